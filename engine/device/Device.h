@@ -1,0 +1,63 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// The languages a device can report; the game maps them onto its own five.
+enum class SystemLanguage {
+    Unknown,
+    Korean,
+    Japanese,
+    English,
+    Chinese,  // Chinese with no script given
+    ChineseSimplified,
+    ChineseTraditional,
+    German,
+    French,
+    Spanish,
+    Italian,
+    Portuguese,
+    Russian,
+    Other,
+};
+
+// What the game may ask of the device it runs on. One implementation per
+// platform (desktop, headless); the game reaches it through Device::Get().
+class DeviceServices {
+public:
+    virtual ~DeviceServices() = default;
+
+    virtual SystemLanguage systemLanguage() const = 0;
+    // True when any network interface other than loopback is up; no request is made.
+    virtual bool internetReachable() const = 0;
+    // The drawable screen (or window) in pixels.
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+    // Keeps the screen from dimming or sleeping while true.
+    virtual void SetNeverSleep(bool neverSleep) = 0;
+    virtual bool neverSleep() const = 0;
+    virtual void SetTargetFrameRate(int framesPerSecond) = 0;
+    virtual int targetFrameRate() const = 0;
+    // Asks the application to end after the current frame.
+    virtual void Quit() = 0;
+    virtual bool quitRequested() const = 0;
+    // Opens a web address in the user's browser, without a shell. False when refused.
+    virtual bool OpenURL(const std::string& url) = 0;
+    // A short vibration of the given length.
+    virtual void Vibrate(int milliseconds) = 0;
+    virtual std::string versionText() const = 0;
+    // The per-user folder for saves and preferences; created on first use.
+    virtual std::filesystem::path persistentDataPath() const = 0;
+};
+
+// The current device; set once by the platform at start-up.
+class Device {
+public:
+    static DeviceServices& Get();
+    static void Set(DeviceServices* services);
+    static bool IsSet();
+};
+
+}  // namespace engine
