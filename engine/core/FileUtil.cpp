@@ -1,0 +1,164 @@
+#include "engine/core/FileUtil.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+void SetWhy(std::string* why, std::string text) {
+    if (why)
+        *why = std::move(text);
+}
+
+std::string ErrnoText(int err) {
+    return std::generic_category().message(err);
+}
+
+// Writes everything, retrying short writes and interrupted calls.
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename itself durable. Some file systems cannot sync a folder;
+// the new contents are already on disk by then, so that is not a failure.
+void SyncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::filesystem::path FileUtil::TempPathFor(const std::filesystem::path& path) {
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    return temp;
+}
+
+bool FileUtil::WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* why) {
+    if (path.empty() || !path.has_filename()) {
+        SetWhy(why, "no file name");
+        return false;
+    }
+    const std::filesystem::path folder = path.parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            SetWhy(why, "cannot create folder " + folder.string() + ": " + ec.message());
+            return false;
+        }
+    }
+
+    const std::filesystem::path temp = TempPathFor(path);
+    // O_NOFOLLOW: a planted link at the temporary name must not redirect our write.
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        SetWhy(why, "cannot create " + temp.filename().string() + ": " + ErrnoText(errno));
+        return false;
+    }
+
+    // Until the rename succeeds the old file is untouched; any failure before
+    // it only has to remove the half-written temporary file.
+    auto fail = [&](const char* step, int err) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temp.c_str());
+        SetWhy(why, std::string(step) + " " + temp.filename().string() + ": " + ErrnoText(err));
+        return false;
+    };
+    if (!WriteAll(fd, bytes))
+        return fail("cannot write", errno);
+    if (::fsync(fd) != 0)
+        return fail("cannot flush", errno);
+    int closeResult = ::close(fd);
+    fd = -1;
+    if (closeResult != 0)
+        return fail("cannot close", errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail("cannot rename", errno);
+
+    SyncFolder(folder);
+    return true;
+}
+
+std::optional<std::string> FileUtil::ReadFile(const std::filesystem::path& path, std::size_t limit,
+                                              std::string* why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        SetWhy(why, ErrnoText(errno));
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        SetWhy(why, "not a regular file");
+        return std::nullopt;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > limit) {
+        ::close(fd);
+        SetWhy(why, "file too large");
+        return std::nullopt;
+    }
+
+    std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            ::close(fd);
+            SetWhy(why, ErrnoText(err));
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        // The size may have grown since fstat; keep honouring the limit.
+        if (text.size() + static_cast<std::size_t>(n) > limit) {
+            ::close(fd);
+            SetWhy(why, "file too large");
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool FileUtil::MoveAside(const std::filesystem::path& path, std::string_view suffix, std::string* why) {
+    std::filesystem::path aside = path;
+    aside += std::string(suffix);
+    // rename() replaces an older file of that name in one step.
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        SetWhy(why, ErrnoText(errno));
+        return false;
+    }
+    SyncFolder(path.parent_path());
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,247 @@
+#include "engine/core/PlayerPrefs.h"
+
+#include <limits>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <variant>
+
+#include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
+
+namespace engine {
+
+namespace {
+
+using Value = std::variant<int, std::string>;
+
+struct PrefsState {
+    // Recursive: a log listener may itself read a preference.
+    std::recursive_mutex mutex;
+    std::filesystem::path file;
+    std::map<std::string, Value, std::less<>> values;
+    // Set when the file on disk no longer matches memory because a write failed.
+    bool dirty = false;
+    // Set when a damaged file could not be moved aside: writing would destroy it.
+    bool writeBlocked = false;
+};
+
+PrefsState& State() {
+    static PrefsState state;
+    return state;
+}
+
+std::string Serialise(const std::map<std::string, Value, std::less<>>& values) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value)) {
+            doc[key] = *i;
+        } else {
+            doc[key] = std::get<std::string>(value);
+        }
+    }
+    // Texts come from game code and are meant to be UTF-8; a stray invalid byte
+    // must not cost the player every other preference, so it is replaced.
+    return doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+// Parses the file's text; on failure `why` names what is wrong, never a value.
+std::optional<std::map<std::string, Value, std::less<>>> Parse(const std::string& text, std::string& why) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        why = "not JSON (at byte " + std::to_string(e.byte) + ")";
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
+        why = "not a JSON object";
+        return std::nullopt;
+    }
+    std::map<std::string, Value, std::less<>> values;
+    for (const auto& [key, item] : doc.items()) {
+        if (item.is_number_integer()) {
+            // Unsigned and signed 64-bit numbers both land here; only 32-bit signed fit.
+            bool fits = item.is_number_unsigned()
+                            ? item.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())
+                            : item.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                  item.get<std::int64_t>() <= std::numeric_limits<int>::max();
+            if (!fits) {
+                why = "integer out of range under key \"" + key + "\"";
+                return std::nullopt;
+            }
+            values.emplace(key, static_cast<int>(item.get<std::int64_t>()));
+        } else if (item.is_string()) {
+            values.emplace(key, item.get<std::string>());
+        } else {
+            why = "value of unsupported type under key \"" + key + "\"";
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+// Writes memory to the file; caller holds the lock.
+bool WriteLocked(PrefsState& s) {
+    if (s.file.empty())
+        return true;
+    if (s.writeBlocked)
+        return false;
+    std::string why;
+    if (!FileUtil::WriteFileAtomic(s.file, Serialise(s.values), &why)) {
+        s.dirty = true;
+        Debug::LogError("PlayerPrefs: could not write {} ({}); the values are kept in memory",
+                        s.file.string(), why);
+        return false;
+    }
+    s.dirty = false;
+    return true;
+}
+
+}  // namespace
+
+bool PlayerPrefs::Open(const std::filesystem::path& file) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.file = file;
+    s.values.clear();
+    s.dirty = false;
+    s.writeBlocked = false;
+
+    // A temporary file left by a write that was cut short is never the truth:
+    // the rename did not happen, so the old file still holds the last good values.
+    std::error_code ec;
+    std::filesystem::remove(FileUtil::TempPathFor(file), ec);
+
+    auto status = std::filesystem::symlink_status(file, ec);
+    if (ec || status.type() == std::filesystem::file_type::not_found)
+        return true;
+
+    std::string why;
+    std::optional<std::string> text = FileUtil::ReadFile(file, FileUtil::kDefaultReadLimit, &why);
+    std::optional<std::map<std::string, Value, std::less<>>> values;
+    if (text)
+        values = Parse(*text, why);
+    if (values) {
+        s.values = std::move(*values);
+        return true;
+    }
+
+    // Whatever is in the damaged file may still be worth something to someone
+    // repairing it by hand, so it is kept aside rather than overwritten.
+    std::string aside = file.filename().string() + ".bad";
+    std::string moveWhy;
+    if (FileUtil::MoveAside(file, ".bad", &moveWhy)) {
+        Debug::LogError("PlayerPrefs: {} is damaged ({}); kept aside as {}, starting with no preferences",
+                        file.string(), why, aside);
+    } else {
+        s.writeBlocked = true;
+        Debug::LogError(
+            "PlayerPrefs: {} is damaged ({}) and could not be kept aside ({}); starting with no "
+            "preferences and not writing over it",
+            file.string(), why, moveWhy);
+    }
+    return false;
+}
+
+void PlayerPrefs::Close() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.file.clear();
+    s.values.clear();
+    s.dirty = false;
+    s.writeBlocked = false;
+}
+
+bool PlayerPrefs::IsOpen() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    return !s.file.empty();
+}
+
+std::filesystem::path PlayerPrefs::FilePath() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.file;
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it != s.values.end()) {
+        // Unchanged values are not rewritten: the account sets some keys every run.
+        if (const int* old = std::get_if<int>(&it->second); old && *old == value && !s.dirty)
+            return;
+        it->second = value;
+    } else {
+        s.values.emplace(std::string(key), value);
+    }
+    WriteLocked(s);
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it == s.values.end())
+        return defaultValue;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it != s.values.end()) {
+        if (const std::string* old = std::get_if<std::string>(&it->second); old && *old == value && !s.dirty)
+            return;
+        it->second = std::string(value);
+    } else {
+        s.values.emplace(std::string(key), std::string(value));
+    }
+    WriteLocked(s);
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it == s.values.end())
+        return std::string(defaultValue);
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(defaultValue);
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.values.find(key) != s.values.end();
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it == s.values.end())
+        return;
+    s.values.erase(it);
+    WriteLocked(s);
+}
+
+void PlayerPrefs::DeleteAll() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.values.clear();
+    WriteLocked(s);
+}
+
+bool PlayerPrefs::Save() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    return WriteLocked(s);
+}
+
+}  // namespace engine

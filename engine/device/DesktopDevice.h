@@ -1,0 +1,45 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "engine/device/Device.h"
+
+namespace engine {
+
+// The device on a desktop (Linux and other POSIX systems): the language of
+// the user's locale, real network reachability, the per-user data folder and
+// the desktop's web browser. The window sets the screen size once it exists.
+class DesktopDevice : public DeviceServices {
+public:
+    // `dataDirOverride` comes from "--data-dir DIR"; empty means the usual
+    // per-user folder.
+    explicit DesktopDevice(std::filesystem::path dataDirOverride = {});
+
+    SystemLanguage systemLanguage() const override;
+    bool internetReachable() const override;
+    int screenWidth() const override { return m_screenWidth; }
+    int screenHeight() const override { return m_screenHeight; }
+    void SetScreenSize(int width, int height);
+    void SetNeverSleep(bool neverSleep) override { m_neverSleep = neverSleep; }
+    bool neverSleep() const override { return m_neverSleep; }
+    void SetTargetFrameRate(int framesPerSecond) override { m_targetFrameRate = framesPerSecond; }
+    int targetFrameRate() const override { return m_targetFrameRate; }
+    void Quit() override { m_quit = true; }
+    bool quitRequested() const override { return m_quit; }
+    bool OpenURL(const std::string& url) override;
+    // Desktops do not vibrate.
+    void Vibrate(int) override {}
+    std::string versionText() const override;
+    std::filesystem::path persistentDataPath() const override;
+
+private:
+    std::filesystem::path m_dataPath;
+    int m_screenWidth = 540;
+    int m_screenHeight = 960;
+    bool m_neverSleep = false;
+    int m_targetFrameRate = 60;
+    bool m_quit = false;
+    mutable bool m_dataPathReady = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/device/Device.h"
+
+#include <atomic>
+#include <cassert>
+
+#include "engine/core/Debug.h"
+#include "engine/device/DeviceCommon.h"
+#include "engine/platform/headless/HeadlessDevice.h"
+
+namespace engine {
+
+namespace {
+
+std::atomic<DeviceServices*> g_current{nullptr};
+
+}  // namespace
+
+DeviceServices& Device::Get() {
+    if (DeviceServices* current = g_current.load(std::memory_order_acquire))
+        return *current;
+    // The platform sets the device before anything else runs; reaching here is
+    // our own fault. A release build keeps going on a quiet stand-in whose data
+    // folder is still the player's, so nothing is saved in the wrong place.
+    assert(false && "Device::Get() before Device::Set()");
+    static HeadlessDevice fallback(DeviceCommon::DataFolder({}));
+    static std::atomic<bool> reported{false};
+    if (!reported.exchange(true)) {
+        Debug::LogError("Device: used before the platform set it; using a headless stand-in");
+    }
+    return fallback;
+}
+
+void Device::Set(DeviceServices* services) {
+    g_current.store(services, std::memory_order_release);
+}
+
+bool Device::IsSet() {
+    return g_current.load(std::memory_order_acquire) != nullptr;
+}
+
+}  // namespace engine

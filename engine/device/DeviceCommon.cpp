@@ -1,0 +1,236 @@
+#include "engine/device/DeviceCommon.h"
+
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Debug.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
+}
+
+SystemLanguage ChineseFrom(std::string_view rest) {
+    // rest is what follows "zh": a region ("CN", "TW"), a script ("Hans",
+    // "Hant"), or both ("Hant_HK"), joined by '_' or '-'.
+    std::string tail = Lower(rest);
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < tail.size()) {
+        std::size_t end = tail.find_first_of("_-", start);
+        if (end == std::string::npos)
+            end = tail.size();
+        if (end > start)
+            parts.push_back(tail.substr(start, end - start));
+        start = end + 1;
+    }
+    // A script, when given, decides; otherwise the region does.
+    for (const std::string& part : parts) {
+        if (part == "hans")
+            return SystemLanguage::ChineseSimplified;
+        if (part == "hant")
+            return SystemLanguage::ChineseTraditional;
+    }
+    for (const std::string& part : parts) {
+        if (part == "cn" || part == "sg")
+            return SystemLanguage::ChineseSimplified;
+        if (part == "tw" || part == "hk" || part == "mo")
+            return SystemLanguage::ChineseTraditional;
+    }
+    return SystemLanguage::Chinese;
+}
+
+bool IsLinkLocal(const sockaddr* address) {
+    if (address->sa_family == AF_INET) {
+        auto* in = reinterpret_cast<const sockaddr_in*>(address);
+        uint32_t host = ntohl(in->sin_addr.s_addr);
+        return (host & 0xFFFF0000u) == 0xA9FE0000u;  // 169.254.0.0/16
+    }
+    if (address->sa_family == AF_INET6) {
+        auto* in6 = reinterpret_cast<const sockaddr_in6*>(address);
+        return IN6_IS_ADDR_LINKLOCAL(&in6->sin6_addr);
+    }
+    return false;
+}
+
+}  // namespace
+
+SystemLanguage DeviceCommon::LanguageFromLocale(std::string_view locale) {
+    // "language[_territory][.codeset][@modifier]"; the codeset and modifier
+    // never change the language.
+    std::string_view name = locale.substr(0, locale.find_first_of(".@"));
+    if (name.empty() || name == "C" || name == "POSIX")
+        return SystemLanguage::English;
+
+    std::size_t split = name.find_first_of("_-");
+    std::string language = Lower(name.substr(0, split));
+    std::string_view rest = split == std::string_view::npos ? std::string_view() : name.substr(split + 1);
+
+    if (language == "ko")
+        return SystemLanguage::Korean;
+    if (language == "ja")
+        return SystemLanguage::Japanese;
+    if (language == "en")
+        return SystemLanguage::English;
+    if (language == "zh")
+        return ChineseFrom(rest);
+    if (language == "de")
+        return SystemLanguage::German;
+    if (language == "fr")
+        return SystemLanguage::French;
+    if (language == "es")
+        return SystemLanguage::Spanish;
+    if (language == "it")
+        return SystemLanguage::Italian;
+    if (language == "pt")
+        return SystemLanguage::Portuguese;
+    if (language == "ru")
+        return SystemLanguage::Russian;
+    return SystemLanguage::Other;
+}
+
+SystemLanguage DeviceCommon::LanguageFromEnvironment() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return LanguageFromLocale(value);
+    }
+    return SystemLanguage::English;
+}
+
+bool DeviceCommon::HasUsableInterface(const ifaddrs* interfaces) {
+    for (const ifaddrs* it = interfaces; it; it = it->ifa_next) {
+        if (!it->ifa_addr)
+            continue;
+        if (it->ifa_addr->sa_family != AF_INET && it->ifa_addr->sa_family != AF_INET6)
+            continue;
+        const unsigned flags = it->ifa_flags;
+        if (!(flags & IFF_UP) || !(flags & IFF_RUNNING) || (flags & IFF_LOOPBACK))
+            continue;
+        if (IsLinkLocal(it->ifa_addr))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+bool DeviceCommon::NetworkReachable() {
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0)
+        return false;
+    bool reachable = HasUsableInterface(interfaces);
+    ::freeifaddrs(interfaces);
+    return reachable;
+}
+
+std::filesystem::path DeviceCommon::DataFolder(const std::filesystem::path& overrideDir,
+                                               const char* xdgDataHome, const char* home) {
+    if (!overrideDir.empty())
+        return overrideDir;
+    // The base directory rules ignore a relative XDG_DATA_HOME.
+    if (xdgDataHome && *xdgDataHome && xdgDataHome[0] == '/') {
+        return std::filesystem::path(xdgDataHome) / "skyhop";
+    }
+    if (home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "skyhop";
+    return {};
+}
+
+std::filesystem::path DeviceCommon::DataFolder(const std::filesystem::path& overrideDir) {
+    const char* home = std::getenv("HOME");
+    std::string fromPasswd;
+    if (!home || !*home) {
+        // Services started without a login environment still have an account.
+        std::vector<char> buffer(16384);
+        passwd entry{};
+        passwd* result = nullptr;
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result &&
+            result->pw_dir) {
+            fromPasswd = result->pw_dir;
+            home = fromPasswd.c_str();
+        }
+    }
+    return DataFolder(overrideDir, std::getenv("XDG_DATA_HOME"), home);
+}
+
+bool DeviceCommon::IsWebAddress(std::string_view url) {
+    std::size_t schemeLength = 0;
+    if (StartsWithNoCase(url, "https://")) {
+        schemeLength = 8;
+    } else if (StartsWithNoCase(url, "http://")) {
+        schemeLength = 7;
+    } else {
+        return false;
+    }
+    if (url.size() == schemeLength || url[schemeLength] == '/')
+        return false;  // no host
+    for (char c : url) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+bool DeviceCommon::OpenURL(const std::string& url, const char* program) {
+    if (!IsWebAddress(url)) {
+        // Only the scheme is worth logging; the rest may be anything.
+        std::string_view shown(url);
+        shown = shown.substr(0, shown.find(':'));
+        if (shown.size() > 16)
+            shown = shown.substr(0, 16);
+        std::string printable(shown);
+        for (char& c : printable) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                c = '?';
+        }
+        Debug::LogWarning("Device: refused to open an address that is not http or https (\"{}:…\")",
+                          printable);
+        return false;
+    }
+    std::string programName(program);
+    std::string argument(url);
+    char* argv[] = {programName.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    int result = ::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
+    if (result != 0) {
+        Debug::LogError("Device: cannot start {} to open a web address ({})", program,
+                        std::generic_category().message(result));
+        return false;
+    }
+    // The opener usually hands over to the browser and ends at once; it is
+    // reaped in the background so that it never lingers as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+}  // namespace engine
