@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""Fails when a built font lacks a character that the tables or settings use.
+
+    check_coverage.py FONT... -- TABLE_OR_SETTINGS...
+
+A missing glyph shows up on a phone as an empty box in the middle of a popup,
+which nobody notices until a player of that language does; this check makes the
+build notice instead. It names each missing character and where it is used.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from collect_chars import chars_of_file, collect  # noqa: E402
+from fontTools.ttLib import TTFont  # noqa: E402
+
+
+def where_used(ch, sources):
+    places = []
+    for path in sources:
+        if ch in chars_of_file(path):
+            places.append(os.path.basename(path))
+    return ", ".join(places) or "built-in set"
+
+
+def main(argv):
+    if "--" not in argv:
+        print(__doc__, file=sys.stderr)
+        return 2
+    split = argv.index("--")
+    fonts, sources = argv[:split], argv[split + 1:]
+    if not fonts or not sources:
+        print(__doc__, file=sys.stderr)
+        return 2
+
+    wanted = collect(sources)
+    failed = False
+    for path in fonts:
+        if not os.path.exists(path):
+            print(f"{path}: not built", file=sys.stderr)
+            failed = True
+            continue
+        font = TTFont(path, lazy=True)
+        cmap = font.getBestCmap() or {}
+        missing = sorted(ch for ch in wanted if ord(ch) not in cmap)
+        for ch in missing:
+            print(f"{os.path.basename(path)}: no glyph for U+{ord(ch):04X} {ch!r} "
+                  f"(used in {where_used(ch, sources)})", file=sys.stderr)
+        failed = failed or bool(missing)
+        print(f"{os.path.basename(path)}: {len(wanted) - len(missing)} of {len(wanted)} "
+              f"characters, {os.path.getsize(path)} bytes")
+        font.close()
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
