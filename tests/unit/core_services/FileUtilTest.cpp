@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "engine/core/FileUtil.h"
+
+namespace core_services_test {
+namespace {
+
+using engine::FileUtil;
+
+TEST(FileUtil, WriteReplacesTheWholeFileAndLeavesNoTemporary) {
+    TempDir dir;
+    const auto file = dir / "saves" / "inventory.dat";  // the folder does not exist yet
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(file, "a much longer first version"));
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(file, std::string("short\0binary", 12)));
+    EXPECT_EQ(FileUtil::ReadFile(file), std::string("short\0binary", 12));
+    EXPECT_FALSE(std::filesystem::exists(FileUtil::TempPathFor(file)));
+}
+
+TEST(FileUtil, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+    TempDir dir;
+    // The rename cannot replace a folder, so the write fails at its last step.
+    const auto target = dir / "blocked";
+    std::filesystem::create_directories(target / "inside");
+    std::string why;
+    EXPECT_FALSE(FileUtil::WriteFileAtomic(target, "new", &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(FileUtil::TempPathFor(target)));
+}
+
+TEST(FileUtil, ReadRefusesWhatIsNotASmallRegularFile) {
+    TempDir dir;
+    WriteBytes(dir / "big", std::string(100, 'x'));
+    std::string why;
+    EXPECT_EQ(FileUtil::ReadFile(dir / "missing", FileUtil::kDefaultReadLimit, &why), std::nullopt);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(FileUtil::ReadFile(dir.path()), std::nullopt);
+    EXPECT_EQ(FileUtil::ReadFile(dir / "big", 99), std::nullopt);
+    EXPECT_EQ(FileUtil::ReadFile(dir / "big", 100)->size(), 100u);
+}
+
+TEST(FileUtil, MoveAsideReplacesAnOlderFile) {
+    TempDir dir;
+    WriteBytes(dir / "prefs.json", "new damage");
+    WriteBytes(dir / "prefs.json.bad", "old damage");
+    EXPECT_TRUE(FileUtil::MoveAside(dir / "prefs.json", ".bad"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json"));
+    EXPECT_EQ(ReadBytes(dir / "prefs.json.bad"), "new damage");
+}
+
+}  // namespace
+}  // namespace core_services_test

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <nlohmann/json.hpp>
+
+#include "TestSupport.h"
+#include "engine/core/FileUtil.h"
+#include "engine/core/PlayerPrefs.h"
+
+namespace core_services_test {
+namespace {
+
+using engine::PlayerPrefs;
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(PlayerPrefs::Open(file())); }
+    void TearDown() override { PlayerPrefs::Close(); }
+
+    std::filesystem::path file() const { return dir / "prefs.json"; }
+    void Reopen() {
+        PlayerPrefs::Close();
+        PlayerPrefs::Open(file());
+    }
+    // What is on disk, read the way another process would see it.
+    nlohmann::json OnDisk() const {
+        auto bytes = ReadBytes(file());
+        if (!bytes)
+            return nullptr;
+        return nlohmann::json::parse(*bytes, nullptr, false);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(PlayerPrefsTest, ValuesSurviveAReopenWithoutAnExplicitSave) {
+    PlayerPrefs::SetInt("Reg_Gold", 1250);
+    PlayerPrefs::SetInt("Reg_Min", INT_MIN);
+    PlayerPrefs::SetInt("Reg_Max", INT_MAX);
+    PlayerPrefs::SetString("Reg_AdsGoldTime", "2024/03/05 21:07:09");
+    PlayerPrefs::SetString("Empty", "");
+    // Written through: the file already holds the last change before any Save.
+    EXPECT_EQ(OnDisk()["Reg_Gold"], 1250);
+
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("Reg_Gold"), 1250);
+    EXPECT_EQ(PlayerPrefs::GetInt("Reg_Min"), INT_MIN);
+    EXPECT_EQ(PlayerPrefs::GetInt("Reg_Max"), INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetString("Reg_AdsGoldTime"), "2024/03/05 21:07:09");
+    EXPECT_TRUE(PlayerPrefs::HasKey("Empty"));
+    EXPECT_EQ(PlayerPrefs::GetString("Empty", "fallback"), "");
+    EXPECT_FALSE(PlayerPrefs::HasKey("Reg_Vibes"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Reg_Vibes", 1), 1);
+    EXPECT_FALSE(std::filesystem::exists(engine::FileUtil::TempPathFor(file())));
+}
+
+TEST_F(PlayerPrefsTest, DeletionsArePersistedToo) {
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetInt("b", 2);
+    PlayerPrefs::DeleteKey("a");
+    Reopen();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+
+    PlayerPrefs::DeleteAll();
+    Reopen();
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    EXPECT_EQ(OnDisk(), nlohmann::json::object());
+}
+
+TEST_F(PlayerPrefsTest, AKeyHoldsOneValueAndTheOtherTypeReadsAsTheDefault) {
+    PlayerPrefs::SetInt("k", 5);
+    PlayerPrefs::SetString("k", "five");
+    EXPECT_EQ(PlayerPrefs::GetInt("k", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetString("k"), "five");
+
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("k", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetString("k"), "five");
+
+    PlayerPrefs::SetInt("k", 7);
+    EXPECT_EQ(PlayerPrefs::GetString("k", "none"), "none");
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 7);
+}
+
+TEST_F(PlayerPrefsTest, KoreanKeysAndTextsRoundTrip) {
+    const std::string key = "닉네임";
+    const std::string value = "하늘을 나는 상자 🎁 — ok";
+    PlayerPrefs::SetString(key, value);
+    PlayerPrefs::SetInt("점수", 42);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetString(key), value);
+    EXPECT_EQ(PlayerPrefs::GetInt("점수"), 42);
+    // Stored as UTF-8 text, not as escapes, so the file stays readable.
+    EXPECT_NE(ReadBytes(file())->find(value), std::string::npos);
+}
+
+TEST_F(PlayerPrefsTest, AnInterruptedWriteLeavesTheLastGoodValues) {
+    PlayerPrefs::SetInt("Reg_Gold", 300);
+    PlayerPrefs::SetString("Reg_AdsGoldTime", "2024/01/01 00:00:00");
+    PlayerPrefs::Close();
+    // The process died after writing half of the temporary file, before the rename.
+    WriteBytes(engine::FileUtil::TempPathFor(file()), "{\n\t\"Reg_Gold\": 9");
+
+    LogCapture log;
+    EXPECT_TRUE(PlayerPrefs::Open(file()));
+    EXPECT_EQ(PlayerPrefs::GetInt("Reg_Gold"), 300);
+    EXPECT_EQ(PlayerPrefs::GetString("Reg_AdsGoldTime"), "2024/01/01 00:00:00");
+    EXPECT_EQ(log.count(), 0u) << log.All();
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.bad"));
+
+    PlayerPrefs::SetInt("Reg_Gold", 301);
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("Reg_Gold"), 301);
+}
+
+TEST_F(PlayerPrefsTest, AFailedWriteKeepsTheOldFileAndTheValueInMemory) {
+    PlayerPrefs::SetInt("Reg_Gold", 10);
+    // A folder in the way of the temporary file makes every write fail, even
+    // for root, like a read-only or full disk would.
+    const auto blocker = engine::FileUtil::TempPathFor(file());
+    std::filesystem::create_directories(blocker / "x");
+
+    LogCapture log;
+    PlayerPrefs::SetInt("Reg_Gold", 20);
+    ASSERT_EQ(log.count(), 1u) << log.All();
+    EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+    EXPECT_TRUE(log.Contains("prefs.json"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Reg_Gold"), 20);
+    EXPECT_EQ(OnDisk()["Reg_Gold"], 10);
+    EXPECT_FALSE(PlayerPrefs::Save());
+
+    // Once the disk recovers, the next save (or change) writes what memory holds.
+    std::filesystem::remove_all(blocker);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(OnDisk()["Reg_Gold"], 20);
+}
+
+TEST_F(PlayerPrefsTest, AReadOnlyFolderIsAFailedWriteNotACrash) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    PlayerPrefs::SetInt("a", 1);
+    std::filesystem::permissions(dir.path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    LogCapture log;
+    PlayerPrefs::SetInt("a", 2);
+    EXPECT_EQ(log.count(), 1u);
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
+    EXPECT_EQ(OnDisk()["a"], 1);
+}
+
+// A damaged preference file must cost the player nothing but the preferences:
+// it is kept aside, and nothing else in the data folder is touched.
+TEST(PlayerPrefsDamage, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"not JSON", "Reg_Gold=100"},
+        {"truncated", "{\"Reg_Gold\": 100, \"Reg_"},
+        {"empty", ""},
+        {"binary", std::string("\xff\xfe\x00\x01garbage", 11)},
+        {"invalid UTF-8 in a text", "{\"Reg_Name\": \"\xc3\x28\"}"},
+        {"array", "[1, 2, 3]"},
+        {"bare number", "42"},
+        {"float value", "{\"Reg_Gold\": 1.5}"},
+        {"bool value", "{\"Reg_Vibes\": true}"},
+        {"null value", "{\"Reg_Gold\": null}"},
+        {"nested value", "{\"Reg_Gold\": {\"v\": 1}}"},
+        {"integer beyond 32 bits", "{\"Reg_Gold\": 4294967296}"},
+        {"integer below 32 bits", "{\"Reg_Gold\": -2147483649}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto file = dir / "prefs.json";
+        WriteBytes(file, c.bytes);
+        WriteBytes(dir / "prefs.json.bad", "an older damaged file");
+        WriteBytes(dir / "inventory.dat", "save bytes");
+
+        LogCapture log;
+        EXPECT_FALSE(PlayerPrefs::Open(file));
+        ASSERT_EQ(log.count(), 1u) << log.All();
+        EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+        EXPECT_TRUE(log.Contains("prefs.json.bad"));
+
+        EXPECT_FALSE(PlayerPrefs::HasKey("Reg_Gold"));
+        EXPECT_EQ(PlayerPrefs::GetInt("Reg_Gold", -7), -7);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(ReadBytes(dir / "prefs.json.bad"), c.bytes);
+        EXPECT_EQ(ReadBytes(dir / "inventory.dat"), "save bytes");
+
+        // The store works normally from there on.
+        PlayerPrefs::SetInt("Reg_Gold", 5);
+        PlayerPrefs::Close();
+        EXPECT_TRUE(PlayerPrefs::Open(file));
+        EXPECT_EQ(PlayerPrefs::GetInt("Reg_Gold"), 5);
+        EXPECT_EQ(ReadBytes(dir / "prefs.json.bad"), c.bytes);
+        PlayerPrefs::Close();
+    }
+}
+
+TEST(PlayerPrefsDamage, TheEdgesOf32BitIntegersStillLoad) {
+    TempDir dir;
+    WriteBytes(dir / "prefs.json", "{\"lo\": -2147483648, \"hi\": 2147483647}");
+    EXPECT_TRUE(PlayerPrefs::Open(dir / "prefs.json"));
+    EXPECT_EQ(PlayerPrefs::GetInt("lo"), INT_MIN);
+    EXPECT_EQ(PlayerPrefs::GetInt("hi"), INT_MAX);
+    PlayerPrefs::Close();
+}
+
+TEST(PlayerPrefsMemory, WithoutAFileTheStoreLivesInMemory) {
+    TempDir dir;
+    PlayerPrefs::Close();
+    PlayerPrefs::SetInt("a", 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 3);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+}  // namespace
+}  // namespace core_services_test
