@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Renders a packed atlas as a review sheet: every sprite, cut from the atlas texture itself,
+with its name under it.
+
+usage: contact_sheet.py ATLAS_JSON OUT_PNG [CELL_PX]
+"""
+import base64
+import json
+import os
+import subprocess
+import sys
+
+FONT = "DejaVu Sans"
+
+
+def esc(s):
+    return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def main():
+    atlas_json, out_png = sys.argv[1:3]
+    cell = int(sys.argv[3]) if len(sys.argv) > 3 else 170
+    with open(atlas_json, encoding="utf-8") as fh:
+        atlas = json.load(fh)
+    tex = os.path.join(os.path.dirname(atlas_json), atlas["texture"])
+    with open(tex, "rb") as fh:
+        data = base64.b64encode(fh.read()).decode("ascii")
+    sprites = atlas["sprites"]
+    cols = max(1, min(10, int(2400 // (cell + 16))))
+    label_h = 30
+    pad = 10
+    rows = (len(sprites) + cols - 1) // cols
+    width = cols * (cell + pad) + pad
+    header = 56
+    height = header + rows * (cell + label_h + pad) + pad
+    parts = [f'<rect width="{width}" height="{height}" fill="#3A3454"/>',
+             f'<text x="{pad}" y="36" font-family="{FONT}" font-size="26" font-weight="bold" fill="#FFFFFF">'
+             f'{esc(atlas["texture"])} — {atlas["width"]}×{atlas["height"]}, {len(sprites)} sprites</text>']
+    for i, s in enumerate(sprites):
+        c, r = i % cols, i // cols
+        x0 = pad + c * (cell + pad)
+        y0 = header + r * (cell + label_h + pad)
+        parts.append(f'<rect x="{x0}" y="{y0}" width="{cell}" height="{cell}" rx="8" fill="#8E89A8"/>')
+        k = min(1.0, (cell - 8) / max(s["w"], s["h"]))
+        w, h = s["w"] * k, s["h"] * k
+        dx, dy = x0 + (cell - w) / 2, y0 + (cell - h) / 2
+        parts.append(f'<svg x="{dx:.1f}" y="{dy:.1f}" width="{w:.1f}" height="{h:.1f}" '
+                     f'viewBox="{s["x"]} {s["y"]} {s["w"]} {s["h"]}" preserveAspectRatio="none">'
+                     f'<use xlink:href="#tex"/></svg>')
+        # pivot mark
+        px, py = dx + s["pivot"][0] * w, dy + (1 - s["pivot"][1]) * h
+        parts.append(f'<circle cx="{px:.1f}" cy="{py:.1f}" r="3" fill="#FF3B6B"/>')
+        name = s["name"]
+        fs = 13 if len(name) <= 24 else max(8, int(13 * 24 / len(name)))
+        parts.append(f'<text x="{x0 + cell / 2}" y="{y0 + cell + 18}" font-family="{FONT}" font-size="{fs}" '
+                     f'fill="#FFFFFF" text-anchor="middle">{esc(name)}</text>')
+    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+           f'width="{width}" height="{height}"><defs><image id="tex" width="{atlas["width"]}" '
+           f'height="{atlas["height"]}" xlink:href="data:image/png;base64,{data}"/></defs>'
+           + "".join(parts) + "</svg>")
+    os.makedirs(os.path.dirname(os.path.abspath(out_png)), exist_ok=True)
+    svg_path = out_png[:-4] + ".svg"
+    with open(svg_path, "w", encoding="utf-8") as fh:
+        fh.write(svg)
+    subprocess.run(["rsvg-convert", "-f", "png", "-o", out_png, svg_path], check=True)
+    os.remove(svg_path)
+    print(f"contact sheet {out_png}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,106 @@
+// Sprite atlas packer: packs RGBA sprites into one texture with padded, edge-extruded
+// borders and describes them in the JSON the renderer reads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace skyhop::atlas {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4, rows from the top
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+    std::uint8_t* at(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+// One sprite of a manifest.
+struct SpriteSpec {
+    std::string file;  // PNG, relative to the manifest's folder
+    std::string name;
+    std::array<float, 2> pivot{0.5f, 0.5f};  // 0..1 from the sprite's bottom-left
+    float ppu = 100.0f;
+    std::array<int, 4> border{0, 0, 0, 0};  // nine-slice: left, bottom, right, top in pixels
+};
+
+struct Animation {
+    float fps = 12.0f;
+    std::vector<std::string> frames;
+};
+
+// set name -> animation name -> frames
+using AnimationSets = std::map<std::string, std::map<std::string, Animation>>;
+
+struct Manifest {
+    std::string name;
+    int padding = 2;
+    int maxSize = 4096;
+    bool powerOfTwo = true;
+    std::vector<SpriteSpec> sprites;
+    AnimationSets animations;
+};
+
+// A sprite as placed in the texture.
+struct PlacedSprite {
+    SpriteSpec spec;
+    int x = 0, y = 0, w = 0, h = 0;  // pixels, from the texture's top-left
+};
+
+struct Atlas {
+    std::string name;
+    std::string texture;
+    int width = 0;
+    int height = 0;
+    std::vector<PlacedSprite> sprites;
+    AnimationSets animations;
+};
+
+// Parses a manifest; throws std::runtime_error with a readable message on bad input.
+Manifest parseManifest(const nlohmann::json& j);
+Manifest loadManifest(const std::filesystem::path& file);
+
+struct PackOptions {
+    int padding = 2;
+    int maxSize = 4096;
+    bool powerOfTwo = true;
+};
+
+// Finds a position for every rectangle (w, h) with `padding` pixels of room on each side,
+// in the smallest texture that holds them all. Returns the texture size and the top-left of
+// each sprite's own pixels, or nothing when they do not fit in maxSize x maxSize.
+struct Layout {
+    int width = 0;
+    int height = 0;
+    std::vector<std::array<int, 2>> positions;
+};
+std::optional<Layout> packRects(const std::vector<std::array<int, 2>>& sizes, const PackOptions& opt);
+
+// Packs the images (same order as specs) into a texture. Every sprite's padding ring is
+// filled with copies of its own edge pixels so bilinear filtering never reaches a neighbour.
+struct PackResult {
+    Atlas atlas;
+    Image texture;
+};
+PackResult pack(const Manifest& manifest, const std::vector<Image>& images, const PackOptions& opt);
+
+nlohmann::json toJson(const Atlas& atlas);
+Atlas atlasFromJson(const nlohmann::json& j);
+
+Image loadPng(const std::filesystem::path& file);
+void savePng(const std::filesystem::path& file, const Image& img);
+
+// Reads every sprite of the manifest, packs and writes <outDir>/<name>.png and .json.
+Atlas buildAtlas(const std::filesystem::path& manifestFile, const std::filesystem::path& outDir);
+
+}  // namespace skyhop::atlas
