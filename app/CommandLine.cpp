@@ -1,0 +1,39 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+
+namespace app {
+
+ParseResult ParseCommandLine(int argc, char** argv) {
+    ParseResult result;
+    Options& o = result.options;
+    CLI::App cli{"Skyhop: hop from box to box and build the tallest stack.", "skyhop"};
+    cli.set_version_flag("--version", std::string("skyhop ") + SKYHOP_VERSION);
+    cli.add_flag("--headless", o.headless, "Run without a window (virtual clock, no sound device)");
+    cli.add_option("--frames", o.frames, "Headless: stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--scene", o.scene, "Start in this scene instead of the start scene");
+    cli.add_option("--seed", o.seed, "Seed of the random generator, to replay a run exactly");
+    cli.add_option("--data-dir", o.dataDir, "Folder for saves, preferences and the log");
+    cli.add_option("--assets", o.assetsDir, "Folder of the built resources (default: assets next to the program)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        result.exitCode = 0;
+    } catch (const CLI::CallForVersion&) {
+        std::cout << cli.version() << "\n";
+        result.exitCode = 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "skyhop: %s (see --help)\n", e.what());
+        result.exitCode = 2;
+    }
+    if (result.exitCode < 0 && o.frames >= 0 && !o.headless) {
+        std::fprintf(stderr, "skyhop: --frames needs --headless (see --help)\n");
+        result.exitCode = 2;
+    }
+    return result;
+}
+
+}  // namespace app

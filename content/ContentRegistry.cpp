@@ -1,0 +1,18 @@
+#include "content/ContentRegistry.h"
+
+#include "engine/core/SceneManager.h"
+
+namespace content {
+
+void RegisterAll() {
+    // Scenes and prefabs register here as they are composed.
+}
+
+std::string StartSceneName() {
+    // The start scene arrives with the boot sequence; until then the game
+    // opens in whichever scene was registered first.
+    const auto names = engine::SceneManager::SceneNames();
+    return names.empty() ? std::string() : names.front();
+}
+
+}  // namespace content

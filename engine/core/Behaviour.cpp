@@ -1,0 +1,33 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Behaviour::~Behaviour() = default;
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (m_enabled == enabled) return;
+    m_enabled = enabled;
+    if (gameObject()) World::Get().OnBehaviourEnabledChanged(this);
+}
+
+bool Behaviour::isActiveAndEnabled() const { return m_enabled && gameObject() && gameObject()->activeInHierarchy(); }
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    if (!gameObject() || !gameObject()->activeInHierarchy() || IsDestroying()) {
+        Debug::LogError("routine not started: \"{}\" is inactive", gameObject() ? gameObject()->name() : "");
+        return {};
+    }
+    return RoutineScheduler::Start(this, std::move(routine));
+}
+
+void Behaviour::StopRoutine(RoutineHandle& handle) {
+    RoutineScheduler::Stop(handle);
+    handle = RoutineHandle();
+}
+
+void Behaviour::StopAllRoutines() { RoutineScheduler::StopAll(this); }
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+// A component with a life: the engine calls these in this order —
+// Awake (once, when the object first becomes active), OnEnable, Start (once,
+// before the first FixedUpdate or Update), then FixedUpdate/Update/LateUpdate
+// while active and enabled, OnDisable when disabled or deactivated, and
+// OnDestroy (once, if it was awoken) when destroyed.
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // The application lost (true) or regained (false) the foreground.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+
+    // Routines belong to this behaviour: they stop when its object is
+    // deactivated or destroyed. Starting one on an inactive object is refused.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const { return RoutineScheduler::IsRunning(handle); }
+
+protected:
+    Behaviour() = default;
+    // A copy starts its own life: not awoken, not started, no routines.
+    Behaviour(const Behaviour& other)
+        : Component(other),
+          m_enabled(other.m_enabled),
+          m_hasFixedUpdate(other.m_hasFixedUpdate),
+          m_hasUpdate(other.m_hasUpdate),
+          m_hasLateUpdate(other.m_hasLateUpdate) {}
+
+private:
+    friend class World;
+    friend void detail::RegisterBehaviour(Behaviour*, bool, bool, bool);
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_enableCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_hasFixedUpdate = true;
+    bool m_hasUpdate = true;
+    bool m_hasLateUpdate = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+namespace {
+
+template <typename F>
+struct System {
+    int id;
+    F fn;
+};
+
+struct Loop {
+    int nextId = 1;
+    std::vector<System<Engine::FixedSystem>> fixed;
+    std::vector<System<Engine::FrameSystem>> frame;
+    std::vector<System<Engine::RenderSystem>> render;
+    double accumulator = 0.0;
+    int stepsLastFrame = 0;
+    std::vector<std::pair<bool, bool>> notifications;  // (isPause, value)
+};
+
+Loop& L() {
+    static Loop loop;
+    return loop;
+}
+
+// Systems may be added or removed by the systems themselves; run over a copy.
+template <typename List, typename... Args>
+void RunSystems(const List& list, Args... args) {
+    const List copy = list;
+    for (auto& s : copy) s.fn(args...);
+}
+
+}  // namespace
+
+void Engine::Frame(double unscaledSeconds) {
+    Loop& loop = L();
+    World& world = World::Get();
+
+    // 1. Input and notifications.
+    Input::BeginFrame();
+    auto notes = std::move(loop.notifications);
+    loop.notifications.clear();
+    for (auto [isPause, value] : notes) {
+        if (isPause)
+            world.DispatchApplicationPause(value);
+        else
+            world.DispatchApplicationFocus(value);
+    }
+
+    // The clocks.
+    if (unscaledSeconds < 0.0) unscaledSeconds = 0.0;
+    ++Time::s_frameCount;
+    Time::s_unscaledDeltaTime = static_cast<float>(unscaledSeconds);
+    Time::s_realtime += unscaledSeconds;
+    const double counted = std::min(unscaledSeconds, static_cast<double>(Time::s_maximumDeltaTime));
+    const double scaled = counted * Time::s_timeScale;
+    Time::s_deltaTime = static_cast<float>(scaled);
+    Time::s_time += scaled;
+
+    // 2. Fixed steps. A small tolerance keeps 1/60 s frames from drifting
+    // against a 0.02 s step by rounding alone.
+    loop.accumulator += scaled;
+    const double step = Time::s_fixedDeltaTime;
+    int steps = 0;
+    while (step > 0.0 && loop.accumulator + 1e-9 >= step && steps < kMaxFixedStepsPerFrame) {
+        loop.accumulator -= step;
+        ++steps;
+        Time::s_inFixedStep = true;
+        world.RunFixedUpdate();
+        RunSystems(loop.fixed, static_cast<float>(step));
+        Time::s_inFixedStep = false;
+        RoutineScheduler::ResumePhase(RoutineScheduler::Phase::FixedStep);
+    }
+    // A frame too long for eight steps drops the rest instead of snowballing.
+    if (steps == kMaxFixedStepsPerFrame && loop.accumulator >= step) loop.accumulator = 0.0;
+    if (loop.accumulator < 0.0) loop.accumulator = 0.0;
+    loop.stepsLastFrame = steps;
+
+    // 3. Update and routines.
+    world.RunUpdate();
+    RoutineScheduler::ResumePhase(RoutineScheduler::Phase::Update);
+
+    // 4. Animations, tweens, particles.
+    RunSystems(loop.frame, Time::s_deltaTime);
+
+    // 5. LateUpdate.
+    world.RunLateUpdate();
+
+    // 6. Render.
+    RunSystems(loop.render);
+
+    // 7. End of frame routines.
+    RoutineScheduler::ResumePhase(RoutineScheduler::Phase::EndOfFrame);
+
+    // 8. Destruction and scene loads.
+    world.EndOfFrame();
+}
+
+int Engine::AddFixedSystem(FixedSystem system) {
+    Loop& loop = L();
+    loop.fixed.push_back({loop.nextId, std::move(system)});
+    return loop.nextId++;
+}
+
+int Engine::AddFrameSystem(FrameSystem system) {
+    Loop& loop = L();
+    loop.frame.push_back({loop.nextId, std::move(system)});
+    return loop.nextId++;
+}
+
+int Engine::AddRenderSystem(RenderSystem system) {
+    Loop& loop = L();
+    loop.render.push_back({loop.nextId, std::move(system)});
+    return loop.nextId++;
+}
+
+void Engine::RemoveSystem(int id) {
+    Loop& loop = L();
+    auto drop = [id](auto& list) {
+        list.erase(std::remove_if(list.begin(), list.end(), [id](auto& s) { return s.id == id; }), list.end());
+    };
+    drop(loop.fixed);
+    drop(loop.frame);
+    drop(loop.render);
+}
+
+void Engine::NotifyApplicationPause(bool paused) { L().notifications.emplace_back(true, paused); }
+void Engine::NotifyApplicationFocus(bool focused) { L().notifications.emplace_back(false, focused); }
+
+int Engine::fixedStepsLastFrame() { return L().stepsLastFrame; }
+
+void Engine::Reset() {
+    World::Get().Shutdown();
+    Loop& loop = L();
+    loop.fixed.clear();
+    loop.frame.clear();
+    loop.render.clear();
+    loop.accumulator = 0.0;
+    loop.stepsLastFrame = 0;
+    loop.notifications.clear();
+    Input::Reset();
+    Time::s_deltaTime = 0.f;
+    Time::s_unscaledDeltaTime = 0.f;
+    Time::s_time = 0.0;
+    Time::s_realtime = 0.0;
+    Time::s_timeScale = 1.f;
+    Time::s_frameCount = 0;
+    Time::s_inFixedStep = false;
+}
+
+}  // namespace engine

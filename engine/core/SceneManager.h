@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+
+namespace engine {
+
+class Scene;
+
+// Scenes are registered by name with a builder that creates their objects.
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    static void RegisterScene(const std::string& name, Builder builder);
+    static bool HasScene(const std::string& name);
+    static std::vector<std::string> SceneNames();
+
+    // Replaces the current scene at the end of this frame. An unknown name is
+    // logged and the current scene stays. Returns false for an unknown name.
+    static bool LoadScene(const std::string& name);
+    static Scene* GetActiveScene();
+    static bool IsLoadPending();
+
+    // Raised after a scene's builder ran and its objects were awoken.
+    static Event<Scene*>& sceneLoaded();
+};
+
+}  // namespace engine

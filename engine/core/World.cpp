@@ -1,0 +1,384 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_set>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+namespace {
+
+// Depth first, parent before children.
+void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* child : go->transform()->children()) CollectTree(child->gameObject(), out);
+}
+
+std::vector<Behaviour*> BehavioursOf(const GameObject* go) {
+    std::vector<Behaviour*> out;
+    for (auto& c : go->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+    return out;
+}
+
+}  // namespace
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+World::World()
+    : m_active(std::make_unique<Scene>("")), m_persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {}
+
+std::vector<Scene*> World::loadedScenes() const { return {m_active.get(), m_persistent.get()}; }
+
+World::ConstructionScope::ConstructionScope() { ++World::Get().m_constructionDepth; }
+
+World::ConstructionScope::~ConstructionScope() {
+    World& w = World::Get();
+    if (--w.m_constructionDepth == 0) w.FlushConstruction();
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    Scene* scene = parent ? parent->gameObject()->scene() : m_active.get();
+    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject* go = owned.get();
+    go->m_scene = scene;
+    auto transform = std::make_unique<Transform>();
+    transform->m_gameObject = go;
+    go->m_transform = transform.get();
+    go->m_components.push_back(std::move(transform));
+    scene->m_objects.push_back(std::move(owned));
+    if (parent) go->m_transform->SetParent(parent, false);
+    return go;
+}
+
+void World::OnComponentAttached(GameObject* go, Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) return;
+    m_behaviours.push_back(b);
+    if (b->m_hasFixedUpdate) m_fixedList.push_back(b);
+    if (b->m_hasUpdate) m_updateList.push_back(b);
+    if (b->m_hasLateUpdate) m_lateList.push_back(b);
+    if (!go->activeInHierarchy() || go->IsDestroying()) return;
+    if (m_constructionDepth > 0) {
+        m_constructionQueue.push_back(b);
+        return;
+    }
+    Awaken(b);
+    Enable(b);
+}
+
+void World::Awaken(Behaviour* b) {
+    if (b->m_awoken || b->IsDestroying()) return;
+    b->m_awoken = true;
+    b->Awake();
+}
+
+void World::Enable(Behaviour* b) {
+    if (b->m_enableCalled || !b->m_enabled || b->IsDestroying()) return;
+    if (!b->gameObject()->activeInHierarchy()) return;
+    b->m_enableCalled = true;
+    b->OnEnable();
+    if (!b->m_started && !b->m_startQueued) {
+        b->m_startQueued = true;
+        m_startQueue.push_back(b);
+    }
+}
+
+void World::Disable(Behaviour* b) {
+    if (!b->m_enableCalled) return;
+    b->m_enableCalled = false;
+    b->OnDisable();
+}
+
+void World::FlushConstruction() {
+    // Awake and OnEnable of a freshly built tree run once the whole tree exists.
+    while (!m_constructionQueue.empty()) {
+        std::vector<Behaviour*> queue;
+        queue.swap(m_constructionQueue);
+        for (Behaviour* b : queue) {
+            if (b->IsDestroying() || !b->gameObject()->activeInHierarchy()) continue;
+            Awaken(b);
+            Enable(b);
+        }
+    }
+}
+
+void World::OnActivationChanged(GameObject* go, bool parentActive) {
+    const bool nowActive = parentActive && go->m_activeSelf;
+    if (nowActive == go->m_activeInHierarchy) return;
+    go->m_activeInHierarchy = nowActive;
+    for (Behaviour* b : BehavioursOf(go)) {
+        if (nowActive) {
+            if (!go->m_activeInHierarchy) break;  // a callback deactivated it again
+            if (m_constructionDepth > 0) {
+                m_constructionQueue.push_back(b);
+                continue;
+            }
+            Awaken(b);
+            Enable(b);
+        } else {
+            Disable(b);
+            RoutineScheduler::StopAll(b);
+        }
+    }
+    // Children follow the state the object has now, which callbacks may have changed.
+    const std::vector<Transform*> children = go->transform()->children();
+    for (Transform* child : children) OnActivationChanged(child->gameObject(), go->m_activeInHierarchy);
+}
+
+void World::OnBehaviourEnabledChanged(Behaviour* b) {
+    if (!b->gameObject()->activeInHierarchy() || b->IsDestroying()) return;
+    if (b->m_enabled) {
+        if (m_constructionDepth > 0) {
+            m_constructionQueue.push_back(b);
+            return;
+        }
+        Awaken(b);
+        Enable(b);
+    } else {
+        Disable(b);
+    }
+}
+
+void World::RunStarts() {
+    while (!m_startQueue.empty()) {
+        std::vector<Behaviour*> queue;
+        queue.swap(m_startQueue);
+        for (Behaviour* b : queue) {
+            b->m_startQueued = false;
+            // Disabled before its Start: it starts when it is next enabled.
+            if (b->m_started || b->IsDestroying() || !b->m_enableCalled) continue;
+            b->m_started = true;
+            b->Start();
+        }
+    }
+}
+
+template <typename F>
+void World::RunPass(std::vector<Behaviour*>& list, F&& call) {
+    // Behaviours added during the pass wait for the next one; destroyed ones
+    // stay allocated until the end of the frame, so the snapshot is safe.
+    const std::vector<Behaviour*> snapshot = list;
+    for (Behaviour* b : snapshot) {
+        if (!b->m_started || !b->m_enableCalled || b->IsDestroying()) continue;
+        call(b);
+    }
+}
+
+void World::RunFixedUpdate() {
+    RunStarts();
+    RunPass(m_fixedList, [](Behaviour* b) { b->FixedUpdate(); });
+}
+
+void World::RunUpdate() {
+    RunStarts();
+    RunPass(m_updateList, [](Behaviour* b) { b->Update(); });
+}
+
+void World::RunLateUpdate() {
+    RunPass(m_lateList, [](Behaviour* b) { b->LateUpdate(); });
+}
+
+void World::DispatchApplicationPause(bool paused) {
+    const std::vector<Behaviour*> snapshot = m_behaviours;
+    for (Behaviour* b : snapshot)
+        if (b->m_enableCalled && !b->IsDestroying()) b->OnApplicationPause(paused);
+}
+
+void World::DispatchApplicationFocus(bool focused) {
+    const std::vector<Behaviour*> snapshot = m_behaviours;
+    for (Behaviour* b : snapshot)
+        if (b->m_enableCalled && !b->IsDestroying()) b->OnApplicationFocus(focused);
+}
+
+void World::MarkForDestroy(Object* object) {
+    if (!object || object->m_destroying) return;
+    if (dynamic_cast<Transform*>(object)) {
+        Debug::LogError("a Transform cannot be destroyed; destroy its game object instead");
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        std::vector<GameObject*> tree;
+        CollectTree(go, tree);
+        for (GameObject* g : tree) {
+            g->m_destroying = true;
+            for (auto& c : g->m_components) c->m_destroying = true;
+        }
+    } else {
+        object->m_destroying = true;
+    }
+    m_destroyQueue.push_back(object);
+}
+
+void World::EndOfFrame() {
+    std::vector<GameObject*> deadObjects;
+    std::vector<Component*> deadComponents;
+    std::unordered_set<Object*> seen;
+
+    while (!m_destroyQueue.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(m_destroyQueue);
+        for (Object* object : batch) {
+            if (seen.count(object)) continue;
+            if (auto* go = dynamic_cast<GameObject*>(object)) {
+                std::vector<GameObject*> tree;
+                CollectTree(go, tree);
+                // Anything moved under the tree since Destroy goes with it.
+                for (GameObject* g : tree) {
+                    g->m_destroying = true;
+                    for (auto& c : g->m_components) c->m_destroying = true;
+                }
+                for (GameObject* g : tree) {
+                    if (!seen.insert(g).second) continue;
+                    for (Behaviour* b : BehavioursOf(g)) {
+                        if (!seen.insert(b).second) continue;  // destroyed on its own already
+                        Disable(b);
+                        RoutineScheduler::StopAll(b);
+                        if (b->m_awoken) b->OnDestroy();
+                    }
+                }
+                deadObjects.push_back(go);
+            } else if (auto* c = dynamic_cast<Component*>(object)) {
+                if (seen.count(c->gameObject())) continue;
+                seen.insert(c);
+                if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                    Disable(b);
+                    RoutineScheduler::StopAll(b);
+                    if (b->m_awoken) b->OnDestroy();
+                }
+                deadComponents.push_back(c);
+            }
+        }
+    }
+
+    if (!deadObjects.empty() || !deadComponents.empty()) {
+        CompactLists();
+        // Components first: their object may die too, which frees them anyway.
+        for (Component* c : deadComponents) {
+            GameObject* go = c->gameObject();
+            if (seen.count(go)) continue;
+            auto& list = go->m_components;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+        }
+        std::unordered_set<GameObject*> dying;
+        for (GameObject* root : deadObjects) {
+            // A root's parent may itself be dying; detaching is still correct.
+            root->transform()->DetachFromParent();
+            std::vector<GameObject*> tree;
+            CollectTree(root, tree);
+            dying.insert(tree.begin(), tree.end());
+        }
+        for (Scene* scene : loadedScenes()) {
+            auto& objs = scene->m_objects;
+            objs.erase(std::remove_if(objs.begin(), objs.end(), [&](auto& p) { return dying.count(p.get()) > 0; }),
+                       objs.end());
+        }
+    }
+
+    if (!m_pendingLoad.empty()) {
+        std::string name;
+        name.swap(m_pendingLoad);
+        LoadNow(name);
+    }
+}
+
+void World::CompactLists() {
+    auto dead = [](Behaviour* b) { return b->IsDestroying(); };
+    for (auto* list : {&m_behaviours, &m_fixedList, &m_updateList, &m_lateList, &m_startQueue, &m_constructionQueue})
+        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+}
+
+bool World::RequestLoad(const std::string& name) {
+    if (!m_builders.count(name)) {
+        Debug::LogError("scene \"{}\" is not registered; staying in \"{}\"", name, m_active->name());
+        return false;
+    }
+    m_pendingLoad = name;
+    return true;
+}
+
+void World::LoadNow(const std::string& name) {
+    for (GameObject* root : m_active->GetRootGameObjects()) MarkForDestroy(root);
+    EndOfFrame();
+    m_active = std::make_unique<Scene>(name);
+    {
+        ConstructionScope scope;
+        m_builders[name](*m_active);
+    }
+    m_sceneLoaded.Invoke(m_active.get());
+}
+
+void World::MoveTree(GameObject* root, Scene* to) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* go : tree) {
+        Scene* from = go->m_scene;
+        if (from == to) continue;
+        auto& objs = from->m_objects;
+        auto it = std::find_if(objs.begin(), objs.end(), [go](auto& p) { return p.get() == go; });
+        if (it == objs.end()) continue;
+        to->m_objects.push_back(std::move(*it));
+        objs.erase(it);
+        go->m_scene = to;
+    }
+}
+
+GameObject* World::CloneObjectShell(const GameObject* original, Transform* parentCopy,
+                                    const detail::CloneMap& map) {
+    GameObject* copy = CreateObject(original->name(), parentCopy);
+    auto adopt = [&map](Object* object, const Object* from) {
+        auto it = map.find(from->slot().get());
+        if (it == map.end()) return;
+        object->m_slot->object = nullptr;
+        object->m_slot = it->second;
+        object->m_slot->object = object;
+    };
+    adopt(copy, original);
+    adopt(copy->m_transform, original->transform());
+    copy->m_tag = original->m_tag;
+    copy->m_layer = original->m_layer;
+    copy->m_activeSelf = original->m_activeSelf;
+    copy->m_activeInHierarchy = original->m_activeSelf && (!parentCopy || parentCopy->gameObject()->activeInHierarchy());
+    const Transform* t = original->transform();
+    copy->m_transform->m_localPosition = t->m_localPosition;
+    copy->m_transform->m_localRotation = t->m_localRotation;
+    copy->m_transform->m_localScale = t->m_localScale;
+    copy->m_transform->MarkDirty();
+    return copy;
+}
+
+bool World::CloneComponentInto(const Component& original, GameObject* copy) {
+    if (!original.m_cloner) return false;
+    std::unique_ptr<Component> c = original.m_cloner(original);
+    copy->Attach(std::move(c), original.m_cloner);
+    return true;
+}
+
+void World::MoveToPersistent(GameObject* object) {
+    MoveTree(object->transform()->root()->gameObject(), m_persistent.get());
+}
+
+void World::Shutdown() {
+    m_pendingLoad.clear();
+    for (Scene* scene : loadedScenes())
+        for (GameObject* root : scene->GetRootGameObjects()) MarkForDestroy(root);
+    EndOfFrame();
+    m_active = std::make_unique<Scene>("");
+    m_persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    m_behaviours.clear();
+    m_fixedList.clear();
+    m_updateList.clear();
+    m_lateList.clear();
+    m_startQueue.clear();
+    m_constructionQueue.clear();
+    m_destroyQueue.clear();
+    RoutineScheduler::Reset();
+}
+
+}  // namespace engine

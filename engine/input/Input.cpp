@@ -1,0 +1,134 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// The keyboard's tap uses a finger id no real pointer uses, so it never
+// collides with the mouse; it still reads as touch 0 when it is the only one.
+constexpr int kKeyboardTapId = 0;
+}  // namespace
+
+Touch Input::GetTouch(int index) {
+    if (index < 0 || index >= touchCount()) return {};
+    return s_touches[static_cast<size_t>(index)];
+}
+
+bool Input::GetMouseButton(int button) { return button == 0 && s_mouse; }
+bool Input::GetMouseButtonDown(int button) { return button == 0 && s_mouseDown; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && s_mouseUp; }
+
+bool Input::GetKey(KeyCode key) { return s_keys[static_cast<int>(key)]; }
+bool Input::GetKeyDown(KeyCode key) { return s_keysDown[static_cast<int>(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return s_keysUp[static_cast<int>(key)]; }
+
+void Input::QueuePointer(PointerEvent e) { s_pointerQueue.push_back(e); }
+void Input::QueueKey(KeyCode key, bool down) { s_keyQueue.emplace_back(key, down); }
+
+void Input::SetScreenSize(int width, int height) {
+    s_screenWidth = width;
+    s_screenHeight = height;
+}
+
+void Input::BeginFrame() {
+    // Touches that ended last frame are gone; the others are stationary until moved.
+    s_tracked.erase(std::remove_if(s_tracked.begin(), s_tracked.end(),
+                                   [](const Tracked& t) {
+                                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                   }),
+                    s_tracked.end());
+    for (Tracked& t : s_tracked) {
+        t.lastPosition = t.position;
+        t.phase = TouchPhase::Stationary;
+    }
+    std::fill(std::begin(s_keysDown), std::end(s_keysDown), false);
+    std::fill(std::begin(s_keysUp), std::end(s_keysUp), false);
+    s_mouseDown = s_mouseUp = false;
+
+    for (auto [key, down] : s_keyQueue) {
+        const int k = static_cast<int>(key);
+        if (down && !s_keys[k]) s_keysDown[k] = true;
+        if (!down && s_keys[k]) s_keysUp[k] = true;
+        s_keys[k] = down;
+    }
+    s_keyQueue.clear();
+
+    // A key tap is one touch that begins this frame and ends the next.
+    if (s_keyboardTapActive) {
+        s_pointerQueue.insert(s_pointerQueue.begin(),
+                              PointerEvent{PointerEvent::Kind::Up, kKeyboardTapId,
+                                           Vector2(s_screenWidth * 0.5f, s_screenHeight * 0.5f)});
+        s_keyboardTapActive = false;
+    } else if ((GetKeyDown(KeyCode::Space) || GetKeyDown(KeyCode::Return)) &&
+               std::none_of(s_tracked.begin(), s_tracked.end(), [](const Tracked& t) { return t.id == kKeyboardTapId; })) {
+        s_pointerQueue.insert(s_pointerQueue.begin(),
+                              PointerEvent{PointerEvent::Kind::Down, kKeyboardTapId,
+                                           Vector2(s_screenWidth * 0.5f, s_screenHeight * 0.5f)});
+        s_keyboardTapActive = true;
+    }
+
+    for (const PointerEvent& e : s_pointerQueue) {
+        auto it = std::find_if(s_tracked.begin(), s_tracked.end(), [&](const Tracked& t) { return t.id == e.id; });
+        switch (e.kind) {
+            case PointerEvent::Kind::Down:
+                if (it == s_tracked.end()) {
+                    s_tracked.push_back({e.id, e.position, e.position, TouchPhase::Began});
+                } else if (it->phase == TouchPhase::Ended) {
+                    // Released and pressed again within one frame: the new press wins.
+                    *it = {e.id, e.position, e.position, TouchPhase::Began};
+                }
+                break;
+            case PointerEvent::Kind::Move:
+                if (it != s_tracked.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled) {
+                    it->position = e.position;
+                    if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+                }
+                break;
+            case PointerEvent::Kind::Up:
+            case PointerEvent::Kind::Cancel:
+                // A press and release within one frame still shows as Began
+                // this frame, so no tap is lost; the release is carried over.
+                if (it != s_tracked.end() && it->phase != TouchPhase::Began) {
+                    it->position = e.position;
+                    it->phase = e.kind == PointerEvent::Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+                }
+                break;
+        }
+    }
+
+    // Releases of touches that began this same frame are carried to the next frame.
+    std::vector<PointerEvent> carried;
+    for (const PointerEvent& e : s_pointerQueue) {
+        if (e.kind != PointerEvent::Kind::Up && e.kind != PointerEvent::Kind::Cancel) continue;
+        auto it = std::find_if(s_tracked.begin(), s_tracked.end(), [&](const Tracked& t) { return t.id == e.id; });
+        if (it != s_tracked.end() && it->phase == TouchPhase::Began) carried.push_back(e);
+    }
+    s_pointerQueue = std::move(carried);
+
+    s_touches.clear();
+    for (const Tracked& t : s_tracked)
+        s_touches.push_back({t.id, t.phase, t.position, t.position - t.lastPosition});
+
+    // The mouse mirrors touch 0.
+    auto zero = std::find_if(s_tracked.begin(), s_tracked.end(), [](const Tracked& t) { return t.id == 0; });
+    const bool held = zero != s_tracked.end() && zero->phase != TouchPhase::Ended && zero->phase != TouchPhase::Canceled;
+    s_mouseDown = zero != s_tracked.end() && zero->phase == TouchPhase::Began;
+    s_mouseUp = s_mouse && !held;
+    s_mouse = held;
+    if (zero != s_tracked.end()) s_mousePosition = zero->position;
+}
+
+void Input::Reset() {
+    s_touches.clear();
+    s_tracked.clear();
+    s_pointerQueue.clear();
+    s_keyQueue.clear();
+    std::fill(std::begin(s_keys), std::end(s_keys), false);
+    std::fill(std::begin(s_keysDown), std::end(s_keysDown), false);
+    std::fill(std::begin(s_keysUp), std::end(s_keysUp), false);
+    s_mouse = s_mouseDown = s_mouseUp = false;
+    s_keyboardTapActive = false;
+}
+
+}  // namespace engine
