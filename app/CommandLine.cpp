@@ -12,7 +12,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     CLI::App cli{"Skyhop: hop from box to box and build the tallest stack.", "skyhop"};
     cli.set_version_flag("--version", std::string("skyhop ") + SKYHOP_VERSION);
     cli.add_flag("--headless", o.headless, "Run without a window (virtual clock, no sound device)");
-    cli.add_option("--frames", o.frames, "Headless: stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", o.frames, "Headless: stop after N frames");
     cli.add_option("--scene", o.scene, "Start in this scene instead of the start scene");
     cli.add_option("--seed", o.seed, "Seed of the random generator, to replay a run exactly");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves, preferences and the log");
@@ -27,6 +27,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         result.exitCode = 0;
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "skyhop: %s (see --help)\n", e.what());
+        result.exitCode = 2;
+    }
+    if (result.exitCode < 0 && cli.count("--frames") && o.frames < 0) {
+        std::fprintf(stderr, "skyhop: --frames: %lld is not a frame count (see --help)\n", static_cast<long long>(o.frames));
         result.exitCode = 2;
     }
     if (result.exitCode < 0 && o.frames >= 0 && !o.headless) {

@@ -1,0 +1,44 @@
+#include "engine/core/Runtime.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "engine/core/Debug.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Settings.h"
+
+namespace engine {
+
+namespace {
+RuntimeConfig g_config;
+}
+
+bool Runtime::Start(const RuntimeConfig& config) {
+    g_config = config;
+    bool ok = true;
+    std::error_code ec;
+    std::filesystem::create_directories(config.dataDir, ec);
+    if (ec) {
+        Debug::LogError("cannot create the data folder {}: {}", config.dataDir.string(), ec.message());
+        ok = false;
+    }
+    if (ok && config.logToFile) Debug::SetLogFile(config.dataDir / "skyhop.log");
+    Resources::SetRoot(config.assetsDir);
+    Settings::Load(config.assetsDir / "settings.json");
+    PlayerPrefs::Open(config.dataDir / "prefs.json");
+    const uint32_t seed = config.seed ? *config.seed
+                                      : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::InitState(seed);
+    return ok;
+}
+
+void Runtime::Stop() {
+    PlayerPrefs::Close();
+    Debug::SetLogFile({});
+}
+
+const RuntimeConfig& Runtime::config() { return g_config; }
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/platform/headless/HeadlessApp.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
+
+namespace engine {
+
+HeadlessApp::HeadlessApp(Config config) : m_config(std::move(config)), m_device(m_config.dataDir) {
+    Engine::Reset();
+    m_device.SetScreenSize(m_config.width, m_config.height);
+    Device::Set(&m_device);
+    Input::SetScreenSize(m_config.width, m_config.height);
+    Runtime::Start({m_config.dataDir, m_config.assetsDir, m_config.seed, m_config.logToFile});
+}
+
+HeadlessApp::~HeadlessApp() {
+    Engine::Reset();
+    Runtime::Stop();
+    Device::Set(nullptr);
+}
+
+int64_t HeadlessApp::frame() const { return Time::frameCount(); }
+
+void HeadlessApp::QueueAt(int64_t atFrame, std::function<void()> action) {
+    m_scheduled.emplace(atFrame, std::move(action));
+}
+
+void HeadlessApp::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        // Events meant for the coming frame are queued just before it runs.
+        const int64_t next = frame() + 1;
+        while (!m_scheduled.empty() && m_scheduled.begin()->first <= next) {
+            auto action = std::move(m_scheduled.begin()->second);
+            m_scheduled.erase(m_scheduled.begin());
+            action();
+        }
+        Engine::Frame(m_config.frameSeconds);
+    }
+}
+
+bool HeadlessApp::StepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        Step(1);
+        if (done()) return true;
+    }
+    return false;
+}
+
+int64_t HeadlessApp::Run(int64_t maxFrames) {
+    int64_t ran = 0;
+    while ((maxFrames < 0 || ran < maxFrames) && !m_device.quitRequested()) {
+        Step(1);
+        ++ran;
+    }
+    return ran;
+}
+
+bool HeadlessApp::LoadScene(const std::string& name) {
+    if (!SceneManager::LoadScene(name)) return false;
+    Step(1);
+    return true;
+}
+
+void HeadlessApp::Tap(Vector2 pixel, int fingerId) {
+    const int64_t next = frame() + 1;
+    QueueAt(next, [=] { Input::QueuePointer({PointerEvent::Kind::Down, fingerId, pixel}); });
+    QueueAt(next + 1, [=] { Input::QueuePointer({PointerEvent::Kind::Up, fingerId, pixel}); });
+}
+
+void HeadlessApp::TouchDown(Vector2 pixel, int fingerId) {
+    Input::QueuePointer({PointerEvent::Kind::Down, fingerId, pixel});
+}
+void HeadlessApp::TouchMove(Vector2 pixel, int fingerId) {
+    Input::QueuePointer({PointerEvent::Kind::Move, fingerId, pixel});
+}
+void HeadlessApp::TouchUp(Vector2 pixel, int fingerId) { Input::QueuePointer({PointerEvent::Kind::Up, fingerId, pixel}); }
+
+void HeadlessApp::PressKey(KeyCode key) {
+    const int64_t next = frame() + 1;
+    QueueAt(next, [=] { Input::QueueKey(key, true); });
+    QueueAt(next + 1, [=] { Input::QueueKey(key, false); });
+}
+
+void HeadlessApp::PressBack() { PressKey(KeyCode::Escape); }
+
+void HeadlessApp::SetInBackground(bool background) {
+    Engine::NotifyApplicationFocus(!background);
+    Engine::NotifyApplicationPause(background);
+}
+
+}  // namespace engine

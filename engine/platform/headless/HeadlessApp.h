@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "engine/platform/headless/HeadlessDevice.h"
+
+namespace engine {
+
+// The headless target: a virtual clock that advances a chosen frame length
+// per frame, scripted touches and keys, and no window. Tests and tools drive
+// the game through it exactly as the desktop loop would.
+class HeadlessApp {
+public:
+    struct Config {
+        std::filesystem::path dataDir;
+        std::filesystem::path assetsDir;
+        std::optional<uint32_t> seed = 1;
+        double frameSeconds = 1.0 / 60.0;
+        int width = 1080;
+        int height = 1920;
+        bool logToFile = false;
+    };
+
+    explicit HeadlessApp(Config config);
+    ~HeadlessApp();
+    HeadlessApp(const HeadlessApp&) = delete;
+    HeadlessApp& operator=(const HeadlessApp&) = delete;
+
+    HeadlessDevice& device() { return m_device; }
+    const Config& config() const { return m_config; }
+
+    // Asks for the scene and runs the frame at whose end it loads.
+    bool LoadScene(const std::string& name);
+    void Step(int frames = 1);
+    // Steps until `done` holds after a frame; false when maxFrames ran out first.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames);
+    // Runs until the game asks to quit or `maxFrames` (negative: no limit) ran.
+    int64_t Run(int64_t maxFrames);
+
+    // A tap: pressed in the next frame, released in the one after.
+    void Tap(Vector2 pixel, int fingerId = 0);
+    void TouchDown(Vector2 pixel, int fingerId = 0);
+    void TouchMove(Vector2 pixel, int fingerId = 0);
+    void TouchUp(Vector2 pixel, int fingerId = 0);
+    // The back key (Escape): pressed in the next frame, released in the one after.
+    void PressBack();
+    void PressKey(KeyCode key);
+    // The application goes to the background (true) or comes back (false).
+    void SetInBackground(bool background);
+
+    int64_t frame() const;
+
+private:
+    void QueueAt(int64_t frame, std::function<void()> action);
+
+    Config m_config;
+    HeadlessDevice m_device;
+    std::multimap<int64_t, std::function<void()>> m_scheduled;
+};
+
+}  // namespace engine
