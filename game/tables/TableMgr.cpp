@@ -1,0 +1,155 @@
+#include "game/tables/TableMgr.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
+#include "engine/core/Resources.h"
+#include "game/tables/TableLineReader.h"
+
+namespace {
+
+// Where the bytes stop being UTF-8, or npos when they all are. Overlong forms,
+// surrogates and values past U+10FFFF count as damage, as does a NUL byte: a
+// table holding one was not saved as text.
+std::size_t FindBadByte(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0)
+            return i;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0)
+                lo = 0xA0;
+            if (c == 0xED)
+                hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0)
+                lo = 0x90;
+            if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return i;
+        }
+        if (n - i < len)
+            return i;
+        const auto c1 = static_cast<unsigned char>(text[i + 1]);
+        if (c1 < lo || c1 > hi)
+            return i;
+        for (std::size_t k = 2; k < len; ++k) {
+            const auto ck = static_cast<unsigned char>(text[i + k]);
+            if (ck < 0x80 || ck > 0xBF)
+                return i;
+        }
+        i += len;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+TableMgr::TableMgr()
+    : cItemTable(std::make_unique<ItemTableList>()),
+      cRewardTable(std::make_unique<RewardTableList>()),
+      cItemStrTable(std::make_unique<ItemStringTableList>()),
+      cStrTable(std::make_unique<StringTableList>()),
+      cPictureTable(std::make_unique<PictureTableList>()),
+      cPieceTable(std::make_unique<PieceTableList>()),
+      cInSoundTable(std::make_unique<SoundTableList>()) {}
+
+TableMgr::~TableMgr() = default;
+
+void TableMgr::Awake() {
+    m_bIsLoadCheck = false;
+}
+
+void TableMgr::OnDisable() {
+    StopAllRoutines();
+}
+
+engine::Routine TableMgr::coSetUp() {
+    setUp();
+    co_return;
+}
+
+void TableMgr::setUp() {
+    // Whichever scene asks first loads; every later scene finds the tables ready.
+    if (m_bIsLoadCheck)
+        return;
+    setLoadTable(*cItemTable, "ItemTable");
+    setLoadTable(*cRewardTable, "RewardTable");
+    setLoadTable(*cItemStrTable, "ItemStringTable");
+    setLoadTable(*cStrTable, "StringTable");
+    setLoadTable(*cPictureTable, "PictureTable");
+    setLoadTable(*cPieceTable, "PieceTable");
+    setLoadTable(*cInSoundTable, "SoundTable");
+    m_bIsLoadCheck = true;
+}
+
+void TableMgr::setLoadTable(BaseTableList& list, std::string_view fileName) {
+    const std::string path = fmt::format("[Data]/{}", fileName);
+    // Found first and read by hand, so that a missing table is one log line
+    // (ours) rather than the resource folder's line followed by ours.
+    const std::optional<std::filesystem::path> file =
+        engine::Resources::Resolve(path, engine::Resources::TextExtensions());
+    if (!file) {
+        engine::Debug::LogError("ERROR. TxT File Load : {}", fileName);
+        return;
+    }
+    std::string why;
+    std::optional<std::string> text =
+        engine::FileUtil::ReadFile(*file, engine::FileUtil::kDefaultReadLimit, &why);
+    if (!text) {
+        engine::Debug::LogError("ERROR. TxT File Load : {} ({})", fileName, why);
+        return;
+    }
+    std::string_view view = *text;
+    // Spreadsheet exports often start with a byte order mark; it is not part of the header.
+    if (view.starts_with("\xEF\xBB\xBF"))
+        view.remove_prefix(3);
+    setReadTable(list, fileName, view);
+}
+
+bool TableMgr::setReadTable(BaseTableList& list, std::string_view fileName, std::string_view text) {
+    // A damaged file is refused whole before any row is read: half a table
+    // would look loaded and answer wrongly, an empty one answers "nothing".
+    if (text.empty()) {
+        engine::Debug::LogError("ERROR. TxT File Load : {} (empty, not even a header line)", fileName);
+        return false;
+    }
+    if (const std::size_t bad = FindBadByte(text); bad != std::string_view::npos) {
+        engine::Debug::LogError("ERROR. TxT File Load : {} (not UTF-8 text at byte {})", fileName, bad);
+        return false;
+    }
+
+    TableLineReader reader(text);
+    std::string_view line;
+    reader.Next(line);  // the header names the columns for the designers only
+    while (reader.Next(line)) {
+        // Editors leave blank lines at the end of a file; they are no rows.
+        if (line.empty() && reader.OnlyBlankLinesLeft())
+            break;
+        // The shipped tables never hold a short line, but a hand edit can. Such
+        // a line is skipped whole rather than read as a row with missing cells,
+        // and said once so the designer can find it.
+        if (!list.SetRow(line)) {
+            engine::Debug::LogWarning("{} line {}: fewer cells than the table has columns; line skipped",
+                                      fileName, reader.LineNumber());
+        }
+    }
+    return true;
+}
