@@ -223,3 +223,23 @@ def ease_out(t):
 def damped(t, freq=2.0, decay=4.0):
     """1 at t=0, wobbling back to 0."""
     return math.exp(-decay * t) * math.cos(2 * math.pi * freq * t)
+
+
+def puffy(circles, fill, shade_fill=None, sw=8, highlight=True):
+    """A cloud made of overlapping circles [(cx, cy, r)], outlined as one shape: the outline is
+    drawn under every fill, so inner edges vanish."""
+    under = "".join(circle(x, y, r, fill=OUTLINE, sw=sw * 2) for x, y, r in circles) if sw else ""
+    over = "".join(circle(x, y, r, fill=fill) for x, y, r in circles)
+    extra = ""
+    if shade_fill:
+        # lower tone: the same circles shifted up, clipped away from the bottom ones
+        ymax = max(y + r for x, y, r in circles)
+        ymin = min(y - r for x, y, r in circles)
+        cut = ymin + (ymax - ymin) * 0.62
+        cid = "pf%d" % (abs(hash(tuple(circles))) % 999999)
+        extra += f'<clipPath id="{cid}">' + "".join(circle(x, y, r) for x, y, r in circles) + "</clipPath>"
+        extra += group(f'<rect x="-2000" y="{f(cut)}" width="6000" height="3000" fill="{shade_fill}"/>', clip=cid)
+    if highlight:
+        x, y, r = min(circles, key=lambda c: c[1] - c[2])
+        extra += ellipse(x - r * 0.3, y - r * 0.45, r * 0.35, r * 0.16, fill=WHITE, opacity=0.8)
+    return under + over + extra

@@ -1,0 +1,117 @@
+"""Atlas_Main: the interface sprites of the main screen, menu bar, options and popups."""
+import math
+from svgkit import *
+from uikit import *
+from hero import hero
+
+
+def head_icon(look):
+    s = 160
+    inner = group(hero(look, w=240, h=232, ground=204, uid="ic" + look), transform="translate(-40 -52) scale(1)")
+    cid = f"hc{look}"
+    clip = clip_path(cid, circle(s / 2, s / 2, s / 2 - 10))
+    bg = "#BDEBFF" if look == "normal" else "#FFE1A8"
+    return doc(s, s, circle(s / 2, s / 2 + 4, s / 2 - 6, fill=OUTLINE, opacity=0.35) + circle(s / 2, s / 2, s / 2 - 6, fill=bg) +
+               group(inner, clip=cid) + circle(s / 2, s / 2, s / 2 - 6, sw=8) +
+               group(circle(130, 130, 22, fill="#FFD23F", sw=6) +
+                     path("M120,122 L140,122 M134,116 L140,122 L134,128 M140,138 L120,138 M126,132 L120,138 L126,144",
+                          stroke=OUTLINE, sw=4)), clip)
+
+
+def go_label(label, size):
+    w, h = 360, 170
+    return doc(w, h, text(w / 2, h / 2 + size * 0.36, label, size, fill=WHITE, sw=size * 0.2, weight="900") +
+               text(w / 2, h / 2 + size * 0.36 - 4, label, size, fill=WHITE, weight="900"))
+
+
+def bg_panel(fill, inner):
+    return panel(240, 240, fill, r=56, sw=8, inner=inner)
+
+
+def toggle(kind):
+    if kind == "track_off":
+        return doc(200, 100, rrect(4, 4, 192, 92, 46, fill="#B9B3CC", sw=8))
+    if kind == "track_on":
+        return doc(200, 100, rrect(4, 4, 192, 92, 46, fill="#7BE0A0", sw=8) + rrect(24, 16, 110, 18, 9, fill=WHITE, opacity=0.4))
+    return doc(96, 96, circle(48, 52, 40, fill=OUTLINE, opacity=0.3) + circle(48, 48, 40, fill=WHITE, sw=8) +
+               ellipse(36, 34, 12, 7, fill="#E9E4F5"))
+
+
+def icon(name):
+    s = 140
+    if name == "icon_gallery":
+        inner = rrect(36, 40, 68, 60, 10, fill=WHITE, sw=6) + poly([(44, 92), (64, 66), (78, 80), (88, 70), (98, 92)], fill="#7BE0A0", sw=4) + circle(84, 56, 7, fill="#FFD23F", sw=3)
+        return round_icon(s, "#FF8FB1", inner)
+    if name == "icon_story":
+        inner = path("M30,48 Q50,40 70,50 L70,100 Q50,90 30,98 Z", fill=WHITE, sw=6) + path("M110,48 Q90,40 70,50 L70,100 Q90,90 110,98 Z", fill="#FFF6E4", sw=6)
+        return round_icon(s, "#8970B2", inner)
+    if name == "icon_rank":
+        inner = rrect(30, 70, 24, 36, 4, fill="#BDEBFF", sw=5) + rrect(58, 46, 24, 60, 4, fill="#FFD23F", sw=5) + rrect(86, 82, 24, 24, 4, fill="#FF8A7A", sw=5)
+        return round_icon(s, "#47C6F3", inner)
+    if name == "icon_achieve":
+        inner = path("M46,40 L94,40 L90,72 Q70,90 50,72 Z", fill="#FFD23F", sw=6) + rrect(60, 84, 20, 14, 3, fill="#FFD23F", sw=5) + rrect(48, 96, 44, 12, 4, fill="#F5A300", sw=5)
+        return round_icon(s, "#FF8A3D", inner)
+    if name == "icon_option":
+        teeth = "".join(rrect(62, 24, 16, 24, 4, fill=WHITE, sw=5, extra=f' transform="{rot(a, 70, 70)}"') for a in range(0, 360, 45))
+        inner = teeth + circle(70, 70, 28, fill=WHITE, sw=6) + circle(70, 70, 10, fill="#8E89A8", sw=5)
+        return round_icon(s, "#8E89A8", inner)
+    if name == "icon_video":
+        inner = rrect(32, 44, 76, 52, 12, fill=WHITE, sw=6) + poly([(62, 56), (62, 84), (86, 70)], fill="#FF4F79")
+        return round_icon(s, "#FFD23F", inner)
+    if name == "icon_pcoin":
+        from gen_box import puzzle_piece
+        inner = circle(70, 70, 44, fill="#BDEBFF", sw=6) + puzzle_piece(67, 75, 40, "#47C6F3", sw=5)
+        return doc(s, s, inner)
+    if name == "icon_close":
+        return doc(s, s, circle(70, 74, 60, fill=OUTLINE, opacity=0.3) + circle(70, 70, 60, fill="#FF4F79", sw=8) +
+                   path("M46,46 L94,94 M94,46 L46,94", stroke=WHITE, sw=14))
+    if name == "icon_back":
+        return round_icon(s, "#47C6F3", path("M82,40 L50,70 L82,100", stroke=WHITE, sw=16))
+    raise KeyError(name)
+
+
+def logo():
+    w, h = 900, 320
+    out = []
+    letters = "SKYHOP"
+    cols = ["#EA1C43", "#47C6F3", "#FFC905", "#8970B2", "#FF8A3D", "#7BE0A0"]
+    for i, ch in enumerate(letters):
+        x = 90 + i * 144
+        y = 230 + 14 * math.sin(i * 1.3)
+        a = (-8, 6, -4, 8, -6, 4)[i]
+        g = (text(x, y + 10, ch, 190, fill=OUTLINE, sw=30, weight="900") + text(x, y, ch, 190, fill=cols[i], sw=22, weight="900") +
+             text(x, y, ch, 190, fill=cols[i], weight="900"))
+        out.append(group(g, transform=rot(a, x, y - 60)))
+    return doc(w, h, "".join(out))
+
+
+def build():
+    S = []
+    S.append(dict(name="icon_skin_normal", svg=head_icon("normal")))
+    S.append(dict(name="icon_skin_gut", svg=head_icon("guts")))
+    svg, b = bg_panel("#FFF6E4", "#FFFFFF")
+    S.append(dict(name="bg_01", svg=svg, border=b))
+    svg, b = bg_panel("#3A3454", "#5A5278")
+    S.append(dict(name="bg_02", svg=svg, border=b))
+    S.append(dict(name="go_eng", svg=go_label("GO!", 130)))
+    S.append(dict(name="go_cns", svg=go_label("开始", 110)))
+    S.append(dict(name="go_cnt", svg=go_label("開始", 110)))
+    S.append(dict(name="icon_coin", svg=doc(100, 100, coin_icon(100))))
+    S.append(dict(name="icon_sound_on", svg=round_icon(140, "#47C6F3", group(speaker(True), transform="translate(10 10)"))))
+    S.append(dict(name="icon_sound_off", svg=round_icon(140, "#B9B3CC", group(speaker(False), transform="translate(10 10)"))))
+    S.append(dict(name="icon_bibe_on", svg=round_icon(140, "#FF8A3D", group(phone_buzz(True), transform="translate(10 10)"))))
+    S.append(dict(name="icon_bibe_off", svg=round_icon(140, "#B9B3CC", group(phone_buzz(False), transform="translate(10 10)"))))
+    S.append(dict(name="toggle_2", svg=toggle("track_off"), border=[46, 0, 46, 0]))
+    S.append(dict(name="toggle_3", svg=toggle("track_on"), border=[46, 0, 46, 0]))
+    S.append(dict(name="toggle_4", svg=toggle("knob")))
+    S.append(dict(name="button_5", svg=doc(240, 140, button(240, 140, "#FFC905", "#D99A00", r=48)), border=[56, 56, 56, 56]))
+    S.append(dict(name="button_play", svg=doc(520, 220, button(520, 220, "#FF4F79", "#C92D57", r=90)), border=[96, 96, 96, 96]))
+    S.append(dict(name="button_blue", svg=doc(240, 140, button(240, 140, "#47C6F3", "#2B8FC2", r=48)), border=[56, 56, 56, 56]))
+    S.append(dict(name="button_green", svg=doc(240, 140, button(240, 140, "#7BE0A0", "#3BAA6E", r=48)), border=[56, 56, 56, 56]))
+    for n in ("icon_gallery", "icon_story", "icon_rank", "icon_achieve", "icon_option", "icon_video", "icon_pcoin",
+              "icon_close", "icon_back"):
+        S.append(dict(name=n, svg=icon(n)))
+    S.append(dict(name="title_logo", svg=logo()))
+    for s in S:
+        s.setdefault("pivot", (0.5, 0.5))
+    return {"name": "Atlas_Main", "sprites": S}
