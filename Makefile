@@ -26,8 +26,10 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-test-asan: bootstrap
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DSKYHOP_SANITIZE=ON $(WERROR) $(CMAKE_FLAGS)
+# The sanitizer build reuses the resources of the normal build.
+test-asan: build
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DSKYHOP_SANITIZE=ON -DSKYHOP_BUILD_ASSETS=OFF \
+	  -DSKYHOP_ASSETS_DIR=$(abspath $(BUILD_DIR))/assets $(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
