@@ -1,20 +1,22 @@
 #include "AtlasPacker.h"
 
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#include <stb/stb_rect_pack.h>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
-#include <stb/stb_rect_pack.h>
-
 namespace skyhop::atlas {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what);
+}
 
 template <typename T, size_t N>
 std::array<T, N> readArray(const nlohmann::json& j, const char* key, const std::string& who) {
@@ -253,14 +255,15 @@ nlohmann::json toJson(const Atlas& atlas) {
     j["height"] = atlas.height;
     auto sprites = nlohmann::json::array();
     for (const auto& s : atlas.sprites) {
-        sprites.push_back({{"name", s.spec.name},
-                           {"x", s.x},
-                           {"y", s.y},
-                           {"w", s.w},
-                           {"h", s.h},
-                           {"pivot", {s.spec.pivot[0], s.spec.pivot[1]}},
-                           {"ppu", s.spec.ppu},
-                           {"border", {s.spec.border[0], s.spec.border[1], s.spec.border[2], s.spec.border[3]}}});
+        sprites.push_back(
+            {{"name", s.spec.name},
+             {"x", s.x},
+             {"y", s.y},
+             {"w", s.w},
+             {"h", s.h},
+             {"pivot", {s.spec.pivot[0], s.spec.pivot[1]}},
+             {"ppu", s.spec.ppu},
+             {"border", {s.spec.border[0], s.spec.border[1], s.spec.border[2], s.spec.border[3]}}});
     }
     j["sprites"] = std::move(sprites);
     auto anims = nlohmann::json::object();

@@ -1,8 +1,7 @@
 // skyhop_atlas: packs the sprites of a manifest into <out>/<Name>.png and <Name>.json.
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
-
-#include <CLI/CLI.hpp>
 
 #include "AtlasPacker.h"
 
@@ -18,8 +17,8 @@ int main(int argc, char** argv) {
     try {
         const auto atlas = skyhop::atlas::buildAtlas(manifest, outDir);
         if (!quiet) {
-            std::printf("atlas %s: %zu sprites, %d x %d\n", atlas.name.c_str(), atlas.sprites.size(), atlas.width,
-                        atlas.height);
+            std::printf("atlas %s: %zu sprites, %d x %d\n", atlas.name.c_str(), atlas.sprites.size(),
+                        atlas.width, atlas.height);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skyhop_atlas: %s\n", e.what());

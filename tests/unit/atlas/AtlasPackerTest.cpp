@@ -1,0 +1,200 @@
+// The atlas packer: placement, padding, edge extrusion and the JSON the renderer reads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "AtlasPacker.h"
+
+using namespace skyhop::atlas;
+
+namespace {
+
+// A sprite filled with one colour, with distinct corner pixels so extrusion can be traced.
+Image solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            auto* p = img.at(x, y);
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+            p[3] = 255;
+        }
+    }
+    img.at(0, 0)[0] = 1;
+    img.at(w - 1, h - 1)[0] = 2;
+    return img;
+}
+
+Manifest fixtureManifest(int count) {
+    Manifest m;
+    m.name = "Atlas_Test";
+    for (int i = 0; i < count; ++i) {
+        SpriteSpec s;
+        s.name = "s" + std::to_string(i);
+        s.file = s.name + ".png";
+        m.sprites.push_back(s);
+    }
+    return m;
+}
+
+std::vector<Image> fixtureImages() {
+    // Mixed sizes, including a 1x1 and a sprite much taller than the rest.
+    return {solid(30, 20, 200, 10, 10), solid(1, 1, 10, 200, 10),  solid(12, 64, 10, 10, 200),
+            solid(17, 17, 90, 90, 90),  solid(40, 8, 10, 90, 180), solid(5, 33, 180, 90, 10)};
+}
+
+}  // namespace
+
+TEST(AtlasPacker, SpritesDoNotOverlapAndKeepTheirPaddingApart) {
+    const auto images = fixtureImages();
+    const auto m = fixtureManifest(static_cast<int>(images.size()));
+    for (int padding : {0, 2, 3}) {
+        PackOptions opt;
+        opt.padding = padding;
+        const auto r = pack(m, images, opt);
+        const auto& sp = r.atlas.sprites;
+        ASSERT_EQ(sp.size(), images.size());
+        for (size_t i = 0; i < sp.size(); ++i) {
+            EXPECT_EQ(sp[i].w, images[i].width);
+            EXPECT_EQ(sp[i].h, images[i].height);
+            // the padding ring itself lies inside the texture
+            EXPECT_GE(sp[i].x, padding);
+            EXPECT_GE(sp[i].y, padding);
+            EXPECT_LE(sp[i].x + sp[i].w + padding, r.atlas.width);
+            EXPECT_LE(sp[i].y + sp[i].h + padding, r.atlas.height);
+            for (size_t j = i + 1; j < sp.size(); ++j) {
+                // padded rectangles must not intersect: 2 * padding px between any two sprites
+                const int p = padding;
+                const bool apart =
+                    sp[i].x + sp[i].w + p <= sp[j].x - p || sp[j].x + sp[j].w + p <= sp[i].x - p ||
+                    sp[i].y + sp[i].h + p <= sp[j].y - p || sp[j].y + sp[j].h + p <= sp[i].y - p;
+                EXPECT_TRUE(apart) << "padding " << padding << ": " << sp[i].spec.name << " and "
+                                   << sp[j].spec.name;
+            }
+        }
+    }
+}
+
+TEST(AtlasPacker, PaddingRingRepeatsTheSpritesEdgePixels) {
+    const auto images = fixtureImages();
+    const auto m = fixtureManifest(static_cast<int>(images.size()));
+    PackOptions opt;
+    opt.padding = 2;
+    const auto r = pack(m, images, opt);
+    for (size_t i = 0; i < images.size(); ++i) {
+        const auto& s = r.atlas.sprites[i];
+        const auto& img = images[i];
+        for (int y = -2; y < s.h + 2; ++y) {
+            for (int x = -2; x < s.w + 2; ++x) {
+                const int sx = std::clamp(x, 0, s.w - 1), sy = std::clamp(y, 0, s.h - 1);
+                const auto* want = img.at(sx, sy);
+                const auto* got = r.texture.at(s.x + x, s.y + y);
+                ASSERT_TRUE(std::equal(want, want + 4, got)) << s.spec.name << " at " << x << "," << y;
+            }
+        }
+    }
+    // corner pixels spread into the corner of the ring, not a neighbour's colour
+    const auto& s0 = r.atlas.sprites[0];
+    EXPECT_EQ(r.texture.at(s0.x - 2, s0.y - 2)[0], 1);
+    EXPECT_EQ(r.texture.at(s0.x + s0.w + 1, s0.y + s0.h + 1)[0], 2);
+}
+
+TEST(AtlasPacker, ChoosesSmallPowerOfTwoTexturesAndRefusesWhatCannotFit) {
+    Manifest m = fixtureManifest(4);
+    std::vector<Image> four(4, solid(60, 60, 1, 1, 1));
+    PackOptions opt;
+    const auto r = pack(m, four, opt);  // four 64 x 64 padded squares: exactly 128 x 128
+    EXPECT_EQ(r.atlas.width, 128);
+    EXPECT_EQ(r.atlas.height, 128);
+
+    opt.maxSize = 100;
+    EXPECT_THROW(pack(m, four, opt), std::runtime_error);
+    EXPECT_FALSE(packRects({{200, 10}}, opt).has_value());
+}
+
+TEST(AtlasPacker, JsonRoundTripKeepsEverySpriteAndAnimation) {
+    Manifest m = fixtureManifest(3);
+    m.sprites[1].pivot = {0.25f, 0.0f};
+    m.sprites[1].ppu = 37.5f;
+    m.sprites[2].border = {4, 3, 2, 1};
+    m.animations["cubelet1_normal"]["idle"] = {6.0f, {"s0", "s1", "s0"}};
+    m.animations["cubelet1_normal"]["crash_left"] = {12.0f, {"s2"}};
+    std::vector<Image> imgs{solid(10, 10, 1, 2, 3), solid(8, 4, 1, 2, 3), solid(20, 9, 1, 2, 3)};
+    const auto r = pack(m, imgs, PackOptions{});
+    const auto j = toJson(r.atlas);
+    EXPECT_EQ(j.at("texture"), "Atlas_Test.png");
+    ASSERT_TRUE(j.at("sprites")[2].at("border").is_array());
+
+    const Atlas back = atlasFromJson(nlohmann::json::parse(j.dump()));
+    EXPECT_EQ(back.texture, r.atlas.texture);
+    EXPECT_EQ(back.width, r.atlas.width);
+    EXPECT_EQ(back.height, r.atlas.height);
+    ASSERT_EQ(back.sprites.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& a = r.atlas.sprites[i];
+        const auto& b = back.sprites[i];
+        EXPECT_EQ(b.spec.name, a.spec.name);
+        EXPECT_EQ(std::tie(b.x, b.y, b.w, b.h), std::tie(a.x, a.y, a.w, a.h));
+        EXPECT_EQ(b.spec.pivot, a.spec.pivot);
+        EXPECT_FLOAT_EQ(b.spec.ppu, a.spec.ppu);
+        EXPECT_EQ(b.spec.border, a.spec.border);
+    }
+    ASSERT_EQ(back.animations.at("cubelet1_normal").size(), 2u);
+    const auto& idle = back.animations.at("cubelet1_normal").at("idle");
+    EXPECT_FLOAT_EQ(idle.fps, 6.0f);
+    EXPECT_EQ(idle.frames, (std::vector<std::string>{"s0", "s1", "s0"}));
+}
+
+TEST(AtlasPacker, ManifestMistakesAreReportedNotPacked) {
+    const auto base = nlohmann::json::parse(R"({"name":"A","sprites":[{"file":"a.png","name":"a"}]})");
+    EXPECT_NO_THROW(parseManifest(base));
+    struct Case {
+        const char* what;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"duplicate name",
+         R"({"name":"A","sprites":[{"file":"a.png","name":"a"},{"file":"b.png","name":"a"}]})"},
+        {"frame of no sprite",
+         R"({"name":"A","sprites":[{"file":"a.png","name":"a"}],"animations":{"s":{"idle":{"fps":8,"frames":["b"]}}}})"},
+        {"empty animation",
+         R"({"name":"A","sprites":[{"file":"a.png"}],"animations":{"s":{"idle":{"frames":[]}}}})"},
+        {"pivot of one number", R"({"name":"A","sprites":[{"file":"a.png","pivot":[0.5]}]})"},
+        {"no name", R"({"sprites":[]})"},
+        {"zero ppu", R"({"name":"A","sprites":[{"file":"a.png","ppu":0}]})"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THROW(parseManifest(nlohmann::json::parse(c.json)), std::runtime_error) << c.what;
+    }
+    // nine-slice borders wider than the sprite are caught when packing
+    Manifest m = fixtureManifest(1);
+    m.sprites[0].border = {6, 0, 6, 0};
+    EXPECT_THROW(pack(m, {solid(10, 10, 1, 1, 1)}, PackOptions{}), std::runtime_error);
+}
+
+TEST(AtlasPacker, BuildsFilesFromAManifestOnDisk) {
+    const auto dir = std::filesystem::temp_directory_path() / "skyhop_atlas_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "png");
+    savePng(dir / "png" / "a.png", solid(9, 7, 250, 20, 20));
+    savePng(dir / "png" / "b.png", solid(3, 5, 20, 250, 20));
+    {
+        std::ofstream out(dir / "m.json");
+        out << R"({"name":"Atlas Mini","sprites":[{"file":"png/a.png","name":"a","pivot":[0.5,0]},)"
+            << R"({"file":"png/b.png"}]})";
+    }
+    const auto atlas = buildAtlas(dir / "m.json", dir / "out");
+    ASSERT_TRUE(std::filesystem::exists(dir / "out" / "Atlas Mini.png"));
+    std::ifstream in(dir / "out" / "Atlas Mini.json");
+    const Atlas back = atlasFromJson(nlohmann::json::parse(in));
+    ASSERT_EQ(back.sprites.size(), 2u);
+    EXPECT_EQ(back.sprites[1].spec.name, "b");  // name defaults to the file's stem
+    const Image tex = loadPng(dir / "out" / "Atlas Mini.png");
+    EXPECT_EQ(tex.width, back.width);
+    const auto& a = back.sprites[0];
+    EXPECT_EQ(tex.at(a.x + 4, a.y + 3)[0], 250);
+    EXPECT_EQ(atlas.sprites.size(), 2u);
+    std::filesystem::remove_all(dir);
+}
