@@ -142,9 +142,6 @@ int Engine::fixedStepsLastFrame() { return L().stepsLastFrame; }
 void Engine::Reset() {
     World::Get().Shutdown();
     Loop& loop = L();
-    loop.fixed.clear();
-    loop.frame.clear();
-    loop.render.clear();
     loop.accumulator = 0.0;
     loop.stepsLastFrame = 0;
     loop.notifications.clear();

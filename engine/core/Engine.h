@@ -24,6 +24,8 @@ public:
     static void Frame(double unscaledSeconds);
 
     // Systems run in the order they were added; each returns an id for removal.
+    // Engine modules (physics, animation, rendering) add theirs once per
+    // process; Reset keeps them, since they hold no scene state of their own.
     static int AddFixedSystem(FixedSystem system);
     static int AddFrameSystem(FrameSystem system);
     static int AddRenderSystem(RenderSystem system);
@@ -34,7 +36,7 @@ public:
     static void NotifyApplicationFocus(bool focused);
 
     static int fixedStepsLastFrame();
-    // Back to time zero, no systems, no world (tests and shutdown).
+    // Back to time zero with an empty world (tests and shutdown); systems stay.
     static void Reset();
 };
 
