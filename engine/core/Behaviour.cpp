@@ -30,4 +30,14 @@ void Behaviour::StopRoutine(RoutineHandle& handle) {
 
 void Behaviour::StopAllRoutines() { RoutineScheduler::StopAll(this); }
 
+bool Behaviour::HandleMessage(std::string_view name, const MessageArg& arg) {
+    for (auto& [exposed, call] : m_messages) {
+        if (exposed == name) {
+            call(this, arg);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace engine

@@ -1,4 +1,11 @@
 #pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 
@@ -36,7 +43,29 @@ public:
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineHandle handle) const { return RoutineScheduler::IsRunning(handle); }
 
+    // Runs the operation exposed under that name; false when there is none.
+    bool HandleMessage(std::string_view name, const MessageArg& arg);
+
 protected:
+    // Exposes a member operation to be called by name (clip events call these).
+    // Bound to the member, not to this object, so copies of the behaviour
+    // answer for themselves.
+    template <typename T>
+    void ExposeMessage(std::string name, void (T::*method)()) {
+        m_messages.emplace_back(std::move(name),
+                                [method](Behaviour* b, const MessageArg&) { (static_cast<T*>(b)->*method)(); });
+    }
+    template <typename T, typename A>
+    void ExposeMessage(std::string name, void (T::*method)(A)) {
+        using Arg = std::decay_t<A>;
+        m_messages.emplace_back(std::move(name), [method](Behaviour* b, const MessageArg& arg) {
+            if (const Arg* value = std::get_if<Arg>(&arg))
+                (static_cast<T*>(b)->*method)(*value);
+            else
+                (static_cast<T*>(b)->*method)(Arg{});
+        });
+    }
+
     Behaviour() = default;
     // A copy starts its own life: not awoken, not started, no routines.
     Behaviour(const Behaviour& other)
@@ -44,7 +73,8 @@ protected:
           m_enabled(other.m_enabled),
           m_hasFixedUpdate(other.m_hasFixedUpdate),
           m_hasUpdate(other.m_hasUpdate),
-          m_hasLateUpdate(other.m_hasLateUpdate) {}
+          m_hasLateUpdate(other.m_hasLateUpdate),
+          m_messages(other.m_messages) {}
 
 private:
     friend class World;
@@ -57,6 +87,7 @@ private:
     bool m_hasFixedUpdate = true;
     bool m_hasUpdate = true;
     bool m_hasLateUpdate = true;
+    std::vector<std::pair<std::string, std::function<void(Behaviour*, const MessageArg&)>>> m_messages;
 };
 
 }  // namespace engine

@@ -33,6 +33,18 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) { World::Get().OnActivationChanged(this, parentActive); }
 
+int GameObject::SendMessage(std::string_view name, const MessageArg& arg) {
+    if (!m_activeInHierarchy || IsDestroying()) return 0;
+    int answered = 0;
+    // A handler may add components; walk over a snapshot of the behaviours.
+    std::vector<Behaviour*> behaviours;
+    for (auto& c : m_components)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+    for (Behaviour* b : behaviours)
+        if (b->HandleMessage(name, arg)) ++answered;
+    return answered;
+}
+
 GameObject* GameObject::Find(std::string_view name) {
     for (Scene* scene : World::Get().loadedScenes())
         for (auto& go : scene->objects())

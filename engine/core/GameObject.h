@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Message.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -76,6 +77,11 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
+    // Calls the operation of that name on every behaviour of this object that
+    // exposes it (see Behaviour::ExposeMessage); returns how many answered.
+    // Inactive objects receive nothing.
+    int SendMessage(std::string_view name, const MessageArg& arg = {});
+
     // The first active object of that name in the loaded scenes.
     static GameObject* Find(std::string_view name);
     static GameObject* FindWithTag(std::string_view tag);
@@ -95,6 +101,7 @@ private:
     }
 
     Component* Attach(std::unique_ptr<Component> component, Component::Cloner cloner);
+
     void UpdateActiveInHierarchy(bool parentActive);
 
     Transform* m_transform = nullptr;

@@ -216,3 +216,36 @@ TEST_F(CoreTest, FindObjectOfTypeSkipsInactiveAndDisabled) {
     EXPECT_EQ(GameObject::Find("b"), b);
     EXPECT_EQ(GameObject::Find("a"), nullptr);
 }
+
+// Exposes operations by name, as clip events call them.
+class Receiver : public Behaviour {
+public:
+    Receiver() {
+        ExposeMessage("cbAnim_Finish", &Receiver::OnFinish);
+        ExposeMessage("cbFrame", &Receiver::OnFrame);
+    }
+    void OnFinish() { ++finished; }
+    void OnFrame(int frame) { frames.push_back(frame); }
+    int finished = 0;
+    std::vector<int> frames;
+};
+
+TEST_F(CoreTest, MessagesByNameReachEveryExposingBehaviourAndCopies) {
+    GameObject* go = GameObject::Create("a");
+    auto* r1 = go->AddComponent<Receiver>();
+    auto* r2 = go->AddComponent<Receiver>();
+    EXPECT_EQ(go->SendMessage("cbAnim_Finish"), 2);
+    EXPECT_EQ(go->SendMessage("cbFrame", MessageArg(3)), 2);
+    EXPECT_EQ(go->SendMessage("nobody"), 0);
+    EXPECT_EQ(r1->finished, 1);
+    EXPECT_EQ(r2->frames, std::vector<int>{3});
+
+    // A copy answers for itself, not for the original.
+    GameObject* copy = Instantiate(go);
+    copy->SendMessage("cbAnim_Finish");
+    EXPECT_EQ(r1->finished, 1);
+    EXPECT_EQ(copy->GetComponent<Receiver>()->finished, 2);
+
+    go->SetActive(false);
+    EXPECT_EQ(go->SendMessage("cbAnim_Finish"), 0);
+}
