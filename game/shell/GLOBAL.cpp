@@ -1,0 +1,70 @@
+#include "game/shell/GLOBAL.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Settings.h"
+#include "engine/device/Device.h"
+
+namespace {
+
+// Two decimals, ties to the even neighbour, in double precision. Written out
+// rather than left to the floating-point environment's rounding mode.
+double RoundTwoDecimalsHalfEven(double value) {
+    const double scaled = value * 100.0;
+    double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
+        whole += 1.0;
+    return whole / 100.0;
+}
+
+}  // namespace
+
+GLOBAL::ScreenRatio GLOBAL::GetScreenRatio() {
+    const engine::DeviceServices& device = engine::Device::Get();
+    return GetScreenRatio(device.screenWidth(), device.screenHeight());
+}
+
+GLOBAL::ScreenRatio GLOBAL::GetScreenRatio(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return ScreenRatio::Default;
+    // The class does not depend on how the device is held: long side over short side.
+    if (width < height)
+        std::swap(width, height);
+    const float quotient = static_cast<float>(width) / static_cast<float>(height);
+    const float ratio = static_cast<float>(RoundTwoDecimalsHalfEven(quotient));
+
+    // The known shapes first, in this order, so that the tall phones at 2.16 and
+    // 2.17 are not taken for the wide ones above 2.0.
+    if (ratio == 1.6f)
+        return ScreenRatio::GalaxyTab;
+    if (ratio == 1.78f)
+        return ScreenRatio::Default;
+    if (ratio == 1.67f || ratio == 1.5f || ratio == 1.33f)
+        return ScreenRatio::Pad;
+    if (ratio == 2.17f || ratio == 2.16f)
+        return ScreenRatio::IPhoneX;
+    if (ratio == 1.25f)
+        return ScreenRatio::Pad;
+    return ratio >= 2.0f ? ScreenRatio::GalaxyNote : ScreenRatio::Default;
+}
+
+void GLOBAL::setPlay_Store() {
+    const std::string url = engine::Settings::Text("store_url", kDefaultStoreUrl);
+    if (!engine::Device::Get().OpenURL(url))
+        engine::Debug::LogWarning("Store page could not be opened");
+}
+
+void GLOBAL::setOpenRewardAds(ED::RewardAdsType /*eType*/, std::function<void()> cbSuccess,
+                              std::function<void()> cbFail) {
+    // Every purpose pays the same way; the caller knows what it asked for.
+    // The callback is ours (taken by value), so it may reset whatever the
+    // caller stored it in while it runs.
+    std::function<void()> answer =
+        engine::Device::Get().internetReachable() ? std::move(cbSuccess) : std::move(cbFail);
+    if (answer)
+        answer();
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "game/shell/ED.h"
+
+// The process-wide state through which the scenes hand control to one another.
+// It lives for the whole process and no scene load resets it. Only the main
+// thread reads or writes it, so nothing here is locked; the fields are public
+// and written directly by the code that owns each of them.
+class GLOBAL {
+public:
+    GLOBAL() = delete;
+
+    // The aspect class of the screen, which picks layouts that differ by shape.
+    enum class ScreenRatio : int32_t {
+#define GLOBAL_SCREEN_RATIO(X) X(Default, 0) X(Pad, 1) X(IPhoneX, 2) X(GalaxyNote, 3) X(GalaxyTab, 4)
+        GLOBAL_SCREEN_RATIO(SKYHOP_ENUM_VALUE)
+    };
+
+    // Development reset: when true, the first scene wipes every preference and
+    // save file before loading. Nothing sets it at run time.
+    static inline bool bIsAllDataInit = false;
+    // A screen change is under way; the back key does nothing meanwhile.
+    static inline bool bIsSceneMove = false;
+    // The back key is allowed (the gallery holds it off during an unlock).
+    static inline bool bIsBackKey = true;
+    // The scene the process was launched in; End until the first scene starts.
+    static inline ED::StartType eStartType = ED::StartType::End;
+    // The play scene is paused.
+    static inline bool bIsPause = false;
+    // The screen the player is in; None means no scene has started yet, so a
+    // scene that sees it was launched directly and loads everything itself.
+    static inline ED::FlowState eFlowState = ED::FlowState::None;
+    // Phase of play; kept across scene loads, each run sets Ready first.
+    static inline ED::InGameState eInGameState = ED::InGameState::None;
+    // Score thresholds of the difficulty grades: a run is in the grade of the
+    // first threshold its score does not exceed.
+    static inline std::array<int32_t, 5> list_Grade = {30, 90, 150, 210, 999999999};
+    // Half-height of the play scene's front camera, in world units.
+    static inline float fCamSize = 13.0f;
+    // Set from GetScreenRatio() by the managers of the main and play scenes.
+    static inline ScreenRatio eScreenRatio = ScreenRatio::Default;
+
+    // The aspect class of the device's current screen.
+    static ScreenRatio GetScreenRatio();
+    // The aspect class of a screen of this size in pixels, either way up. A
+    // size that is not positive (a minimised window) counts as Default.
+    static ScreenRatio GetScreenRatio(int width, int height);
+
+    // Opens the game's page in the application store, through the device (no
+    // shell). The address is the "store_url" setting.
+    static void setPlay_Store();
+    // The rewarded video. Nothing is shown: with the internet reachable the
+    // video counts as watched to its end and cbSuccess runs, otherwise cbFail;
+    // either runs before this returns. An empty callback is skipped.
+    static void setOpenRewardAds(ED::RewardAdsType eType, std::function<void()> cbSuccess,
+                                 std::function<void()> cbFail);
+
+    // The store page used when the settings do not name one.
+    static constexpr std::string_view kDefaultStoreUrl = "https://skyhop.example/store";
+
+    // Later, with the renderer's sprite atlases: the private `dicAtlas` (loaded
+    // atlases by name, never unloaded) and the operations loadAtlas,
+    // setAtlasLoad and getAtlas that fill and read it.
+};
+
+SKYHOP_ENUM_NAMES(GLOBAL::ScreenRatio, GLOBAL_SCREEN_RATIO)
+#undef GLOBAL_SCREEN_RATIO
