@@ -39,7 +39,9 @@ constexpr bool EnumNamesAreUnique(const std::array<std::pair<T, std::string_view
 
 }  // namespace enum_detail
 
-// Use inside an enumeration's braces: SKYHOP_ENUM_LIST(SKYHOP_ENUM_VALUE).
+// A list is a macro taking X and writing X(name, value) for each value. Inside an
+// enumeration's braces, LIST(SKYHOP_ENUM_VALUE) declares the values;
+// SKYHOP_ENUM_ENTRY is the table row that SKYHOP_ENUM_NAMES writes from the same list.
 #define SKYHOP_ENUM_VALUE(name, value) name = value,
 #define SKYHOP_ENUM_ENTRY(name, value) std::pair<Enum, std::string_view>{Enum::name, #name},
 // Makes the name table of an enumeration from the same list it was declared with.
