@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class GameObject;
+
+// The properties a clip or tween can drive, by name. Transform and activity
+// are built in ("localPosition.x", "localScale.y", "localEulerAngles.z",
+// "active"); the renderer and interface modules register theirs
+// ("SpriteRenderer.color.a", "CanvasGroup.alpha", "Image.fillAmount",
+// "RectTransform.anchoredPosition.x", "SpriteRenderer.sprite", and the
+// catch-all "alpha" that tweens use).
+// A setter returns false when the object has nothing to set.
+class AnimationProperties {
+public:
+    using FloatSetter = std::function<bool(GameObject&, float)>;
+    using TextSetter = std::function<bool(GameObject&, const std::string&)>;
+
+    static void RegisterFloat(std::string name, FloatSetter setter);
+    static void RegisterText(std::string name, TextSetter setter);
+    static const FloatSetter* FindFloat(std::string_view name);
+    static const TextSetter* FindText(std::string_view name);
+};
+
+}  // namespace engine
