@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Rect.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+class Material;
+
+// The engine's only door to the graphics API (OpenGL ES 3.0 here, WebGL2
+// later): programs, textures, one dynamic vertex and index buffer, and the
+// few states the 2D frame needs. The platform makes a context current, then
+// calls Initialize; Shutdown before the context goes. Textures made under an
+// earlier device are uploaded again (the generation changes).
+class GraphicsDevice {
+public:
+    // False (logged) when the context is unusable or a program does not build.
+    static bool Initialize();
+    static void Shutdown();
+    static bool active();
+    // Changes with every Initialize; 0 while none is active.
+    static uint32_t generation();
+    // The framebuffer drawn into (0 is the context's own); the offscreen target sets its own.
+    static void SetTargetFramebuffer(uint32_t framebuffer);
+
+    // Textures: RGBA rows top row first; returns the handle (0 on failure).
+    static uint32_t CreateTexture(int width, int height, const uint8_t* rgba, bool bilinear, bool repeat);
+    static void UpdateTexture(uint32_t handle, int width, int height, const uint8_t* rgba);
+    static void SetTextureSampling(uint32_t handle, bool bilinear, bool repeat);
+    static void DestroyTexture(uint32_t handle);
+
+    // Clears a rectangle of the framebuffer (pixels, origin bottom-left).
+    static void Clear(RectInt area, bool color, Color clearColor, bool stencil);
+    // Draws a built queue through a view's matrix into the viewport.
+    static void DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProjection, RectInt viewport);
+
+    // RGBA rows of the area, bottom row first (as the API reads them).
+    static bool ReadPixels(RectInt area, std::vector<uint8_t>& out);
+
+    // An offscreen colour + stencil target (headless); 0 on failure.
+    static uint32_t CreateOffscreenTarget(int width, int height);
+    static void DestroyOffscreenTarget(uint32_t framebuffer);
+
+    // A one-line description of the driver ("OpenGL ES 3.2 Mesa … llvmpipe").
+    static const char* description();
+};
+
+}  // namespace engine

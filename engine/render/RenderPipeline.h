@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Rect.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+class Camera;
+
+// What a pass draws through: a camera's view, or the overlay (camera null)
+// whose positions are screen pixels with the origin at the bottom-left.
+struct RenderView {
+    const Camera* camera = nullptr;
+    Matrix4x4 viewProjection;
+    // The pass's viewport in screen pixels.
+    RectInt pixelRect;
+    // What is in view, in the pass's space (world units or pixels): submitters
+    // may skip what lies outside.
+    Rect visibleRect;
+    int screenWidth = 0;
+    int screenHeight = 0;
+};
+
+// Counts of the last rendered frame.
+struct RenderStats {
+    int passes = 0;
+    int drawCalls = 0;  // batches drawn (or that would be, without a device)
+    int quads = 0;
+    int renderersCulled = 0;
+    int renderersDrawn = 0;
+};
+
+// The frame's drawing, step 6 of the frame: for every camera by depth, clear
+// its viewport, collect the renderers it sees (its culling mask, its view
+// rectangle), let the submitters add theirs (canvases on that camera,
+// particles), sort, batch and draw; then the overlay pass for screen-space
+// canvases. Without a graphics device everything up to the draw still runs,
+// so sorting, culling and batching can be checked without a context.
+class RenderPipeline {
+public:
+    // Called for every camera pass and once for the overlay pass, in the order added.
+    using Submitter = std::function<void(const RenderView& view, RenderQueue& queue)>;
+    static int AddSubmitter(Submitter submitter);
+    static void RemoveSubmitter(int id);
+
+    // Adds the render system to the engine's frame (the platform does this
+    // after the engine was reset). Returns the system's id.
+    static int Install();
+    // Renders the frame now.
+    static void Render();
+
+    // Where the screen sits in the framebuffer (the desktop letterboxes):
+    // the screen's pixels are offset by (x, y) in a framebuffer of
+    // framebufferWidth × framebufferHeight; the margins are cleared black.
+    static void SetFramebufferLayout(int x, int y, int framebufferWidth, int framebufferHeight);
+
+    static const RenderStats& lastFrameStats();
+    // The queue of the last pass rendered (tests look at its batches).
+    static const RenderQueue& lastQueue();
+    // Renders the queue of one camera without drawing (tests): collect, cull, sort, batch.
+    static const RenderQueue& BuildCameraQueue(const Camera& camera);
+
+    // Removes the submitters and forgets the stats (engine reset).
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class FilterMode : uint8_t { Point, Bilinear };
+enum class TextureWrapMode : uint8_t { Clamp, Repeat };
+
+// An RGBA image for drawing. Loading reads only the PNG's size; the pixels
+// are decoded when the texture is first drawn or its pixels are asked for, so
+// a run without rendering never pays for them. The GPU copy is made on the
+// first draw with a live graphics device (again after the device restarts).
+// The CPU copy is dropped after upload unless `readable` was asked for
+// (the gallery copies picture pixels).
+class Texture {
+public:
+    // Null (one log line) when the file is missing or not a PNG.
+    static std::shared_ptr<Texture> LoadPNG(const std::filesystem::path& file, bool readable = false);
+    // From 8-bit RGBA rows, top row first. Always readable.
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                               std::string name = "Texture");
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    const std::string& name() const { return m_name; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    bool isReadable() const { return m_readable; }
+
+    FilterMode filterMode() const { return m_filter; }
+    void SetFilterMode(FilterMode mode);
+    TextureWrapMode wrapMode() const { return m_wrap; }
+    void SetWrapMode(TextureWrapMode mode);
+
+    // RGBA rows, top row first; empty when the texture is not readable or the
+    // file could not be decoded.
+    const std::vector<uint8_t>& GetPixels() const;
+    // The RGBA of one pixel, x from the left, y from the top; 0 outside.
+    uint32_t GetPixel(int x, int y) const;
+    // Replaces the pixels (same size); the GPU copy is refreshed on the next draw.
+    bool SetPixels(std::vector<uint8_t> rgba);
+
+    // The device's handle, uploading first when needed; 0 without a device.
+    uint32_t NativeHandle() const;
+
+private:
+    Texture() = default;
+    bool Decode() const;
+
+    std::string m_name;
+    std::filesystem::path m_file;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_readable = false;
+    FilterMode m_filter = FilterMode::Bilinear;
+    TextureWrapMode m_wrap = TextureWrapMode::Clamp;
+    mutable std::vector<uint8_t> m_pixels;
+    mutable bool m_decoded = false;
+    mutable bool m_decodeFailed = false;
+    mutable uint32_t m_handle = 0;
+    mutable uint32_t m_deviceGeneration = 0;
+    mutable bool m_dirty = true;
+};
+
+}  // namespace engine
