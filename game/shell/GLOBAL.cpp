@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
 
@@ -67,4 +69,15 @@ void GLOBAL::setOpenRewardAds(ED::RewardAdsType /*eType*/, std::function<void()>
         engine::Device::Get().internetReachable() ? std::move(cbSuccess) : std::move(cbFail);
     if (answer)
         answer();
+}
+
+engine::GameObject* GLOBAL::getObjectLoad(std::string_view strPath, engine::GameObject* goParent) {
+    engine::GameObject* go = engine::Prefabs::Instantiate(strPath, goParent ? goParent->transform() : nullptr);
+    if (!go) return nullptr;
+    engine::Transform* t = go->transform();
+    t->SetLocalPosition(engine::Vector3::zero());
+    t->SetLocalEulerAngles(engine::Vector3::zero());
+    t->SetLocalScale(engine::Vector3::one());
+    go->SetActive(true);
+    return go;
 }

@@ -6,6 +6,10 @@
 
 #include "game/shell/ED.h"
 
+namespace engine {
+class GameObject;
+}
+
 // The process-wide state through which the scenes hand control to one another.
 // It lives for the whole process and no scene load resets it. Only the main
 // thread reads or writes it, so nothing here is locked; the fields are public
@@ -58,6 +62,11 @@ public:
     // either runs before this returns. An empty callback is skipped.
     static void setOpenRewardAds(ED::RewardAdsType eType, std::function<void()> cbSuccess,
                                  std::function<void()> cbFail);
+
+    // A new instance of the object at the resource path ("[Prefab]/skyhop_normal"),
+    // made a child of goParent when one is given, at local zero with no
+    // rotation and scale one, and active. Null when the path holds no object.
+    static engine::GameObject* getObjectLoad(std::string_view strPath, engine::GameObject* goParent);
 
     // The store page used when the settings do not name one.
     static constexpr std::string_view kDefaultStoreUrl = "https://skyhop.example/store";
