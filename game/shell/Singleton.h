@@ -11,9 +11,11 @@ template <typename T>
 class Singleton : public engine::Behaviour {
 public:
     static T* Instance() {
-        if (T* existing = singleton.get()) return existing;
+        if (T* existing = singleton.get())
+            return existing;
         T* found = engine::FindObjectOfType<T>();
-        if (!found) found = engine::GameObject::Create(TypeName<T>())->template AddComponent<T>();
+        if (!found)
+            found = engine::GameObject::Create(TypeName<T>())->template AddComponent<T>();
         singleton = found;
         return found;
     }

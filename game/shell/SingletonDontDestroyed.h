@@ -13,7 +13,8 @@ public:
         T* instance = singleton.get();
         if (!instance) {
             instance = engine::FindObjectOfType<T>();
-            if (!instance) instance = engine::GameObject::Create(TypeName<T>())->template AddComponent<T>();
+            if (!instance)
+                instance = engine::GameObject::Create(TypeName<T>())->template AddComponent<T>();
             singleton = instance;
         }
         // Done on every access, as a found instance may still sit in its scene.
