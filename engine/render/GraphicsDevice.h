@@ -34,8 +34,11 @@ public:
 
     // Clears a rectangle of the framebuffer (pixels, origin bottom-left).
     static void Clear(RectInt area, bool color, Color clearColor, bool stencil);
-    // Draws a built queue through a view's matrix into the viewport.
-    static void DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProjection, RectInt viewport);
+    // Draws a built queue through a view's matrix into the viewport
+    // (framebuffer pixels); clip rectangles are screen pixels, and the screen's
+    // origin sits at `screenOrigin` in the framebuffer. Returns the draw calls made.
+    static int DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProjection, RectInt viewport,
+                         Vector2 screenOrigin);
 
     // RGBA rows of the area, bottom row first (as the API reads them).
     static bool ReadPixels(RectInt area, std::vector<uint8_t>& out);

@@ -10,7 +10,9 @@ struct Rect {
     float x = 0.f, y = 0.f, width = 0.f, height = 0.f;
     constexpr Rect() = default;
     constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
-    static Rect MinMax(float xMin, float yMin, float xMax, float yMax) { return {xMin, yMin, xMax - xMin, yMax - yMin}; }
+    static Rect MinMax(float xMin, float yMin, float xMax, float yMax) {
+        return {xMin, yMin, xMax - xMin, yMax - yMin};
+    }
 
     float xMin() const { return x; }
     float yMin() const { return y; }
@@ -28,7 +30,8 @@ struct Rect {
     }
     // The smallest rectangle holding both.
     Rect Encapsulate(const Rect& o) const {
-        return MinMax(std::min(x, o.x), std::min(y, o.y), std::max(xMax(), o.xMax()), std::max(yMax(), o.yMax()));
+        return MinMax(std::min(x, o.x), std::min(y, o.y), std::max(xMax(), o.xMax()),
+                      std::max(yMax(), o.yMax()));
     }
     bool operator==(const Rect&) const = default;
 };

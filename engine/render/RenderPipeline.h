@@ -58,6 +58,9 @@ public:
     // framebufferWidth × framebufferHeight; the margins are cleared black.
     static void SetFramebufferLayout(int x, int y, int framebufferWidth, int framebufferHeight);
 
+    // The screen's rectangle in the framebuffer.
+    static RectInt screenRectInFramebuffer();
+
     static const RenderStats& lastFrameStats();
     // The queue of the last pass rendered (tests look at its batches).
     static const RenderQueue& lastQueue();

@@ -24,7 +24,7 @@ public:
     const std::string& sortingLayerName() const { return m_sortingLayerName; }
     void SetSortingLayerName(std::string name);
     // The layer's position among the sorting layers.
-    int sortingLayerValue() const { return m_sortingLayerValue; }
+    int sortingLayerValue() const;
     int sortingOrder() const { return m_sortingOrder; }
     void SetSortingOrder(int order) { m_sortingOrder = order; }
 
@@ -53,7 +53,7 @@ protected:
 
 private:
     std::string m_sortingLayerName = "Default";
-    int m_sortingLayerValue = -1;  // resolved on first use
+    mutable int m_sortingLayerValue = 0;  // resolved on first use and when the layers change
     int m_sortingOrder = 0;
     std::shared_ptr<Material> m_material;
     bool m_ownsMaterial = false;

@@ -14,7 +14,8 @@ public:
     // Writes them as a PNG; false (logged) without a device or when the file cannot be written.
     static bool CaptureScreenshot(const std::filesystem::path& file);
     // RGBA rows, top row first, to a PNG.
-    static bool WritePNG(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
+    static bool WritePNG(const std::filesystem::path& file, int width, int height,
+                         const std::vector<uint8_t>& rgba);
 };
 
 }  // namespace engine

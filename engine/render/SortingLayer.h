@@ -16,6 +16,8 @@ public:
     // The layer's position, or Default's (logged once per name) for an unknown name.
     static int GetLayerValueFromName(std::string_view name);
     static bool Exists(std::string_view name);
+    // Changes whenever the list does, so renderers know to look their layer up again.
+    static int version();
     // Back to the starting list (tests).
     static void Reset();
 };

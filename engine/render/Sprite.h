@@ -17,9 +17,9 @@ public:
     // `rect` in texture pixels with x, y the top-left corner as the atlas
     // records it; `pivot` 0..1 from the sprite's bottom-left; `border` the
     // nine-slice margins in pixels (left, bottom, right, top).
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
-                                          float pixelsPerUnit = 100.f, Vector4 border = {},
-                                          std::string name = "Sprite");
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect,
+                                          Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.f,
+                                          Vector4 border = {}, std::string name = "Sprite");
 
     const std::string& name() const { return m_name; }
     Texture* texture() const { return m_texture.get(); }

@@ -1,10 +1,14 @@
 #include "engine/platform/headless/HeadlessApp.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace engine {
 
@@ -13,16 +17,51 @@ HeadlessApp::HeadlessApp(Config config) : m_config(std::move(config)), m_device(
     m_device.SetScreenSize(m_config.width, m_config.height);
     Device::Set(&m_device);
     Input::SetScreenSize(m_config.width, m_config.height);
+    Screen::SetSize(m_config.width, m_config.height);
+    RenderPipeline::Reset();
+    RenderPipeline::SetFramebufferLayout(0, 0, m_config.width, m_config.height);
     Runtime::Start({m_config.dataDir, m_config.assetsDir, m_config.seed, m_config.logToFile});
+    if (m_config.render) {
+        std::string why;
+        m_offscreen = OffscreenContext::Create(m_config.width, m_config.height, &why);
+        if (m_offscreen)
+            m_renderSystem = RenderPipeline::Install();
+        else
+            Debug::LogError("HeadlessApp: no offscreen rendering: {}", why);
+    }
 }
 
 HeadlessApp::~HeadlessApp() {
     Engine::Reset();
+    if (m_renderSystem)
+        Engine::RemoveSystem(m_renderSystem);
+    // The scene's textures go with the world; the context goes after them.
+    m_offscreen.reset();
+    RenderPipeline::Reset();
     Runtime::Stop();
     Device::Set(nullptr);
 }
 
-int64_t HeadlessApp::frame() const { return Time::frameCount(); }
+int64_t HeadlessApp::frame() const {
+    return Time::frameCount();
+}
+
+bool HeadlessApp::Screenshot(const std::filesystem::path& file) {
+    if (!m_offscreen) {
+        Debug::LogError("HeadlessApp: no screenshot without offscreen rendering");
+        return false;
+    }
+    m_offscreen->Finish();
+    return ScreenCapture::CaptureScreenshot(file);
+}
+
+std::vector<uint8_t> HeadlessApp::ReadPixels(int& width, int& height) {
+    width = height = 0;
+    if (!m_offscreen)
+        return {};
+    m_offscreen->Finish();
+    return ScreenCapture::ReadScreenPixels(width, height);
+}
 
 void HeadlessApp::QueueAt(int64_t atFrame, std::function<void()> action) {
     m_scheduled.emplace(atFrame, std::move(action));
@@ -44,7 +83,8 @@ void HeadlessApp::Step(int frames) {
 bool HeadlessApp::StepUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         Step(1);
-        if (done()) return true;
+        if (done())
+            return true;
     }
     return false;
 }
@@ -59,7 +99,8 @@ int64_t HeadlessApp::Run(int64_t maxFrames) {
 }
 
 bool HeadlessApp::LoadScene(const std::string& name) {
-    if (!SceneManager::LoadScene(name)) return false;
+    if (!SceneManager::LoadScene(name))
+        return false;
     Step(1);
     return true;
 }
@@ -76,7 +117,9 @@ void HeadlessApp::TouchDown(Vector2 pixel, int fingerId) {
 void HeadlessApp::TouchMove(Vector2 pixel, int fingerId) {
     Input::QueuePointer({PointerEvent::Kind::Move, fingerId, pixel});
 }
-void HeadlessApp::TouchUp(Vector2 pixel, int fingerId) { Input::QueuePointer({PointerEvent::Kind::Up, fingerId, pixel}); }
+void HeadlessApp::TouchUp(Vector2 pixel, int fingerId) {
+    Input::QueuePointer({PointerEvent::Kind::Up, fingerId, pixel});
+}
 
 void HeadlessApp::PressKey(KeyCode key) {
     const int64_t next = frame() + 1;
@@ -84,7 +127,9 @@ void HeadlessApp::PressKey(KeyCode key) {
     QueueAt(next + 1, [=] { Input::QueueKey(key, false); });
 }
 
-void HeadlessApp::PressBack() { PressKey(KeyCode::Escape); }
+void HeadlessApp::PressBack() {
+    PressKey(KeyCode::Escape);
+}
 
 void HeadlessApp::SetInBackground(bool background) {
     Engine::NotifyApplicationFocus(!background);

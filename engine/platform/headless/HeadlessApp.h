@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/platform/headless/HeadlessDevice.h"
+#include "engine/platform/headless/OffscreenContext.h"
 
 namespace engine {
 
@@ -26,6 +28,9 @@ public:
         int width = 1080;
         int height = 1920;
         bool logToFile = false;
+        // Draw every frame into an offscreen target of width × height
+        // (screenshots, render tests). Off: no graphics at all.
+        bool render = false;
     };
 
     explicit HeadlessApp(Config config);
@@ -57,12 +62,21 @@ public:
 
     int64_t frame() const;
 
+    // True when frames are drawn (asked for, and a context could be made).
+    bool rendering() const { return m_offscreen != nullptr; }
+    // The last frame drawn, as a PNG; false (logged) when not rendering.
+    bool Screenshot(const std::filesystem::path& file);
+    // The last frame drawn, RGBA rows top row first; empty when not rendering.
+    std::vector<uint8_t> ReadPixels(int& width, int& height);
+
 private:
     void QueueAt(int64_t frame, std::function<void()> action);
 
     Config m_config;
     HeadlessDevice m_device;
     std::multimap<int64_t, std::function<void()>> m_scheduled;
+    std::unique_ptr<OffscreenContext> m_offscreen;
+    int m_renderSystem = 0;
 };
 
 }  // namespace engine
