@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/profile/Account.h"
 #include "game/tables/TableMgr.h"
 
 namespace {
@@ -104,6 +105,14 @@ const PieceTableRow* TableData::getPieceRow(int32_t nPictureIndex, int32_t nSort
             return &row;
     }
     return nullptr;
+}
+
+std::optional<std::string> TableData::getItemStrData(int32_t nItemNameIndex) {
+    return getItemStrData(nItemNameIndex, Account::Instance()->LANGUAGE());
+}
+
+std::optional<std::string> TableData::getStringData(std::string_view strKey) {
+    return getStringData(strKey, Account::Instance()->LANGUAGE());
 }
 
 std::optional<std::string> TableData::getItemStrData(int32_t nItemNameIndex, ED::LanguageType eLanguage) {

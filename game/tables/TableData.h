@@ -34,11 +34,15 @@ public:
     // The first piece in file order of that picture and slot, or null.
     static const PieceTableRow* getPieceRow(int32_t nPictureIndex, int32_t nSortIndex);
 
-    // A picture title or caption in the language, exactly as the table holds it;
-    // nullopt when the key has no row. An empty cell is an empty text: there is
-    // no falling back to another language.
+    // A picture title or caption in the player's language (the account's),
+    // exactly as the table holds it; nullopt when the key has no row.
+    static std::optional<std::string> getItemStrData(int32_t nItemNameIndex);
+    // An interface text in the player's language with each "$$" turned into a
+    // line break; nullopt when the key (matched exactly) has no row.
+    static std::optional<std::string> getStringData(std::string_view strKey);
+
+    // The same two in a given language rather than the player's. An empty cell
+    // is an empty text: there is no falling back to another language.
     static std::optional<std::string> getItemStrData(int32_t nItemNameIndex, ED::LanguageType eLanguage);
-    // An interface text in the language with each "$$" turned into a line
-    // break; nullopt when the key (matched exactly) has no row.
     static std::optional<std::string> getStringData(std::string_view strKey, ED::LanguageType eLanguage);
 };

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "TablesFixture.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/device/Device.h"
+#include "engine/platform/headless/HeadlessDevice.h"
+#include "game/profile/Account.h"
 #include "game/tables/TableData.h"
 
 namespace {
@@ -108,6 +112,35 @@ TEST_F(TableDataTest, DoubleDollarBreaksTheLineOnlyInInterfaceTexts) {
     // The table keeps the text as written; only fetching it breaks the line.
     EXPECT_EQ(TableMgr::Instance()->StrTable().GetRow("Msg_Two")->m_Eng, "one$$two");
     EXPECT_EQ(TableData::getItemStrData(2, Lang::English), "first$$second");
+}
+
+// The forms without a language follow the player's choice in the account.
+class TableDataAccountTest : public TableDataTest {
+protected:
+    void SetUp() override {
+        TableDataTest::SetUp();
+        m_device = std::make_unique<engine::HeadlessDevice>(m_dir.path());
+        engine::Device::Set(m_device.get());
+        ASSERT_TRUE(engine::PlayerPrefs::Open(m_dir / "prefs.json"));
+    }
+    void TearDown() override {
+        TableDataTest::TearDown();  // the account goes with the world
+        engine::PlayerPrefs::Close();
+        engine::Device::Set(nullptr);
+    }
+    testsupport::TempDir m_dir;
+    std::unique_ptr<engine::HeadlessDevice> m_device;
+};
+
+TEST_F(TableDataAccountTest, TextsFollowTheAccountsLanguage) {
+    Account::Instance()->setLanguage(Lang::Japanese);
+    EXPECT_EQ(TableData::getStringData("Lang_Check"), "ja");
+    EXPECT_EQ(TableData::getItemStrData(1), "");
+    Account::Instance()->setLanguage(Lang::China_T);
+    EXPECT_EQ(TableData::getStringData("Lang_Check"), "zh-t");
+    EXPECT_EQ(TableData::getStringData("Msg_Two"), "一\n二");
+    EXPECT_EQ(TableData::getItemStrData(2), "一$$二");
+    EXPECT_EQ(TableData::getStringData("Wrd_Missing"), std::nullopt);
 }
 
 TEST_F(TablesTest, EveryQueryOnEmptyTablesFindsNothing) {
