@@ -606,7 +606,9 @@ Pattern ParseChordPattern(const json& j, int stepsPerBar) {
     const int low = ParseNote(Text(j, "low", "C4")).value_or(60);
     const double velocity = Num(j, "velocity", 1.0);
     const int octaves = std::max(1, static_cast<int>(Num(j, "octaves", 1)));
-    std::vector<StepToken> rhythm = ParseTokens(Text(j, "rhythm", style == "arp" ? "x" : "x"));
+    // Without a rhythm each chord is struck once and held for its whole span.
+    const bool held = !j.contains("rhythm");
+    std::vector<StepToken> rhythm = ParseTokens(Text(j, "rhythm", "x"));
     if (rhythm.empty()) {
         Fail("empty \"rhythm\"");
     }
@@ -648,7 +650,11 @@ Pattern ParseChordPattern(const json& j, int stepsPerBar) {
 
         std::vector<StepToken> spanTokens;
         for (int s = 0; s < span; ++s) {
-            spanTokens.push_back(rhythm[static_cast<std::size_t>(s) % rhythm.size()]);
+            if (held) {
+                spanTokens.push_back(s == 0 ? rhythm[0] : StepToken{StepToken::Tie, "", 1.0});
+            } else {
+                spanTokens.push_back(rhythm[static_cast<std::size_t>(s) % rhythm.size()]);
+            }
         }
         std::size_t arpIndex = 0;
         auto nextArp = [&]() {
@@ -801,7 +807,76 @@ struct Normalise {
     bool shortTerm = true;  // loudest 50 ms window (effects) or whole-clip RMS (music, ambience)
     double targetDb = -12;
     double ceilingDb = -1;
+    double limitDb = 0;  // how far the look-ahead limiter may pull peaks down
 };
+
+// A look-ahead peak limiter for the long clips, treating the clip as a loop so the seam
+// is limited like any other moment. Gain falls over 1.5 ms ahead of a peak (a box-averaged
+// running minimum, which can never be above what the peak needs) and recovers over ~80 ms.
+void LimitLoop(Buffer& b, double ceiling) {
+    const std::size_t ch = static_cast<std::size_t>(b.channels);
+    const std::size_t n = b.frames();
+    if (n == 0) {
+        return;
+    }
+    const std::size_t look = static_cast<std::size_t>(b.rate) * 3 / 2000;
+    const std::size_t total = 3 * n;  // three periods; the middle one is kept
+    auto need = [&](std::size_t i) {
+        const std::size_t f = i % n;
+        double peak = 0;
+        for (std::size_t c = 0; c < ch; ++c) {
+            peak = std::max(peak, static_cast<double>(std::fabs(b.samples[f * ch + c])));
+        }
+        return peak > ceiling ? ceiling / peak : 1.0;
+    };
+    std::vector<double> req(total);
+    for (std::size_t i = 0; i < total; ++i) {
+        req[i] = need(i);
+    }
+    // Running minimum over [i, i + look].
+    std::vector<double> minAhead(total);
+    std::vector<std::size_t> window;  // indices with increasing req
+    std::size_t head = 0;
+    for (std::size_t k = total + look; k-- > 0;) {
+        if (k < total) {
+            while (window.size() > head && req[window.back()] >= req[k]) {
+                window.pop_back();
+            }
+            window.push_back(k);
+        }
+        while (window.size() > head && window[head] > k + look) {
+            ++head;
+        }
+        if (k < total && window.size() > head) {
+            minAhead[k] = req[window[head]];
+        }
+        if (head > 4096 && head * 2 > window.size()) {
+            window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(head));
+            head = 0;
+        }
+    }
+    const double recover = 1.0 - std::exp(-1.0 / (0.08 * b.rate));
+    std::vector<double> held(total);
+    double g = 1.0;
+    for (std::size_t i = 0; i < total; ++i) {
+        g = std::min(minAhead[i], g + (1.0 - g) * recover);
+        held[i] = g;
+    }
+    double sum = 0;
+    for (std::size_t i = 0; i < total; ++i) {
+        sum += held[i];
+        if (i >= look + 1) {
+            sum -= held[i - look - 1];
+        }
+        if (i >= n && i < 2 * n) {
+            const double gain = sum / static_cast<double>(std::min(i + 1, look + 1));
+            for (std::size_t c = 0; c < ch; ++c) {
+                float& v = b.samples[(i - n) * ch + c];
+                v = static_cast<float>(v * gain);
+            }
+        }
+    }
+}
 
 void ApplyNormalise(const Normalise& n, Rendered& r) {
     r.raw = Measure(r.buffer);
@@ -811,13 +886,19 @@ void ApplyNormalise(const Normalise& n, Rendered& r) {
     }
     double gain = FromDb(n.targetDb) / level;
     const double ceiling = FromDb(n.ceilingDb);
-    if (r.raw.peak * gain > ceiling) {
-        gain = ceiling / r.raw.peak;
+    // The limiter may take up to `limitDb` off the loudest peaks; beyond that the whole
+    // clip is turned down instead, so the limiter never pumps.
+    const double allowed = ceiling * FromDb(n.limitDb);
+    if (r.raw.peak * gain > allowed) {
+        gain = allowed / r.raw.peak;
         r.peakLimited = true;
     }
     r.gainDb = ToDb(gain);
     for (float& v : r.buffer.samples) {
         v = static_cast<float>(v * gain);
+    }
+    if (n.limitDb > 0 && r.raw.peak * gain > ceiling) {
+        LimitLoop(r.buffer, ceiling);
     }
 }
 
@@ -926,6 +1007,19 @@ Rendered RenderEffect(const json& recipe, std::uint64_t seed, int rate) {
     r.loop = loop;
     r.buffer = ToBuffer(mix, loop ? period : 0, period, rate);
     if (!loop) {
+        // Reverb and echo tails are estimated generously; cut what is 60 dB below the peak.
+        double peak = 0;
+        for (float v : r.buffer.samples) {
+            peak = std::max(peak, static_cast<double>(std::fabs(v)));
+        }
+        std::size_t last = r.buffer.samples.size();
+        while (last > 0 && std::fabs(r.buffer.samples[last - 1]) < peak * 0.001) {
+            --last;
+        }
+        const std::size_t keepFrames = std::max<std::size_t>(1, last / static_cast<std::size_t>(channels) + 1);
+        if (!recipe.contains("length") && keepFrames < r.buffer.frames()) {
+            r.buffer.samples.resize(keepFrames * static_cast<std::size_t>(channels));
+        }
         // A short fade on the last few milliseconds so a cut tail never clicks.
         const std::size_t fade =
             std::min<std::size_t>(r.buffer.frames(), static_cast<std::size_t>(rate / 200));
@@ -1195,6 +1289,7 @@ Rendered Render(const json& recipe) {
     n.targetDb = (longForm ? -17.0 : -12.0) + Num(recipe, "level", 0);
     // Vorbis can overshoot the source's peaks a little, so the encoded clips get more room.
     n.ceilingDb = longForm ? -1.5 : -1.0;
+    n.limitDb = longForm ? Num(recipe, "limit", 4.0) : 0.0;
     ApplyNormalise(n, r);
     r.oggQuality = static_cast<float>(Num(recipe, "quality", 0.3));
     return r;
