@@ -55,7 +55,7 @@ bool Animation::Play(std::string_view name) {
     }
     // Show the clip's pose at once rather than a frame late.
     state->clip->Sample(*gameObject(), std::clamp(state->m_time, 0.f, state->length()));
-    if (isActiveAndEnabled()) AnimationSystem::Add(this);
+    if (isActiveAndEnabled()) AnimationSystem::Add(this, this);
     return true;
 }
 
@@ -85,7 +85,7 @@ bool Animation::isPlaying() const {
 }
 
 void Animation::OnEnable() {
-    AnimationSystem::Add(this);
+    AnimationSystem::Add(this, this);
     if (playAutomatically && !m_defaultClip.empty() && !isPlaying()) Play(m_defaultClip);
 }
 

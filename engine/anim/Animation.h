@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ private:
 
 // Plays named clips on its object: time advances with the game clock after
 // Update; events call operations by name on the object's behaviours.
-class Animation : public Behaviour {
+class Animation : public Behaviour, public FrameAnimated {
 public:
     Animation();
 
@@ -68,6 +69,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void AdvanceFrame(float dt, float) override { Advance(dt); }
 
 private:
     void FireEvents(AnimationState& state, float from, float to, bool forward, bool inclusiveStart);

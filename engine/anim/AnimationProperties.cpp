@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -30,6 +31,25 @@ struct Registry {
              [](Transform& t, Vector3 v) { t.SetLocalEulerAngles(v); });
         floats["active"] = [](GameObject& go, float v) {
             go.SetActive(v >= 0.5f);
+            return true;
+        };
+        const char* channels[] = {".r", ".g", ".b", ".a"};
+        for (int i = 0; i < 4; ++i) {
+            floats[std::string("SpriteRenderer.color") + channels[i]] = [i](GameObject& go, float v) {
+                auto* sr = go.GetComponent<SpriteRenderer>();
+                if (!sr) return false;
+                Color c = sr->color();
+                (i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a) = v;
+                sr->SetColor(c);
+                return true;
+            };
+        }
+        // The catch-all that TweenAlpha drives; the interface chains its own
+        // graphics onto it.
+        floats["alpha"] = [](GameObject& go, float v) {
+            auto* sr = go.GetComponent<SpriteRenderer>();
+            if (!sr) return false;
+            sr->SetAlpha(v);
             return true;
         };
     }

@@ -9,10 +9,10 @@ class GameObject;
 
 // The properties a clip or tween can drive, by name. Transform and activity
 // are built in ("localPosition.x", "localScale.y", "localEulerAngles.z",
-// "active"); the renderer and interface modules register theirs
-// ("SpriteRenderer.color.a", "CanvasGroup.alpha", "Image.fillAmount",
-// "RectTransform.anchoredPosition.x", "SpriteRenderer.sprite", and the
-// catch-all "alpha" that tweens use).
+// "active"), and so are the sprite renderer's ("SpriteRenderer.color.a") and
+// the catch-all "alpha" that TweenAlpha drives; the interface registers its
+// own ("CanvasGroup.alpha", "Image.fillAmount", "RectTransform.anchoredPosition.x")
+// and chains its graphics onto "alpha".
 // A setter returns false when the object has nothing to set.
 class AnimationProperties {
 public:

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/anim/Animation.h"
-#include "engine/anim/Tweener.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
@@ -12,9 +11,13 @@ namespace engine {
 
 namespace {
 
+struct Entry {
+    Ref<Behaviour> owner;
+    FrameAnimated* animated;
+};
+
 struct Lists {
-    std::vector<Ref<Animation>> animations;
-    std::vector<Ref<Tweener>> tweeners;
+    std::vector<Entry> entries;
     Lists() {
         Engine::AddFrameSystem([](float dt) { AnimationSystem::Advance(dt, Time::unscaledDeltaTime()); });
     }
@@ -25,35 +28,28 @@ Lists& L() {
     return lists;
 }
 
-template <typename T>
-void AddOnce(std::vector<Ref<T>>& list, T* item) {
-    for (auto& r : list)
-        if (r.get() == item) return;
-    list.emplace_back(item);
-}
-
-template <typename T>
-void RemoveFrom(std::vector<Ref<T>>& list, T* item) {
-    list.erase(std::remove_if(list.begin(), list.end(), [item](const Ref<T>& r) { return !r || r.get() == item; }),
-               list.end());
-}
-
 }  // namespace
 
-void AnimationSystem::Add(Animation* a) { AddOnce(L().animations, a); }
-void AnimationSystem::Remove(Animation* a) { RemoveFrom(L().animations, a); }
-void AnimationSystem::Add(Tweener* t) { AddOnce(L().tweeners, t); }
-void AnimationSystem::Remove(Tweener* t) { RemoveFrom(L().tweeners, t); }
+void AnimationSystem::Add(Behaviour* owner, FrameAnimated* animated) {
+    auto& e = L().entries;
+    for (auto& entry : e)
+        if (entry.owner.get() == owner) return;
+    e.push_back({Ref<Behaviour>(owner), animated});
+}
+
+void AnimationSystem::Remove(Behaviour* owner) {
+    auto& e = L().entries;
+    e.erase(std::remove_if(e.begin(), e.end(), [owner](const Entry& x) { return !x.owner || x.owner.get() == owner; }),
+            e.end());
+}
 
 void AnimationSystem::Advance(float deltaTime, float unscaledDeltaTime) {
-    // Over copies: an event or a finished tween may enable or disable others.
-    const auto animations = L().animations;
-    for (const auto& ref : animations)
-        if (Animation* a = ref.get(); a && a->isActiveAndEnabled() && !a->IsDestroying()) a->Advance(deltaTime);
-    const auto tweeners = L().tweeners;
-    for (const auto& ref : tweeners)
-        if (Tweener* t = ref.get(); t && t->isActiveAndEnabled() && !t->IsDestroying())
-            t->Advance(t->ignoreTimeScale ? unscaledDeltaTime : deltaTime);
+    // Over a copy: an event or a finished tween may enable or disable others.
+    const auto entries = L().entries;
+    for (const Entry& entry : entries) {
+        Behaviour* b = entry.owner.get();
+        if (b && b->isActiveAndEnabled() && !b->IsDestroying()) entry.animated->AdvanceFrame(deltaTime, unscaledDeltaTime);
+    }
 }
 
 }  // namespace engine

@@ -2,17 +2,22 @@
 
 namespace engine {
 
-class Animation;
-class Tweener;
+class Behaviour;
 
-// Step 4 of the frame: advances every enabled Animation and Tweener, in the
-// order they were enabled. Components sign in and out from OnEnable/OnDisable.
+// Something that moves on by the frame's time in step 4 (after Update):
+// clips, tweens, skins, particles.
+class FrameAnimated {
+public:
+    virtual ~FrameAnimated() = default;
+    virtual void AdvanceFrame(float deltaTime, float unscaledDeltaTime) = 0;
+};
+
+// Step 4 of the frame: advances every enabled animated behaviour, in the
+// order they signed in. Components sign in from OnEnable and out from OnDisable.
 class AnimationSystem {
 public:
-    static void Add(Animation* animation);
-    static void Remove(Animation* animation);
-    static void Add(Tweener* tweener);
-    static void Remove(Tweener* tweener);
+    static void Add(Behaviour* owner, FrameAnimated* animated);
+    static void Remove(Behaviour* owner);
     // Runs one step by hand (the frame loop calls it with the frame's times).
     static void Advance(float deltaTime, float unscaledDeltaTime);
 };

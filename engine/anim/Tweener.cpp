@@ -12,7 +12,7 @@ void Tweener::Play(bool forward) {
     m_direction = forward ? 1 : -1;
     m_delayLeft = delay;
     SetEnabled(true);
-    if (isActiveAndEnabled()) AnimationSystem::Add(this);
+    if (isActiveAndEnabled()) AnimationSystem::Add(this, this);
 }
 
 void Tweener::ResetToBeginning() {
@@ -26,7 +26,7 @@ void Tweener::Sample(float factor, bool isFinished) {
     OnUpdate(curve.Evaluate(factor), isFinished);
 }
 
-void Tweener::OnEnable() { AnimationSystem::Add(this); }
+void Tweener::OnEnable() { AnimationSystem::Add(this, this); }
 void Tweener::OnDisable() { AnimationSystem::Remove(this); }
 
 void Tweener::Advance(float dt) {

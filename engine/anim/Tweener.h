@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/anim/AnimationCurve.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
@@ -12,7 +13,7 @@ enum class TweenStyle { Once, Loop, PingPong };
 // A tween runs while it is enabled: PlayForward/PlayReverse enable it, and a
 // tween played once disables itself at its end and calls onFinished. The
 // factor goes 0 → 1 forwards (1 → 0 in reverse), shaped by the curve.
-class Tweener : public Behaviour {
+class Tweener : public Behaviour, public FrameAnimated {
 public:
     Tweener();
 
@@ -40,6 +41,7 @@ public:
     void Advance(float dt);
     void OnEnable() override;
     void OnDisable() override;
+    void AdvanceFrame(float dt, float unscaledDt) override { Advance(ignoreTimeScale ? unscaledDt : dt); }
 
 protected:
     // `value` is the curve's output (usually 0..1): lerp from → to with it.

@@ -1,0 +1,204 @@
+#include "engine/anim/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+namespace {
+constexpr float kGravity = 9.81f;
+}
+
+void ParticleSystem::Awake() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnEnable() {
+    Renderer::OnEnable();
+    AnimationSystem::Add(this, this);
+}
+
+void ParticleSystem::OnDisable() {
+    Renderer::OnDisable();
+    AnimationSystem::Remove(this);
+}
+
+void ParticleSystem::Play() {
+    if (m_playing) return;
+    m_playing = true;
+    m_time = 0.f;
+    m_delayLeft = startDelay;
+    m_emitCarry = 0.f;
+    m_burstDone.assign(bursts.size(), false);
+}
+
+void ParticleSystem::Stop(bool clear) {
+    m_playing = false;
+    if (clear) Clear();
+}
+
+void ParticleSystem::Clear() { m_particles.clear(); }
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) EmitOne();
+}
+
+void ParticleSystem::EmitOne() {
+    if (static_cast<int>(m_particles.size()) >= maxParticles) return;
+    Particle p;
+    Vector3 local;
+    Vector3 dir{0.f, 1.f, 0.f};
+    switch (shape) {
+        case ParticleShape::Point: {
+            const float a = Random::Range(0.f, 2.f * Mathf::PI);
+            dir = {std::cos(a), std::sin(a), 0.f};
+            break;
+        }
+        case ParticleShape::Circle: {
+            const float a = Random::Range(0.f, 2.f * Mathf::PI);
+            // sqrt keeps the points even over the disc, not bunched at the centre.
+            const float r = radius * std::sqrt(Random::value());
+            dir = {std::cos(a), std::sin(a), 0.f};
+            local = dir * r;
+            break;
+        }
+        case ParticleShape::Cone: {
+            const float spread = Random::Range(-angle, angle) * Mathf::Deg2Rad;
+            dir = {std::sin(spread), std::cos(spread), 0.f};
+            local = {Random::Range(-radius, radius), 0.f, 0.f};
+            break;
+        }
+        case ParticleShape::Box:
+            local = {Random::Range(-boxSize.x * 0.5f, boxSize.x * 0.5f), Random::Range(-boxSize.y * 0.5f, boxSize.y * 0.5f),
+                     0.f};
+            break;
+    }
+    const float speed = Random::Range(startSpeedMin, startSpeedMax);
+    if (simulationSpace == ParticleSpace::World) {
+        p.position = transform()->TransformPoint(local);
+        p.velocity = transform()->TransformVector(dir).normalized() * speed;
+    } else {
+        p.position = local;
+        p.velocity = dir * speed;
+    }
+    p.lifetime = std::max(0.001f, Random::Range(startLifetimeMin, startLifetimeMax));
+    p.size = Random::Range(startSizeMin, startSizeMax);
+    p.rotation = Random::Range(startRotationMin, startRotationMax);
+    p.angularVelocity = Random::Range(angularVelocityMin, angularVelocityMax);
+    p.age = 0.f;
+    p.color = m_startColor;
+    m_particles.push_back(p);
+}
+
+void ParticleSystem::AdvanceFrame(float dt, float) { Simulate(dt); }
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0.f) return;
+    // Age and move the living first, so particles born this step start at rest.
+    const float fall = gravityModifier * kGravity * dt;
+    for (Particle& p : m_particles) {
+        p.age += dt;
+        p.velocity.y -= fall;
+        p.position += p.velocity * dt;
+        p.rotation += p.angularVelocity * dt;
+    }
+    m_particles.erase(std::remove_if(m_particles.begin(), m_particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+                      m_particles.end());
+
+    if (!m_playing) return;
+    if (m_delayLeft > 0.f) {
+        m_delayLeft -= dt;
+        if (m_delayLeft > 0.f) return;
+        dt = -m_delayLeft;
+        m_delayLeft = 0.f;
+    }
+    float left = dt;
+    while (left > 0.f && m_playing) {
+        const float step = std::min(left, duration - m_time);
+        const float from = m_time;
+        m_time += step;
+        left -= step;
+        for (size_t i = 0; i < bursts.size(); ++i) {
+            if (!m_burstDone[i] && bursts[i].time >= from && bursts[i].time <= m_time) {
+                m_burstDone[i] = true;
+                Emit(bursts[i].count);
+            }
+        }
+        m_emitCarry += rateOverTime * step;
+        const int whole = static_cast<int>(m_emitCarry);
+        m_emitCarry -= static_cast<float>(whole);
+        Emit(whole);
+        if (m_time >= duration) {
+            if (looping) {
+                m_time = 0.f;
+                m_burstDone.assign(bursts.size(), false);
+            } else {
+                m_playing = false;
+            }
+        }
+        if (step <= 0.f && !looping) break;
+    }
+}
+
+Vector3 ParticleSystem::ToWorld(Vector3 p) const {
+    return simulationSpace == ParticleSpace::World ? p : transform()->TransformPoint(p);
+}
+
+bool ParticleSystem::GetWorldBounds(Rect& out) const {
+    if (m_particles.empty()) return false;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    const float scale = std::max(std::fabs(transform()->lossyScale().x), std::fabs(transform()->lossyScale().y));
+    for (const Particle& p : m_particles) {
+        const Vector3 w = ToWorld(p.position);
+        const float half = p.size * 0.75f * (simulationSpace == ParticleSpace::Local ? scale : 1.f);
+        minX = std::min(minX, w.x - half);
+        maxX = std::max(maxX, w.x + half);
+        minY = std::min(minY, w.y - half);
+        maxY = std::max(maxY, w.y + half);
+    }
+    out = Rect(minX, minY, maxX - minX, maxY - minY);
+    return true;
+}
+
+void ParticleSystem::Submit(const RenderView& view, RenderQueue& queue) const {
+    DrawState state;
+    state.texture = sprite ? sprite->texture() : nullptr;
+    state.material = sharedMaterial().get();
+    const SortKey key = MakeSortKey(view);
+    const Vector2 uv0 = sprite ? sprite->uvMin() : Vector2(0.f, 0.f);
+    const Vector2 uv1 = sprite ? sprite->uvMax() : Vector2(1.f, 1.f);
+    // A sprite that is not square keeps its shape; size is its larger side.
+    Vector2 aspect{1.f, 1.f};
+    if (sprite) {
+        const Vector2 s = sprite->size();
+        const float m = std::max(s.x, s.y);
+        if (m > 0.f) aspect = {s.x / m, s.y / m};
+    }
+    const float scale = simulationSpace == ParticleSpace::Local ? std::fabs(transform()->lossyScale().x) : 1.f;
+    for (const Particle& p : m_particles) {
+        const float t = p.lifetime > 0.f ? p.age / p.lifetime : 1.f;
+        const float grow = sizeOverLifetime.empty() ? 1.f : sizeOverLifetime.Evaluate(t);
+        const float half = 0.5f * p.size * grow * scale;
+        const Color tint = p.color * Color::Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, t);
+        const Color32 c = Color32::From(tint);
+        const Vector3 centre = ToWorld(p.position);
+        const float r = p.rotation * Mathf::Deg2Rad;
+        const float cs = std::cos(r), sn = std::sin(r);
+        auto corner = [&](float x, float y) {
+            x *= half * aspect.x;
+            y *= half * aspect.y;
+            return Vector3(centre.x + x * cs - y * sn, centre.y + x * sn + y * cs, centre.z);
+        };
+        SpriteVertex quad[4] = {{corner(-1, -1), {uv0.x, uv1.y}, c},
+                                {corner(1, -1), {uv1.x, uv1.y}, c},
+                                {corner(1, 1), {uv1.x, uv0.y}, c},
+                                {corner(-1, 1), {uv0.x, uv0.y}, c}};
+        queue.AddQuad(state, key, quad);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Sprite;
+
+enum class ParticleShape { Point, Circle, Cone, Box };
+enum class ParticleSpace { Local, World };
+
+// A burst of `count` particles `time` seconds into each cycle.
+struct ParticleBurst {
+    float time = 0.f;
+    int count = 10;
+};
+
+// Sprites emitted over time or in bursts, moving under their speed and
+// gravity, fading and growing over their lives. Drawn through the sprite
+// batcher with the sorting of sprites. Every random draw goes through
+// engine::Random, so a seeded run emits the same particles.
+class ParticleSystem : public Renderer, public FrameAnimated {
+public:
+    // --- main
+    float duration = 1.f;  // seconds of one emission cycle
+    bool looping = false;
+    bool playOnAwake = true;
+    float startDelay = 0.f;
+    float startLifetimeMin = 1.f, startLifetimeMax = 1.f;
+    float startSpeedMin = 2.f, startSpeedMax = 2.f;
+    float startSizeMin = 0.3f, startSizeMax = 0.3f;
+    float startRotationMin = 0.f, startRotationMax = 0.f;  // degrees
+    float angularVelocityMin = 0.f, angularVelocityMax = 0.f;  // degrees a second
+    // Multiplies the world's gravity (9.81 units a second squared, downwards).
+    float gravityModifier = 0.f;
+    ParticleSpace simulationSpace = ParticleSpace::World;
+    int maxParticles = 200;
+
+    // --- emission
+    float rateOverTime = 10.f;  // particles a second
+    std::vector<ParticleBurst> bursts;
+
+    // --- shape (in the object's space; Cone and Box emit along +y)
+    ParticleShape shape = ParticleShape::Cone;
+    float radius = 0.f;
+    float angle = 25.f;  // half-angle of the cone, degrees
+    Vector2 boxSize{1.f, 1.f};
+
+    // --- over lifetime (0 at birth, 1 at death)
+    Color colorOverLifetimeStart = Color::white();
+    Color colorOverLifetimeEnd = Color::white();
+    AnimationCurve sizeOverLifetime;  // empty: constant 1
+
+    // --- look
+    std::shared_ptr<Sprite> sprite;  // null: a plain white square
+
+    // The start colour of new particles; set while playing, it affects only
+    // particles born afterwards.
+    Color startColor() const { return m_startColor; }
+    void SetStartColor(Color c) { m_startColor = c; }
+
+    // Starts a cycle from the beginning (a system already playing goes on).
+    void Play();
+    // Stops emitting; with `clear` the live particles vanish too.
+    void Stop(bool clear = false);
+    void Clear();
+    // Emitting (a system stopped but with particles left is not playing).
+    bool IsPlaying() const { return m_playing; }
+    // Emitting or still showing particles.
+    bool IsAlive() const { return m_playing || !m_particles.empty(); }
+    // Emits `count` particles at once.
+    void Emit(int count);
+    int particleCount() const { return static_cast<int>(m_particles.size()); }
+    float time() const { return m_time; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void AdvanceFrame(float dt, float unscaledDt) override;
+    // Steps the simulation by hand.
+    void Simulate(float dt);
+
+    bool GetWorldBounds(Rect& out) const override;
+    void Submit(const RenderView& view, RenderQueue& queue) const override;
+
+    struct Particle {
+        Vector3 position;  // in the simulation space
+        Vector3 velocity;
+        float size;
+        float rotation;
+        float angularVelocity;
+        float lifetime;
+        float age;
+        Color color;
+    };
+    const std::vector<Particle>& particles() const { return m_particles; }
+
+private:
+    void EmitOne();
+    Vector3 ToWorld(Vector3 p) const;
+
+    std::vector<Particle> m_particles;
+    Color m_startColor = Color::white();
+    bool m_playing = false;
+    float m_time = 0.f;  // seconds into the current cycle (after the delay)
+    float m_delayLeft = 0.f;
+    float m_emitCarry = 0.f;
+    std::vector<bool> m_burstDone;
+};
+
+}  // namespace engine
