@@ -61,6 +61,7 @@ TEST_F(FileMgrTest, PicturesKeepTheirPlaceAndEmptySlotArrays) {
 }
 
 TEST_F(FileMgrTest, DeletingRemovesOnlyTheSaveFiles) {
+    engine::PlayerPrefs::SetInt("Reg_Gold", 5);
     WriteRaw(pictureFile(), "x");
     WriteRaw(m_dir / "keep", "x");
     EXPECT_TRUE(FileMgr::setDataDelete(""));
