@@ -26,8 +26,12 @@
 namespace profiletest {
 
 inline std::filesystem::path FixtureRoot() {
+    // The build's test list sets the variable; without it (a run by hand) the
+    // fixtures are found next to this file.
     const char* data = std::getenv("SKYHOP_TEST_DATA");
-    return std::filesystem::path(data ? data : "tests/data") / "profile";
+    const std::filesystem::path base = data && *data ? std::filesystem::path(data)
+                                                     : std::filesystem::path(__FILE__).parent_path() / "../../data";
+    return base / "profile";
 }
 
 // A local time on the injected clock.
