@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <regex>
 
 namespace app {
 
@@ -16,7 +17,13 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--scene", o.scene, "Start in this scene instead of the start scene");
     cli.add_option("--seed", o.seed, "Seed of the random generator, to replay a run exactly");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves, preferences and the log");
-    cli.add_option("--assets", o.assetsDir, "Folder of the built resources (default: assets next to the program)");
+    cli.add_option("--assets", o.assetsDir,
+                   "Folder of the built resources (default: assets next to the program)");
+    cli.add_option("--screenshot", o.screenshot,
+                   "Headless: draw the frames offscreen and save the last one as a PNG");
+    std::string size;
+    cli.add_option("--size", size,
+                   "WxH: the headless frame (default 1080x1920) or the window (default 540x960)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -30,7 +37,27 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         result.exitCode = 2;
     }
     if (result.exitCode < 0 && cli.count("--frames") && o.frames < 0) {
-        std::fprintf(stderr, "skyhop: --frames: %lld is not a frame count (see --help)\n", static_cast<long long>(o.frames));
+        std::fprintf(stderr, "skyhop: --frames: %lld is not a frame count (see --help)\n",
+                     static_cast<long long>(o.frames));
+        result.exitCode = 2;
+    }
+    if (result.exitCode < 0 && !size.empty()) {
+        std::smatch m;
+        const bool shaped = std::regex_match(size, m, std::regex(R"((\d{1,5})[xX](\d{1,5}))"));
+        const int w = shaped ? std::stoi(m[1].str()) : 0;
+        const int h = shaped ? std::stoi(m[2].str()) : 0;
+        if (w > 0 && h > 0 && w <= 8192 && h <= 8192) {
+            o.width = w;
+            o.height = h;
+        } else {
+            std::fprintf(stderr,
+                         "skyhop: --size: \"%s\" is not WIDTHxHEIGHT from 1x1 to 8192x8192 (see --help)\n",
+                         size.c_str());
+            result.exitCode = 2;
+        }
+    }
+    if (result.exitCode < 0 && !o.screenshot.empty() && (!o.headless || o.frames < 0)) {
+        std::fprintf(stderr, "skyhop: --screenshot needs --headless and --frames (see --help)\n");
         result.exitCode = 2;
     }
     if (result.exitCode < 0 && o.frames >= 0 && !o.headless) {

@@ -13,6 +13,12 @@ struct Options {
     std::optional<uint32_t> seed;
     std::string dataDir;
     std::string assetsDir;
+    // Headless: the last frame as a PNG (needs --frames).
+    std::string screenshot;
+    // The frame drawn headless (default 1080 × 1920), or the window's size
+    // (default 540 × 960); 0 leaves the default.
+    int width = 0;
+    int height = 0;
 };
 
 struct ParseResult {

@@ -14,17 +14,24 @@
 #include "engine/core/SceneManager.h"
 #include "engine/device/DeviceCommon.h"
 #include "engine/platform/headless/HeadlessApp.h"
+#include "engine/platform/sdl/SdlApp.h"
 
 namespace {
 
 std::atomic<bool> g_interrupted{false};
 
-void OnSignal(int) { g_interrupted = true; }
+void OnSignal(int) {
+    g_interrupted = true;
+}
+bool KeepRunning() {
+    return !g_interrupted;
+}
 
 std::filesystem::path ExecutableDir(const char* argv0) {
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) self = std::filesystem::absolute(argv0, ec);
+    if (ec)
+        self = std::filesystem::absolute(argv0, ec);
     return self.parent_path();
 }
 
@@ -32,7 +39,8 @@ std::filesystem::path ExecutableDir(const char* argv0) {
 // tests); without one it keeps real time until interrupted or asked to quit.
 int RunHeadless(engine::HeadlessApp& app, int64_t frames) {
     if (frames >= 0) {
-        for (int64_t i = 0; i < frames && !app.device().quitRequested() && !g_interrupted; ++i) app.Step(1);
+        for (int64_t i = 0; i < frames && !app.device().quitRequested() && !g_interrupted; ++i)
+            app.Step(1);
         return 0;
     }
     using Clock = std::chrono::steady_clock;
@@ -50,7 +58,8 @@ int RunHeadless(engine::HeadlessApp& app, int64_t frames) {
 
 int main(int argc, char** argv) {
     app::ParseResult parsed = app::ParseCommandLine(argc, argv);
-    if (parsed.exitCode >= 0) return parsed.exitCode;
+    if (parsed.exitCode >= 0)
+        return parsed.exitCode;
     const app::Options& o = parsed.options;
 
     auto assets = engine::Resources::FindAssetsRoot(ExecutableDir(argv[0]), o.assetsDir);
@@ -64,7 +73,8 @@ int main(int argc, char** argv) {
     const std::string scene = o.scene.empty() ? content::StartSceneName() : o.scene;
     if (!o.scene.empty() && !engine::SceneManager::HasScene(o.scene)) {
         std::string known;
-        for (const auto& name : engine::SceneManager::SceneNames()) known += (known.empty() ? "" : ", ") + name;
+        for (const auto& name : engine::SceneManager::SceneNames())
+            known += (known.empty() ? "" : ", ") + name;
         std::fprintf(stderr, "skyhop: no scene named \"%s\" (scenes: %s)\n", o.scene.c_str(),
                      known.empty() ? "none yet" : known.c_str());
         return 2;
@@ -74,9 +84,33 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     if (!o.headless) {
-        // The desktop window comes with the renderer; until then the game
-        // runs on the headless platform in real time.
-        std::fprintf(stderr, "skyhop: this build has no window yet; running headless (Ctrl+C to stop)\n");
+        engine::SdlApp::Config window;
+        window.dataDir = dataDir;
+        window.assetsDir = *assets.folder;
+        window.seed = o.seed;
+        if (o.width > 0)
+            window.width = o.width;
+        if (o.height > 0)
+            window.height = o.height;
+        engine::SdlApp::Failure failure = engine::SdlApp::Failure::None;
+        std::string why;
+        auto desktop = engine::SdlApp::Create(window, failure, why);
+        if (!desktop) {
+            if (failure == engine::SdlApp::Failure::NoDisplay)
+                std::fprintf(
+                    stderr, "skyhop: no display available (%s); to run without a window: skyhop --headless\n",
+                    why.c_str());
+            else
+                std::fprintf(
+                    stderr,
+                    "skyhop: cannot draw in a window (%s); to run without a window: skyhop --headless\n",
+                    why.c_str());
+            return 2;
+        }
+        engine::Debug::Log("skyhop {} started; data in {}", SKYHOP_VERSION, dataDir.string());
+        if (!scene.empty())
+            desktop->LoadScene(scene);
+        return desktop->Run(&KeepRunning);
     }
 
     engine::HeadlessApp::Config config;
@@ -84,8 +118,25 @@ int main(int argc, char** argv) {
     config.assetsDir = *assets.folder;
     config.seed = o.seed;
     config.logToFile = true;
+    config.render = !o.screenshot.empty();
+    if (o.width > 0)
+        config.width = o.width;
+    if (o.height > 0)
+        config.height = o.height;
     engine::HeadlessApp app(config);
+    if (config.render && !app.rendering()) {
+        std::fprintf(stderr, "skyhop: no offscreen rendering for --screenshot (see the log above)\n");
+        return 2;
+    }
     engine::Debug::Log("skyhop {} started; data in {}", SKYHOP_VERSION, dataDir.string());
-    if (!scene.empty()) app.LoadScene(scene);
-    return RunHeadless(app, o.frames);
+    if (!scene.empty())
+        app.LoadScene(scene);
+    const int code = RunHeadless(app, o.frames);
+    if (code == 0 && !o.screenshot.empty()) {
+        if (!app.Screenshot(o.screenshot)) {
+            std::fprintf(stderr, "skyhop: cannot write the screenshot \"%s\"\n", o.screenshot.c_str());
+            return 1;
+        }
+    }
+    return code;
 }

@@ -1,11 +1,13 @@
 #include "content/ContentRegistry.h"
 
+#include "content/RenderDemo.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
 
 void RegisterAll() {
     // Scenes and prefabs register here as they are composed.
+    RegisterRenderDemo();
 }
 
 std::string StartSceneName() {

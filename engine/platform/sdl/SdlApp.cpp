@@ -1,0 +1,308 @@
+#include "engine/platform/sdl/SdlApp.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/device/DesktopDevice.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+namespace {
+// The game is drawn for a phone held upright.
+constexpr int kAspectW = 9;
+constexpr int kAspectH = 16;
+
+KeyCode ToKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_F11:
+            return KeyCode::F11;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        default:
+            return KeyCode::None;
+    }
+}
+}  // namespace
+
+struct SdlApp::Impl {
+    Config config;
+    DesktopDevice device;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int renderSystem = 0;
+    // The game area inside the drawable, in drawable pixels, y from the bottom.
+    int gameX = 0, gameY = 0, gameW = 0, gameH = 0;
+    int drawableW = 0, drawableH = 0;
+    float pointScale = 1.f;  // drawable pixels per window point (high-DPI)
+    bool paused = false;
+    bool mouseDown = false;
+    std::map<SDL_FingerID, int> fingers;
+
+    explicit Impl(Config c) : config(std::move(c)), device(config.dataDir) {}
+
+    void UpdateLayout() {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+        pointScale = ww > 0 ? static_cast<float>(drawableW) / ww : 1.f;
+        // The largest 9:16 area that fits; the rest is black margin.
+        gameW = std::min(drawableW, drawableH * kAspectW / kAspectH);
+        gameH = gameW * kAspectH / kAspectW;
+        gameW = std::max(gameW, 1);
+        gameH = std::max(gameH, 1);
+        gameX = (drawableW - gameW) / 2;
+        gameY = (drawableH - gameH) / 2;
+        Screen::SetSize(gameW, gameH);
+        Input::SetScreenSize(gameW, gameH);
+        device.SetScreenSize(gameW, gameH);
+        RenderPipeline::SetFramebufferLayout(gameX, gameY, drawableW, drawableH);
+    }
+
+    // Window coordinates (points, origin top-left) to game pixels (origin bottom-left).
+    Vector2 ToGame(float wx, float wy) const {
+        const float px = wx * pointScale;
+        const float pyFromBottom = static_cast<float>(drawableH) - wy * pointScale;
+        return {px - static_cast<float>(gameX), pyFromBottom - static_cast<float>(gameY)};
+    }
+
+    void SetPaused(bool p) {
+        if (p == paused)
+            return;
+        paused = p;
+        Engine::NotifyApplicationFocus(!p);
+        Engine::NotifyApplicationPause(p);
+    }
+
+    int FingerSlot(SDL_FingerID id, bool create) {
+        auto it = fingers.find(id);
+        if (it != fingers.end())
+            return it->second;
+        if (!create)
+            return -1;
+        int slot = 1;  // 0 is the mouse
+        for (;; ++slot) {
+            bool used = false;
+            for (auto& [f, s] : fingers)
+                used = used || s == slot;
+            if (!used)
+                break;
+        }
+        fingers[id] = slot;
+        return slot;
+    }
+
+    // Returns false when the window was closed.
+    bool PumpEvents() {
+        SDL_Event e;
+        bool open = true;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    open = false;
+                    break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        case SDL_WINDOWEVENT_RESIZED:
+                            UpdateLayout();
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            SetPaused(true);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        case SDL_WINDOWEVENT_RESTORED:
+                            SetPaused(false);
+                            break;
+                        case SDL_WINDOWEVENT_CLOSE:
+                            open = false;
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    // Touches arrive as finger events; their mouse echo is dropped.
+                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                        break;
+                    mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+                    Input::QueuePointer(
+                        {mouseDown ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0,
+                         ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown)
+                        break;
+                    Input::QueuePointer(
+                        {PointerEvent::Kind::Move, 0,
+                         ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    int ww = 0, wh = 0;
+                    SDL_GetWindowSize(window, &ww, &wh);
+                    const Vector2 at = ToGame(e.tfinger.x * ww, e.tfinger.y * wh);
+                    const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                    if (slot < 0)
+                        break;
+                    const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                                      : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                               : PointerEvent::Kind::Move;
+                    Input::QueuePointer({kind, slot, at});
+                    if (e.type == SDL_FINGERUP)
+                        fingers.erase(e.tfinger.fingerId);
+                    break;
+                }
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    if (e.key.repeat)
+                        break;
+                    const KeyCode key = ToKey(e.key.keysym.sym);
+                    if (key == KeyCode::None)
+                        break;
+                    if (key == KeyCode::F11 && e.type == SDL_KEYDOWN) {
+                        const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        UpdateLayout();
+                    }
+                    Input::QueueKey(key, e.type == SDL_KEYDOWN);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        return open;
+    }
+};
+
+std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::string& error) {
+    failure = Failure::None;
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // An ES context through EGL, the same path as the headless target.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        failure = Failure::NoDisplay;
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    auto app = std::unique_ptr<SdlApp>(new SdlApp());
+    app->m_impl = std::make_unique<Impl>(config);
+    Impl& m = *app->m_impl;
+    const int w = config.width > 0 ? config.width : 540;
+    const int h = config.height > 0 ? config.height : 960;
+    m.window = SDL_CreateWindow("Skyhop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m.window) {
+        failure = Failure::NoDisplay;
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(m.window, 180, 320);
+    m.context = SDL_GL_CreateContext(m.window);
+    if (!m.context) {
+        failure = Failure::NoGraphics;
+        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(m.window, m.context);
+    if (SDL_GL_SetSwapInterval(1) != 0)
+        Debug::LogWarning("SdlApp: no vsync ({})", SDL_GetError());
+
+    Engine::Reset();
+    RenderPipeline::Reset();
+    Device::Set(&m.device);
+    m.UpdateLayout();
+    Runtime::Start({config.dataDir, config.assetsDir, config.seed, config.logToFile});
+    if (!GraphicsDevice::Initialize()) {
+        failure = Failure::NoGraphics;
+        error = "the graphics device does not start (see the log)";
+        return nullptr;
+    }
+    m.renderSystem = RenderPipeline::Install();
+    return app;
+}
+
+SdlApp::~SdlApp() {
+    if (!m_impl)
+        return;
+    Impl& m = *m_impl;
+    if (m.renderSystem) {
+        Engine::Reset();
+        Engine::RemoveSystem(m.renderSystem);
+        RenderPipeline::Reset();
+        Runtime::Stop();
+        Device::Set(nullptr);
+    }
+    GraphicsDevice::Shutdown();
+    if (m.context)
+        SDL_GL_DeleteContext(m.context);
+    if (m.window)
+        SDL_DestroyWindow(m.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlApp::LoadScene(const std::string& name) {
+    return SceneManager::LoadScene(name);
+}
+
+int SdlApp::Run(bool (*keepRunning)()) {
+    Impl& m = *m_impl;
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!m.device.quitRequested() && (!keepRunning || keepRunning())) {
+        if (!m.PumpEvents())
+            break;
+        const uint64_t now = SDL_GetPerformanceCounter();
+        // A long stall (a dragged window, a debugger) counts as one slow frame, not a leap.
+        const double dt = std::min(static_cast<double>(now - last) / frequency, 0.25);
+        last = now;
+        Engine::Frame(dt);
+        SDL_GL_SwapWindow(m.window);
+        // Hidden or minimised windows do not block on vsync; do not spin.
+        if (SDL_GetWindowFlags(m.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+            SDL_Delay(16);
+    }
+    return 0;
+}
+
+}  // namespace engine
