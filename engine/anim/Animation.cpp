@@ -120,38 +120,40 @@ void Animation::Advance(float dt) {
         const float len = state.length();
         const bool forward = state.speed >= 0.f;
         const float prev = state.m_time;
-        float next = prev + dt * state.speed;
+        const float raw = prev + dt * state.speed;
         const bool fresh = state.m_fresh;
         state.m_fresh = false;
+
+        // The pose first, so that an event that stops the clip (a transition
+        // at its last frame) leaves the clip's final pose on screen.
+        float next = raw;
         bool finished = false;
+        if (state.wrapMode == WrapMode::Loop && len > 0.f) {
+            next = std::fmod(raw, len);
+            if (next < 0.f) next += len;
+        } else {
+            next = std::clamp(raw, 0.f, len);
+            finished = state.wrapMode == WrapMode::Once && (forward ? raw >= len : raw <= 0.f);
+        }
+        state.m_time = next;
+        state.clip->Sample(*gameObject(), next);
 
         if (state.wrapMode == WrapMode::Loop && len > 0.f) {
             if (forward) {
-                FireEvents(state, prev, std::min(next, len), true, fresh);
-                while (state.enabled && next > len) {
-                    next -= len;
-                    FireEvents(state, 0.f, std::min(next, len), true, true);
-                }
+                FireEvents(state, prev, std::min(raw, len), true, fresh);
+                for (float start = len; state.enabled && raw > start; start += len)
+                    FireEvents(state, 0.f, std::min(raw - start, len), true, true);
             } else {
-                FireEvents(state, std::max(next, 0.f), prev, false, fresh);
-                while (state.enabled && next < 0.f) {
-                    next += len;
-                    FireEvents(state, std::max(next, 0.f), len, false, true);
-                }
+                FireEvents(state, std::max(raw, 0.f), prev, false, fresh);
+                for (float start = 0.f; state.enabled && raw < start; start -= len)
+                    FireEvents(state, std::max(raw - start + len, 0.f), len, false, true);
             }
+        } else if (forward) {
+            FireEvents(state, prev, next, true, fresh);
         } else {
-            const float clamped = std::clamp(next, 0.f, len);
-            if (forward)
-                FireEvents(state, prev, clamped, true, fresh);
-            else
-                FireEvents(state, clamped, prev, false, fresh);
-            finished = state.wrapMode == WrapMode::Once && (forward ? next >= len : next <= 0.f);
-            next = clamped;
+            FireEvents(state, next, prev, false, fresh);
         }
-        if (!state.enabled) continue;  // stopped by one of its events
-        state.m_time = next;
-        state.clip->Sample(*gameObject(), next);
-        if (finished) {
+        if (finished && state.enabled) {
             // A clip played once stops on its last pose and rewinds.
             state.enabled = false;
             state.m_time = 0.f;

@@ -1,0 +1,57 @@
+#include "game/shell/SceneMoveEffect.h"
+
+#include <utility>
+
+SceneMoveEffect::SceneMoveEffect() {
+    ExposeMessage("cbAnim_Finish", &SceneMoveEffect::cbAnim_Finish);
+    ExposeMessage("cbAnim_RewindFinish", &SceneMoveEffect::cbAnim_RewindFinish);
+}
+
+engine::Animation* SceneMoveEffect::anim() {
+    // A scene that leaves the reference empty uses the animation on this object.
+    if (!m_anim) m_anim = GetComponent<engine::Animation>();
+    return m_anim.get();
+}
+
+void SceneMoveEffect::setUp() {
+    m_cbFinish = nullptr;
+    m_bIsEnable = false;
+    if (m_goRoot) m_goRoot->SetActive(false);
+}
+
+void SceneMoveEffect::setPlay(PlayType eType, std::function<void()> cbFinish) {
+    if (m_goRoot) m_goRoot->SetActive(true);
+    m_cbFinish = std::move(cbFinish);
+    m_bIsEnable = true;
+    m_ePlayType = eType;
+    engine::Animation* a = anim();
+    if (!a) return;
+    engine::AnimationState* state = (*a)[kClipName];
+    if (!state) return;
+    if (eType == PlayType::Play) {
+        state->SetTime(0.f);
+        state->speed = 1.f;
+    } else {
+        state->SetTime(state->length());
+        state->speed = -1.f;
+    }
+    a->Play(kClipName);
+}
+
+void SceneMoveEffect::cbAnim_Finish() {
+    if (m_ePlayType != PlayType::Play) return;
+    // Taken out first: the callback may start the next play.
+    auto cb = std::exchange(m_cbFinish, nullptr);
+    if (cb) cb();
+    if (engine::Animation* a = anim()) a->Stop();
+    m_bIsEnable = false;
+}
+
+void SceneMoveEffect::cbAnim_RewindFinish() {
+    if (m_ePlayType != PlayType::Rewind) return;
+    auto cb = std::exchange(m_cbFinish, nullptr);
+    if (cb) cb();
+    if (m_goRoot) m_goRoot->SetActive(false);
+    if (engine::Animation* a = anim()) a->Stop();
+    m_bIsEnable = false;
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Behaviour.h"
+
+// The full-screen transition between the main and play scenes. Played
+// forwards it covers the screen (the caller then loads the next scene);
+// played backwards in the arriving scene it uncovers it. The clip
+// "SceneMove_Play2" calls cbAnim_RewindFinish on its first frame and
+// cbAnim_Finish on its last; each acts only at the end of its own direction.
+class SceneMoveEffect : public engine::Behaviour {
+public:
+    enum class PlayType : uint8_t { Play = 0, Rewind = 1, End = 2 };
+    static constexpr const char* kClipName = "SceneMove_Play2";
+
+    SceneMoveEffect();
+
+    engine::Ref<engine::GameObject> m_goRoot;
+    engine::Ref<engine::Animation> m_anim;
+    std::function<void()> m_cbFinish;
+    bool m_bIsEnable = false;
+    PlayType m_ePlayType = PlayType::End;
+
+    bool IsEnable() const { return m_bIsEnable; }
+    PlayType PLAY_TYPE() const { return m_ePlayType; }
+
+    void setUp();
+    void setPlay(PlayType eType, std::function<void()> cbFinish);
+    void cbAnim_Finish();
+    void cbAnim_RewindFinish();
+
+private:
+    engine::Animation* anim();
+};
