@@ -1,0 +1,140 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Resources.h"
+
+namespace engine {
+
+namespace {
+
+struct Format {
+    int frequency = 0;
+    int channels = 0;
+    int64_t samples = 0;  // per channel
+};
+
+uint32_t U32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint64_t U64(const uint8_t* p) {
+    return U32(p) | (uint64_t(U32(p + 4)) << 32);
+}
+
+// RIFF/WAVE: the "fmt " chunk gives the rate and frame size, "data" the sound.
+std::optional<Format> ReadWav(const std::vector<uint8_t>& b) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+    Format f;
+    uint32_t blockAlign = 0;
+    size_t pos = 12;
+    while (pos + 8 <= b.size()) {
+        const uint8_t* chunk = b.data() + pos;
+        const size_t size = U32(chunk + 4);
+        const size_t available = b.size() - pos - 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && available >= 16) {
+            f.channels = U16(chunk + 10);
+            f.frequency = static_cast<int>(U32(chunk + 12));
+            blockAlign = U16(chunk + 20);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (blockAlign == 0 || f.frequency <= 0 || f.channels <= 0)
+                return std::nullopt;
+            // Writers that stream leave the size open; what is there is what plays.
+            f.samples = static_cast<int64_t>(std::min(size, available) / blockAlign);
+            return f;
+        }
+        pos += 8 + size + (size & 1);  // chunks are padded to even sizes
+    }
+    return std::nullopt;
+}
+
+// Ogg Vorbis: the identification header on the first page gives the rate; the
+// last page's granule position is the number of samples in the stream.
+std::optional<Format> ReadOgg(const std::vector<uint8_t>& b) {
+    constexpr size_t kPageHeader = 27;
+    if (b.size() < kPageHeader || std::memcmp(b.data(), "OggS", 4) != 0)
+        return std::nullopt;
+    const size_t segments = b[26];
+    const size_t packet = kPageHeader + segments;
+    if (packet + 16 > b.size() || b[packet] != 1 || std::memcmp(b.data() + packet + 1, "vorbis", 6) != 0)
+        return std::nullopt;
+    Format f;
+    f.channels = b[packet + 11];
+    f.frequency = static_cast<int>(U32(b.data() + packet + 12));
+    if (f.channels <= 0 || f.frequency <= 0)
+        return std::nullopt;
+    for (size_t pos = b.size() - kPageHeader + 1; pos-- > 0;) {
+        if (std::memcmp(b.data() + pos, "OggS", 4) == 0 && b[pos + 4] == 0) {
+            const uint64_t granule = U64(b.data() + pos + 6);
+            if (granule == ~uint64_t{0})
+                continue;  // a page on which no packet ends
+            f.samples = static_cast<int64_t>(granule);
+            return f;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string StemOf(std::string_view path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string_view::npos)
+        path.remove_prefix(slash + 1);
+    return std::string(path);
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view enginePath) {
+    const auto file = Resources::Resolve(enginePath, {".wav", ".ogg"});
+    if (!file) {
+        Debug::LogWarning("audio: no clip at \"{}\"", enginePath);
+        return nullptr;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        Debug::LogWarning("audio: cannot read \"{}\"", file->string());
+        return nullptr;
+    }
+    return FromMemory(file->stem().string(), bytes);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, const std::vector<uint8_t>& bytes) {
+    std::optional<Format> format = ReadWav(bytes);
+    if (!format)
+        format = ReadOgg(bytes);
+    if (!format) {
+        Debug::LogWarning("audio: \"{}\" is neither a WAV nor an Ogg Vorbis sound, or it is damaged", name);
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->m_name = StemOf(name);
+    clip->m_frequency = format->frequency;
+    clip->m_channels = format->channels;
+    clip->m_samples = format->samples;
+    clip->m_length = static_cast<float>(static_cast<double>(format->samples) / format->frequency);
+    if (AudioBackend* backend = AudioSystem::backend()) {
+        std::string error;
+        clip->m_sample = backend->Decode(bytes, error);
+        if (!clip->m_sample) {
+            Debug::LogWarning("audio: cannot decode \"{}\": {}", clip->m_name, error);
+            return nullptr;
+        }
+        clip->m_backendGeneration = AudioSystem::backendGeneration();
+    }
+    return clip;
+}
+
+const AudioBackend::Sample* AudioClip::sample() const {
+    return m_backendGeneration == AudioSystem::backendGeneration() ? m_sample.get() : nullptr;
+}
+
+}  // namespace engine

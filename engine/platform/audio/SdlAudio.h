@@ -1,0 +1,13 @@
+#pragma once
+#include <memory>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+// The mixer of every target: SDL2_mixer on the platform's sound device, or on
+// SDL's silent "dummy" driver in headless runs, so the same code runs there.
+// Declared without SDL's headers, which stay in this folder.
+std::unique_ptr<AudioBackend> CreateSdlAudio(bool headless);
+
+}  // namespace engine
