@@ -24,6 +24,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     std::string size;
     cli.add_option("--size", size,
                    "WxH: the headless frame (default 1080x1920) or the window (default 540x960)");
+    // Support and debugging: reads a player's data folder and changes nothing.
+    CLI::App* save = cli.add_subcommand("save", "Look into the player's saves");
+    save->require_subcommand(1);
+    CLI::App* dump = save->add_subcommand("dump", "Print each save file's contents and the preference values; writes nothing");
+    dump->add_option("--data-dir", o.dataDir, "The data folder to read (default: the player's)");
+    dump->callback([&o] { o.saveDump = true; });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

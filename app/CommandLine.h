@@ -19,6 +19,8 @@ struct Options {
     // (default 540 × 960); 0 leaves the default.
     int width = 0;
     int height = 0;
+    // `skyhop save dump`: print the saves of the data folder and exit.
+    bool saveDump = false;
 };
 
 struct ParseResult {

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 
 #include "app/CommandLine.h"
@@ -14,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/device/DeviceCommon.h"
 #include "engine/platform/headless/HeadlessApp.h"
+#include "game/profile/SaveInspector.h"
 #include "engine/platform/sdl/SdlApp.h"
 
 namespace {
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
     app::ParseResult parsed = app::ParseCommandLine(argc, argv);
     if (parsed.exitCode >= 0)
         return parsed.exitCode;
+    if (parsed.options.saveDump)
+        return DumpSaves(engine::DeviceCommon::DataFolder(parsed.options.dataDir), std::cout);
     const app::Options& o = parsed.options;
 
     auto assets = engine::Resources::FindAssetsRoot(ExecutableDir(argv[0]), o.assetsDir);
