@@ -48,12 +48,29 @@ int32_t LoadInt(std::string_view key, int32_t missing, bool writeWhenMissing) {
 
 const std::array<std::string_view, 23>& Account::AllKeys() {
     static const std::array<std::string_view, 23> keys = {
-        kRegGold,          kRegPCoin,          kRegAccuPCoin,         kRegPCoinAddRatio,
-        kRegInGameCount,   kRegBestScore,      kRegAccuScore,         kRegRewardAdsPlayCount,
-        kRegConnectTime,   kRegConnectCount,   kRegReviewPopCheck,    kRegAdsGoldTime,
-        kRegPieceInGameCount, kRegAchievment3Play, kRegAchievment100Play, kRegAchievment10000AccuScore,
-        kRegAchievment1000Score, kRegAchievment1Picture, kRegTutorialDisable, kRegLanguage,
-        kRegVolume,        kRegMute,           kRegVibes,
+        kRegGold,
+        kRegPCoin,
+        kRegAccuPCoin,
+        kRegPCoinAddRatio,
+        kRegInGameCount,
+        kRegBestScore,
+        kRegAccuScore,
+        kRegRewardAdsPlayCount,
+        kRegConnectTime,
+        kRegConnectCount,
+        kRegReviewPopCheck,
+        kRegAdsGoldTime,
+        kRegPieceInGameCount,
+        kRegAchievment3Play,
+        kRegAchievment100Play,
+        kRegAchievment10000AccuScore,
+        kRegAchievment1000Score,
+        kRegAchievment1Picture,
+        kRegTutorialDisable,
+        kRegLanguage,
+        kRegVolume,
+        kRegMute,
+        kRegVibes,
     };
     return keys;
 }
@@ -125,7 +142,8 @@ void Account::setMute(bool bIsMute, bool /*bIsSave*/) {
 }
 
 void Account::setLanguage(ED::LanguageType eType) {
-    if (eType == ED::LanguageType::None || static_cast<int32_t>(eType) > static_cast<int32_t>(ED::LanguageType::None))
+    if (eType == ED::LanguageType::None ||
+        static_cast<int32_t>(eType) > static_cast<int32_t>(ED::LanguageType::None))
         eType = ResolveLanguage(engine::Device::Get().systemLanguage());
     m_nLanguage = static_cast<int32_t>(eType);
     PlayerPrefs::SetInt(kRegLanguage, m_nLanguage);
@@ -435,7 +453,8 @@ void Account::setRepairWorn() {
             // Nothing worn: the type's offered item, as on a first start.
             cItemData* pick = &list.front();
             for (cItemData& entry : list) {
-                if (IsRewardType(TableData::getRewardRow2(entry.m_nUniqueIndex), ED::RewardType::Basic_Offer)) {
+                if (IsRewardType(TableData::getRewardRow2(entry.m_nUniqueIndex),
+                                 ED::RewardType::Basic_Offer)) {
                     pick = &entry;
                     break;
                 }
@@ -446,8 +465,8 @@ void Account::setRepairWorn() {
             repaired = true;
         }
         if (repaired)
-            engine::Debug::LogWarning("Account: the saved {} inventory did not wear exactly one item; repaired",
-                                      EnumName(type));
+            engine::Debug::LogWarning(
+                "Account: the saved {} inventory did not wear exactly one item; repaired", EnumName(type));
     }
 }
 
@@ -462,7 +481,8 @@ void Account::setLoadRewardData() {
         return;
     }
     for (const RewardTableRow& row : TableMgr::Instance()->RewardTable().m_Data) {
-        if (!IsRewardType(&row, ED::RewardType::Basic_Offer) && !IsRewardType(&row, ED::RewardType::Basic_Rand))
+        if (!IsRewardType(&row, ED::RewardType::Basic_Offer) &&
+            !IsRewardType(&row, ED::RewardType::Basic_Rand))
             continue;
         const std::optional<ED::ItemType> type = ToItemType(row.m_ItemType);
         if (!type)
@@ -606,7 +626,8 @@ void Account::setRewardPieceComplete(const PieceTableRow& cPieceRow) {
     const auto pieceCount = static_cast<int32_t>(TableData::getPieceRowList(picture->m_UniqueIndex).size());
     if (cPieceRow.m_Sort < 0 || cPieceRow.m_Sort >= pieceCount) {
         engine::Debug::LogWarning("Account: piece {} has slot {}, outside the {} slots of picture {}",
-                                  cPieceRow.m_UniqueIndex, cPieceRow.m_Sort, pieceCount, picture->m_UniqueIndex);
+                                  cPieceRow.m_UniqueIndex, cPieceRow.m_Sort, pieceCount,
+                                  picture->m_UniqueIndex);
         return;
     }
     const auto slot = static_cast<std::size_t>(cPieceRow.m_Sort);
@@ -664,7 +685,8 @@ Account::LocalTime Account::MinDate() {
 int32_t Account::DateNumber(LocalTime time) {
     using namespace std::chrono;
     const year_month_day ymd{floor<days>(time)};
-    return static_cast<int32_t>(ymd.year()) * 10000 + static_cast<int32_t>(static_cast<unsigned>(ymd.month())) * 100 +
+    return static_cast<int32_t>(ymd.year()) * 10000 +
+           static_cast<int32_t>(static_cast<unsigned>(ymd.month())) * 100 +
            static_cast<int32_t>(static_cast<unsigned>(ymd.day()));
 }
 
@@ -674,8 +696,8 @@ std::string Account::FormatDate(LocalTime time) {
     const year_month_day ymd{day};
     const hh_mm_ss hms{time - day};
     return fmt::format("{:04}/{:02}/{:02} {:02}:{:02}:{:02}", static_cast<int>(ymd.year()),
-                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), hms.hours().count(),
-                       hms.minutes().count(), hms.seconds().count());
+                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                       hms.hours().count(), hms.minutes().count(), hms.seconds().count());
 }
 
 std::optional<Account::LocalTime> Account::ParseDate(std::string_view text) {

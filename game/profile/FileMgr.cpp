@@ -22,12 +22,14 @@ std::string FileName(std::string_view settingKey, std::string_view builtIn) {
                        name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
     if (plain)
         return name;
-    engine::Debug::LogWarning("FileMgr: setting \"{}\" is not a plain file name; using the built-in one", settingKey);
+    engine::Debug::LogWarning("FileMgr: setting \"{}\" is not a plain file name; using the built-in one",
+                              settingKey);
     return std::string(builtIn);
 }
 
 template <typename Save>
-auto LoadList(std::string_view what, const std::string& fileName) -> std::optional<decltype(Save::m_cArrayData)> {
+auto LoadList(std::string_view what, const std::string& fileName)
+    -> std::optional<decltype(Save::m_cArrayData)> {
     Save save;
     std::string why;
     const std::filesystem::path path = FileMgr::getLocalPathFile(fileName);
@@ -37,8 +39,9 @@ auto LoadList(std::string_view what, const std::string& fileName) -> std::option
         case FileMgr::ReadState::Damaged:
             // The file stays as it is until this collection is saved again, so
             // support can still look at it.
-            engine::Debug::LogWarning("FileMgr: the {} file {} cannot be read ({}); starting that collection afresh",
-                                      what, path.string(), why);
+            engine::Debug::LogWarning(
+                "FileMgr: the {} file {} cannot be read ({}); starting that collection afresh", what,
+                path.string(), why);
             return std::nullopt;
         case FileMgr::ReadState::Ok:
             break;

@@ -35,21 +35,27 @@ public:
     // The records each file holds exactly one of.
     struct cItemDataSave {
         std::vector<cItemData> m_cArrayData;
-        void ToJson(SaveJson::Out& object) const { SaveJson::WriteRecordArray(object, "m_cArrayData", m_cArrayData); }
+        void ToJson(SaveJson::Out& object) const {
+            SaveJson::WriteRecordArray(object, "m_cArrayData", m_cArrayData);
+        }
         bool FromJson(const SaveJson::In& object, std::string* why) {
             return SaveJson::ReadRecordArray(object, "m_cArrayData", m_cArrayData, why);
         }
     };
     struct cRewardDataSave {
         std::vector<cRewardData> m_cArrayData;
-        void ToJson(SaveJson::Out& object) const { SaveJson::WriteRecordArray(object, "m_cArrayData", m_cArrayData); }
+        void ToJson(SaveJson::Out& object) const {
+            SaveJson::WriteRecordArray(object, "m_cArrayData", m_cArrayData);
+        }
         bool FromJson(const SaveJson::In& object, std::string* why) {
             return SaveJson::ReadRecordArray(object, "m_cArrayData", m_cArrayData, why);
         }
     };
     struct cPictureDataSave {
         std::vector<cPictureData> m_cArrayData;
-        void ToJson(SaveJson::Out& object) const { SaveJson::WriteRecordArray(object, "m_cArrayData", m_cArrayData); }
+        void ToJson(SaveJson::Out& object) const {
+            SaveJson::WriteRecordArray(object, "m_cArrayData", m_cArrayData);
+        }
         bool FromJson(const SaveJson::In& object, std::string* why) {
             return SaveJson::ReadRecordArray(object, "m_cArrayData", m_cArrayData, why);
         }
@@ -106,5 +112,4 @@ public:
             return ReadState::Missing;
         return FileUtils::setLoadAES(save, path, AES_KEY(), why) ? ReadState::Ok : ReadState::Damaged;
     }
-
 };

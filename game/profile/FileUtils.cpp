@@ -53,8 +53,8 @@ std::optional<std::string> RunCipher(bool encrypt, std::string_view input, std::
     CipherContext ctx(EVP_CIPHER_CTX_new());
     if (!ctx)
         return std::nullopt;
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, keyBytes.data(), keyBytes.data(), encrypt ? 1 : 0) !=
-        1)
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, keyBytes.data(), keyBytes.data(),
+                          encrypt ? 1 : 0) != 1)
         return std::nullopt;
     std::string out(input.size() + 16, '\0');
     int written = 0;
@@ -123,7 +123,8 @@ std::optional<std::string> FileUtils::FromBase64(std::string_view text, std::str
                 return std::nullopt;
             }
         }
-        const uint32_t n = (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
+        const uint32_t n =
+            (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
         // Bits that padding leaves unused must be zero, or two texts would
         // stand for the same bytes and a damaged one might pass.
         if ((padding == 1 && (n & 0xFF) != 0) || (padding == 2 && (n & 0xFFFF) != 0)) {
@@ -176,7 +177,8 @@ std::optional<SaveJson::In> FileUtils::ParseObject(std::string_view text, std::s
     return parsed;
 }
 
-bool FileUtils::SaveText(std::string_view json, const std::filesystem::path& strPath, std::string_view strKey) {
+bool FileUtils::SaveText(std::string_view json, const std::filesystem::path& strPath,
+                         std::string_view strKey) {
     const std::string base64 = Encrypt(json, strKey);
     if (base64.empty()) {
         LogSaveFailure(strPath, "encryption failed");

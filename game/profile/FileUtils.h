@@ -10,7 +10,8 @@
 
 // A record that can go into a save file.
 template <typename T>
-concept SaveRecord = requires(const T& c, T& m, SaveJson::Out& out, const SaveJson::In& in, std::string* why) {
+concept SaveRecord = requires(const T& c, T& m, SaveJson::Out& out, const SaveJson::In& in,
+                              std::string* why) {
     c.ToJson(out);
     { m.FromJson(in, why) } -> std::same_as<bool>;
 };
@@ -87,7 +88,8 @@ public:
     }
 
     // The encrypting and writing half of setSaveAES.
-    static bool SaveText(std::string_view json, const std::filesystem::path& strPath, std::string_view strKey);
+    static bool SaveText(std::string_view json, const std::filesystem::path& strPath,
+                         std::string_view strKey);
     // The reading and decrypting half of setLoadAES: the file's JSON text.
     static std::optional<std::string> LoadText(const std::filesystem::path& strPath, std::string_view strKey,
                                                std::string* why = nullptr);

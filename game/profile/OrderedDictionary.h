@@ -17,11 +17,13 @@ public:
     using const_iterator = typename std::vector<Entry>::const_iterator;
 
     Value* Find(const Key& key) {
-        auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == key; });
+        auto it =
+            std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == key; });
         return it == m_entries.end() ? nullptr : &it->second;
     }
     const Value* Find(const Key& key) const {
-        auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == key; });
+        auto it =
+            std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.first == key; });
         return it == m_entries.end() ? nullptr : &it->second;
     }
     bool ContainsKey(const Key& key) const { return Find(key) != nullptr; }

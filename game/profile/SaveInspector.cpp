@@ -1,7 +1,6 @@
 #include "game/profile/SaveInspector.h"
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <set>
 #include <string>
@@ -45,7 +44,8 @@ void DumpPrefs(std::ostream& out, const std::filesystem::path& path) {
     std::optional<std::string> text = engine::FileUtil::ReadFile(path, FileUtils::kMaxFileBytes, &why);
     if (!text) {
         std::error_code ec;
-        out << "  " << (std::filesystem::exists(path, ec) ? "cannot be read: " + why : std::string("missing")) << "\n";
+        out << "  " << (std::filesystem::exists(path, ec) ? "cannot be read: " + why : std::string("missing"))
+            << "\n";
         return;
     }
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
@@ -74,8 +74,8 @@ void DumpPrefs(std::ostream& out, const std::filesystem::path& path) {
             out << "other keys:\n";
             header = true;
         }
-        out << "  " << nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << " = "
-            << value(v) << "\n";
+        out << "  " << nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+            << " = " << value(v) << "\n";
     }
 }
 

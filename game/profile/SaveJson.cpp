@@ -48,7 +48,8 @@ bool SaveJson::ReadInt(const In& object, std::string_view name, int32_t& field, 
     return true;
 }
 
-bool SaveJson::ReadIntArray(const In& object, std::string_view name, std::vector<int32_t>& field, std::string* why) {
+bool SaveJson::ReadIntArray(const In& object, std::string_view name, std::vector<int32_t>& field,
+                            std::string* why) {
     const In* member = Member(object, name);
     if (!member)
         return true;

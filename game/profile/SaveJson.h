@@ -1,7 +1,6 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +25,8 @@ public:
     static bool ReadInt(const In& object, std::string_view name, int32_t& field, std::string* why);
     // Replaces `field` with the member's numbers when the object has it; a
     // null member reads as an empty array (older writers wrote absent arrays so).
-    static bool ReadIntArray(const In& object, std::string_view name, std::vector<int32_t>& field, std::string* why);
+    static bool ReadIntArray(const In& object, std::string_view name, std::vector<int32_t>& field,
+                             std::string* why);
 
     // Replaces `field` with one record per element of the member's array, each
     // one made fresh and filled by its FromJson.

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 bool cPictureData::IsAllComplete() const {
-    return std::none_of(m_aryHavedPiece.begin(), m_aryHavedPiece.end(), [](int32_t slot) { return slot == 0; });
+    return std::none_of(m_aryHavedPiece.begin(), m_aryHavedPiece.end(),
+                        [](int32_t slot) { return slot == 0; });
 }
 
 int32_t cPictureData::getHavedCount() const {
-    return static_cast<int32_t>(
-        std::count_if(m_aryHavedPiece.begin(), m_aryHavedPiece.end(), [](int32_t slot) { return slot != 0; }));
+    return static_cast<int32_t>(std::count_if(m_aryHavedPiece.begin(), m_aryHavedPiece.end(),
+                                              [](int32_t slot) { return slot != 0; }));
 }
 
 void cPictureData::ToJson(SaveJson::Out& object) const {

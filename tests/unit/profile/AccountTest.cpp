@@ -16,9 +16,10 @@ TEST_F(AccountTest, FirstStartWritesExactlyTheKeysThatHaveWrittenDefaults) {
     Account& account = LoadAccount(At(2024, 5, 10, 9, 30));
 
     const std::set<std::string> expected = {
-        "Reg_Gold",        "Reg_PCoin",       "Reg_Accu_PCoin",      "Reg_InGameCount", "Reg_BestScore",
-        "Reg_AccuScore",   "Reg_RewardAdsPlayCount", "Reg_ConnectTime", "Reg_ConnectCount", "Reg_TutorialDisable",
-        "Reg_Language",    "Reg_Mute",        "Reg_Volume",          "Reg_Vibes",
+        "Reg_Gold",         "Reg_PCoin",           "Reg_Accu_PCoin",         "Reg_InGameCount",
+        "Reg_BestScore",    "Reg_AccuScore",       "Reg_RewardAdsPlayCount", "Reg_ConnectTime",
+        "Reg_ConnectCount", "Reg_TutorialDisable", "Reg_Language",           "Reg_Mute",
+        "Reg_Volume",       "Reg_Vibes",
     };
     EXPECT_EQ(StoredKeys(), expected);
     for (const char* zero : {"Reg_Gold", "Reg_PCoin", "Reg_Accu_PCoin", "Reg_InGameCount", "Reg_BestScore",
@@ -208,8 +209,9 @@ TEST_F(AccountTest, TheGoldVideoComesBackAfterExactlyThirtyMinutes) {
 }
 
 TEST_F(AccountTest, AnUnreadableGoldVideoTimeCountsAsLongAgo) {
-    for (const char* text : {"", "yesterday", "2024/13/01 00:00:00", "2024/02/30 10:00:00", "2024/05/10 24:00:00",
-                             "2024-05-10 10:00:00", "2024/05/10 10:00:00 ", "0000/01/01 00:00:00"}) {
+    for (const char* text :
+         {"", "yesterday", "2024/13/01 00:00:00", "2024/02/30 10:00:00", "2024/05/10 24:00:00",
+          "2024-05-10 10:00:00", "2024/05/10 10:00:00 ", "0000/01/01 00:00:00"}) {
         PlayerPrefs::DeleteAll();
         PlayerPrefs::SetString("Reg_AdsGoldTime", text);
         Restart();

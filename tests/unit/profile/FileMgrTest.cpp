@@ -34,10 +34,11 @@ TEST_F(FileMgrTest, TheInventoryIsWrittenTypeByTypeInTheOrderTypesWereAdded) {
     items[ED::ItemType::Unit].push_back(unit1);
     items[ED::ItemType::Unit].push_back(unit2);
     ASSERT_TRUE(FileMgr::setItemDataSave(&items));
-    EXPECT_EQ(Decrypted(itemFile()),
-              R"({"m_cArrayData":[{"m_nViewItemIndex":11,"m_nUniqueIndex":11,"m_nIsSelect":1,"m_nGrade":1,"m_nGetState":1},)"
-              R"({"m_nViewItemIndex":1,"m_nUniqueIndex":1,"m_nIsSelect":1,"m_nGrade":1,"m_nGetState":1},)"
-              R"({"m_nViewItemIndex":2,"m_nUniqueIndex":2,"m_nIsSelect":0,"m_nGrade":2,"m_nGetState":2}]})");
+    EXPECT_EQ(
+        Decrypted(itemFile()),
+        R"({"m_cArrayData":[{"m_nViewItemIndex":11,"m_nUniqueIndex":11,"m_nIsSelect":1,"m_nGrade":1,"m_nGetState":1},)"
+        R"({"m_nViewItemIndex":1,"m_nUniqueIndex":1,"m_nIsSelect":1,"m_nGrade":1,"m_nGetState":1},)"
+        R"({"m_nViewItemIndex":2,"m_nUniqueIndex":2,"m_nIsSelect":0,"m_nGrade":2,"m_nGetState":2}]})");
     EXPECT_EQ(FileMgr::getItemDataLoad(), (std::vector<cItemData>{box, unit1, unit2}));
 }
 
@@ -47,8 +48,9 @@ TEST_F(FileMgrTest, PicturesKeepTheirPlaceAndEmptySlotArrays) {
     pictures.Set(1, cPictureData{1, {}});
     pictures.Set(3, cPictureData{3, {30, 31, 0, 33}});
     ASSERT_TRUE(FileMgr::setPictureDataSave(&pictures));
-    EXPECT_EQ(Decrypted(pictureFile()),
-              R"({"m_cArrayData":[{"m_nUniqueIndex":3,"m_aryHavedPiece":[30,31,0,33]},{"m_nUniqueIndex":1,"m_aryHavedPiece":[]}]})");
+    EXPECT_EQ(
+        Decrypted(pictureFile()),
+        R"({"m_cArrayData":[{"m_nUniqueIndex":3,"m_aryHavedPiece":[30,31,0,33]},{"m_nUniqueIndex":1,"m_aryHavedPiece":[]}]})");
     const auto loaded = FileMgr::getPictureDataLoad();
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->size(), 2u);

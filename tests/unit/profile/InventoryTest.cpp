@@ -32,7 +32,8 @@ TEST_F(InventoryTest, FirstStartBuildsTheOfferedAndRandomItemsAndTheSpecialUnit)
     ASSERT_EQ(items.Count(), 2u);
     EXPECT_EQ(items.begin()->first, ED::ItemType::Unit);
     const std::vector<cItemData> units = {{1, 1, 1, 1, 1}, {2, 2, 0, 2, 2}};
-    const std::vector<cItemData> boxes = {{11, 11, 1, 1, 1}, {0, 12, 0, 1, 1}, {0, 13, 0, 1, 1}, {0, 14, 0, 1, 1}};
+    const std::vector<cItemData> boxes = {
+        {11, 11, 1, 1, 1}, {0, 12, 0, 1, 1}, {0, 13, 0, 1, 1}, {0, 14, 0, 1, 1}};
     EXPECT_EQ(*items.Find(ED::ItemType::Unit), units);
     EXPECT_EQ(*items.Find(ED::ItemType::Box), boxes);
 
@@ -61,11 +62,12 @@ TEST_F(InventoryTest, FirstStartBuildsTheOfferedAndRandomItemsAndTheSpecialUnit)
 TEST_F(InventoryTest, ASavedInventoryIsRepairedOnLoad) {
     // Grades not filled in, the special unit missing, an item no longer in
     // the tables, and two worn boxes.
-    WriteSave(itemFile(),
-              R"({"m_cArrayData":[{"m_nViewItemIndex":1,"m_nUniqueIndex":1,"m_nIsSelect":1,"m_nGetState":1},)"
-              R"({"m_nViewItemIndex":99,"m_nUniqueIndex":99,"m_nIsSelect":0,"m_nGrade":1,"m_nGetState":2},)"
-              R"({"m_nViewItemIndex":11,"m_nUniqueIndex":11,"m_nIsSelect":1,"m_nGrade":0,"m_nGetState":1},)"
-              R"({"m_nViewItemIndex":12,"m_nUniqueIndex":12,"m_nIsSelect":1,"m_nGrade":1,"m_nGetState":1}]})");
+    WriteSave(
+        itemFile(),
+        R"({"m_cArrayData":[{"m_nViewItemIndex":1,"m_nUniqueIndex":1,"m_nIsSelect":1,"m_nGetState":1},)"
+        R"({"m_nViewItemIndex":99,"m_nUniqueIndex":99,"m_nIsSelect":0,"m_nGrade":1,"m_nGetState":2},)"
+        R"({"m_nViewItemIndex":11,"m_nUniqueIndex":11,"m_nIsSelect":1,"m_nGrade":0,"m_nGetState":1},)"
+        R"({"m_nViewItemIndex":12,"m_nUniqueIndex":12,"m_nIsSelect":1,"m_nGrade":1,"m_nGetState":1}]})");
     testsupport::LogCapture log;
     Account& account = LoadAccount();
     EXPECT_FALSE(account.IsFirstConnect());
@@ -85,7 +87,8 @@ TEST_F(InventoryTest, ADamagedInventoryIsAFirstStartAndIsReplaced) {
                             R"("m_nRewardType":12,"m_nItemType":1}]})");
     Account& account = LoadAccount();
     EXPECT_TRUE(account.IsFirstConnect());
-    EXPECT_EQ(Indices(*account.m_dicItemData->Find(ED::ItemType::Box)), (std::vector<int32_t>{11, 12, 13, 14}));
+    EXPECT_EQ(Indices(*account.m_dicItemData->Find(ED::ItemType::Box)),
+              (std::vector<int32_t>{11, 12, 13, 14}));
     EXPECT_TRUE(FileMgr::getItemDataLoad());
     // The reward records come from their own file, which is never rewritten.
     const std::vector<cRewardData> saved = {{112, 1, 1, 12, 1}};
@@ -165,7 +168,8 @@ TEST_F(InventoryTest, OpeningPiecesFillsSlotsAndRaisesThePrice) {
     EXPECT_EQ(account.Use_Gold(), 130);
     EXPECT_FALSE(picture->IsAllComplete());
     EXPECT_TRUE(std::filesystem::exists(itemFile()));
-    EXPECT_EQ(Decrypted(pictureFile()), R"({"m_cArrayData":[{"m_nUniqueIndex":1,"m_aryHavedPiece":[0,0,103,0]}]})");
+    EXPECT_EQ(Decrypted(pictureFile()),
+              R"({"m_cArrayData":[{"m_nUniqueIndex":1,"m_aryHavedPiece":[0,0,103,0]}]})");
 
     // The same piece again changes nothing; the rest completes the picture.
     account.setRewardPieceComplete(*TableData::getPieceRow(1, 2));

@@ -1,16 +1,15 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 
-#include "support/TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/PlayerPrefs.h"
@@ -22,6 +21,7 @@
 #include "game/profile/FileMgr.h"
 #include "game/profile/FileUtils.h"
 #include "game/tables/TableMgr.h"
+#include "support/TestSupport.h"
 
 namespace profiletest {
 
@@ -29,8 +29,9 @@ inline std::filesystem::path FixtureRoot() {
     // The build's test list sets the variable; without it (a run by hand) the
     // fixtures are found next to this file.
     const char* data = std::getenv("SKYHOP_TEST_DATA");
-    const std::filesystem::path base = data && *data ? std::filesystem::path(data)
-                                                     : std::filesystem::path(__FILE__).parent_path() / "../../data";
+    const std::filesystem::path base = data && *data
+                                           ? std::filesystem::path(data)
+                                           : std::filesystem::path(__FILE__).parent_path() / "../../data";
     return base / "profile";
 }
 

@@ -24,30 +24,35 @@ cItemData Item(int32_t view, int32_t unique, int32_t select, int32_t grade, int3
 TEST(SaveJsonText, ExamplesComeOutByteForByte) {
     FileMgr::cItemDataSave items;
     items.m_cArrayData.push_back(Item(1, 1, 1, 1, 1));
-    EXPECT_EQ(FileUtils::ToJsonText(items),
-              R"({"m_cArrayData":[{"m_nViewItemIndex":1,"m_nUniqueIndex":1,"m_nIsSelect":1,"m_nGrade":1,"m_nGetState":1}]})");
+    EXPECT_EQ(
+        FileUtils::ToJsonText(items),
+        R"({"m_cArrayData":[{"m_nViewItemIndex":1,"m_nUniqueIndex":1,"m_nIsSelect":1,"m_nGrade":1,"m_nGetState":1}]})");
 
     FileMgr::cPictureDataSave pictures;
     pictures.m_cArrayData.push_back(cPictureData{3, {0, 31, 0, 33}});
-    EXPECT_EQ(FileUtils::ToJsonText(pictures), R"({"m_cArrayData":[{"m_nUniqueIndex":3,"m_aryHavedPiece":[0,31,0,33]}]})");
+    EXPECT_EQ(FileUtils::ToJsonText(pictures),
+              R"({"m_cArrayData":[{"m_nUniqueIndex":3,"m_aryHavedPiece":[0,31,0,33]}]})");
 
     FileMgr::cRewardDataSave rewards;
     rewards.m_cArrayData.push_back(cRewardData{7, 2, 0, 10, 0});
-    EXPECT_EQ(FileUtils::ToJsonText(rewards),
-              R"({"m_cArrayData":[{"m_nUniqueIndex":7,"m_nRewardResult":2,"m_nPopEnable":0,"m_nRewardType":10,"m_nItemType":0}]})");
+    EXPECT_EQ(
+        FileUtils::ToJsonText(rewards),
+        R"({"m_cArrayData":[{"m_nUniqueIndex":7,"m_nRewardResult":2,"m_nPopEnable":0,"m_nRewardType":10,"m_nItemType":0}]})");
 }
 
 TEST(SaveJsonText, AbsentArraysAreWrittenEmpty) {
     EXPECT_EQ(FileUtils::ToJsonText(FileMgr::cItemDataSave{}), R"({"m_cArrayData":[]})");
     FileMgr::cPictureDataSave pictures;
     pictures.m_cArrayData.push_back(cPictureData{5, {}});
-    EXPECT_EQ(FileUtils::ToJsonText(pictures), R"({"m_cArrayData":[{"m_nUniqueIndex":5,"m_aryHavedPiece":[]}]})");
+    EXPECT_EQ(FileUtils::ToJsonText(pictures),
+              R"({"m_cArrayData":[{"m_nUniqueIndex":5,"m_aryHavedPiece":[]}]})");
 }
 
 TEST(SaveJsonText, ReadingOverwritesOnlyWhatTheTextHolds) {
     cItemData item = Item(9, 8, 7, 6, 5);
     // m_nGrade missing, an unknown member, members out of order.
-    ASSERT_TRUE(FileUtils::FromJsonText(item, R"({"m_nGetState":2,"m_nExtra":[1,{"a":0}],"m_nUniqueIndex":40})"));
+    ASSERT_TRUE(
+        FileUtils::FromJsonText(item, R"({"m_nGetState":2,"m_nExtra":[1,{"a":0}],"m_nUniqueIndex":40})"));
     EXPECT_EQ(item, Item(9, 40, 7, 6, 2));
 
     cPictureData picture{1, {4, 5}};
@@ -57,10 +62,14 @@ TEST(SaveJsonText, ReadingOverwritesOnlyWhatTheTextHolds) {
 
 TEST(SaveJsonText, AKnownMemberOfTheWrongKindIsDamageAndChangesNothing) {
     const std::vector<std::string> damaged = {
-        R"({"m_nUniqueIndex":"40"})",        R"({"m_nUniqueIndex":1.5})",
-        R"({"m_nUniqueIndex":2147483648})",  R"({"m_nUniqueIndex":-2147483649})",
-        R"({"m_nGrade":true,"m_nGetState":1})", R"([1,2])",
-        R"({"m_nUniqueIndex":1)",            "",
+        R"({"m_nUniqueIndex":"40"})",
+        R"({"m_nUniqueIndex":1.5})",
+        R"({"m_nUniqueIndex":2147483648})",
+        R"({"m_nUniqueIndex":-2147483649})",
+        R"({"m_nGrade":true,"m_nGetState":1})",
+        R"([1,2])",
+        R"({"m_nUniqueIndex":1)",
+        "",
     };
     for (const std::string& text : damaged) {
         cItemData item = Item(1, 2, 3, 4, 5);
@@ -83,7 +92,8 @@ TEST(SaveCipher, MatchesAesCbcWithThePasswordAsKeyAndIv) {
     const std::string example =
         R"({"m_cArrayData":[{"m_nViewItemIndex":1,"m_nUniqueIndex":1,"m_nIsSelect":1,"m_nGrade":1,"m_nGetState":1}]})";
     const std::string expected =
-        "ASGRle4/3k1pzf7Sotk6G86GqZNT5I7TYZsTxOPVo+kKnvaWuXqCQfuAkFtMOlfyxDwdshbbWow5LgdBTlwnY6KM1h8NU/qQjhYLwRF7tebue6Ur"
+        "ASGRle4/3k1pzf7Sotk6G86GqZNT5I7TYZsTxOPVo+kKnvaWuXqCQfuAkFtMOlfyxDwdshbbWow5LgdBTlwnY6KM1h8NU/"
+        "qQjhYLwRF7tebue6Ur"
         "EaY1+P43730DI1NmC/VKi+Mqy03j2Ib76HC5BQ==";
     EXPECT_EQ(FileUtils::Encrypt(example, kKey), expected);
     EXPECT_EQ(FileUtils::Decrypt(expected, kKey), example);
@@ -116,11 +126,12 @@ TEST(SaveCipher, AWrongPasswordNeverYieldsTheRecord) {
 }
 
 TEST(SaveCipher, Base64IsStrict) {
-    const std::vector<std::string> bad = {"A", "AAA", "AA=A", "A===", "AB==AAAA", "AB\n==", "AB=\n",
-                                          "AB-_", "AB ==", "AB=", "AB==\n", "AQ=x", "AR==", "AAB="};
+    const std::vector<std::string> bad = {"A",    "AAA",   "AA=A", "A===",   "AB==AAAA", "AB\n==", "AB=\n",
+                                          "AB-_", "AB ==", "AB=",  "AB==\n", "AQ=x",     "AR==",   "AAB="};
     for (const std::string& text : bad)
         EXPECT_FALSE(FileUtils::FromBase64(text)) << text;
-    for (std::string bytes : {std::string(), std::string("\0", 1), std::string("ab"), std::string("\xff\xfe\xfd")})
+    for (std::string bytes :
+         {std::string(), std::string("\0", 1), std::string("ab"), std::string("\xff\xfe\xfd")})
         EXPECT_EQ(FileUtils::FromBase64(FileUtils::ToBase64(bytes)), bytes);
     EXPECT_EQ(FileUtils::ToBase64("\xfb\xff"), "+/8=");
 }
@@ -204,7 +215,9 @@ TEST_F(SaveFileTest, AFailedSaveIsLoggedAndReportedFalse) {
     testsupport::LogCapture log;
     EXPECT_FALSE(FileUtils::setSaveAES(FileMgr::cItemDataSave{}, target, kKey));
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].rfind("<color=red>ERRPR. FileUtils. setSaveAES.\n-> " + target.string() + "\n->", 0), 0u)
+    EXPECT_EQ(
+        log.lines()[0].rfind("<color=red>ERRPR. FileUtils. setSaveAES.\n-> " + target.string() + "\n->", 0),
+        0u)
         << log.lines()[0];
 }
 
@@ -232,7 +245,8 @@ TEST_F(SaveFileTest, ASaveInterruptedBeforeTheRenameLeavesTheOldSaveReadable) {
     old.m_cArrayData = {Item(1, 1, 1, 1, 1)};
     ASSERT_TRUE(FileUtils::setSaveAES(old, itemFile(), kKey));
     // What a crash after writing half the temporary file leaves behind.
-    const std::string half = FileUtils::Encrypt(R"({"m_cArrayData":[{"m_nUniqueIndex":2}]})", kKey).substr(0, 17);
+    const std::string half =
+        FileUtils::Encrypt(R"({"m_cArrayData":[{"m_nUniqueIndex":2}]})", kKey).substr(0, 17);
     WriteRaw(engine::FileUtil::TempPathFor(itemFile()), half);
 
     std::optional<std::vector<cItemData>> loaded = FileMgr::getItemDataLoad();
