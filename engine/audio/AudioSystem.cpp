@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -27,11 +28,18 @@ struct Mixer {
     int systemId = 0;
     float volume = 1.f;
     bool paused = false;
+    bool exiting = false;
 };
 
+// Never destroyed: sources still alive when the process ends (the world is a
+// static too, torn down after us) must find it. At exit it only keeps books.
 Mixer& M() {
-    static Mixer mixer;
-    return mixer;
+    static Mixer* mixer = [] {
+        auto* m = new Mixer;
+        std::atexit([] { M().exiting = true; });
+        return m;
+    }();
+    return *mixer;
 }
 
 void AdvanceSources() {
@@ -50,6 +58,8 @@ void AdvanceSources() {
 
 AudioBackend* AudioSystem::backend() {
     Mixer& m = M();
+    if (m.exiting)
+        return nullptr;
     if (!m.tried) {
         m.tried = true;
         if (!m.backend)
@@ -114,7 +124,7 @@ void AudioSystem::ReleaseChannel(AudioSource* source, int channel) {
     m.channels[channel] = nullptr;
     // The clock goes with the last source, so an engine reset (which drops
     // every system once the sources are gone) leaves nothing behind.
-    if (--m.holders == 0 && m.systemId != 0) {
+    if (--m.holders == 0 && m.systemId != 0 && !m.exiting) {
         Engine::RemoveSystem(m.systemId);
         m.systemId = 0;
     }

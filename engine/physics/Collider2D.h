@@ -45,8 +45,9 @@ public:
     // such a collider is kept but collides with nothing.
     bool hasShape() const { return m_rt.fixture != nullptr; }
 
-    void OnEnable() override;
-    void OnDisable() override;
+    // Join and leave the physics world; not for overriding.
+    void OnEnable() final;
+    void OnDisable() final;
 
 protected:
     Collider2D() = default;

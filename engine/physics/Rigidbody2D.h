@@ -83,8 +83,9 @@ public:
     bool IsSleeping() const;
     void WakeUp();
 
-    void OnEnable() override;
-    void OnDisable() override;
+    // Join and leave the physics world; not for overriding.
+    void OnEnable() final;
+    void OnDisable() final;
 
 private:
     friend class detail::PhysicsWorld;
