@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "RenderFixture.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kAtlasJson = R"({"texture":"Tiny.png","width":8,"height":4,
+  "sprites":[
+    {"name":"left","x":0,"y":0,"w":4,"h":4,"pivot":[0.5,0.0],"ppu":4,"border":[1,1,1,1]},
+    {"name":"right","x":4,"y":2,"w":4,"h":2,"pivot":[0,1],"ppu":100,"border":[0,0,0,0]}],
+  "animations":{"hero":{"idle":{"fps":8,"frames":["left","right"]}}}})";
+
+// An 8 × 4 image whose pixel (x, y) has red x × 30 and green y × 60.
+std::vector<uint8_t> TinyPixels() {
+    std::vector<uint8_t> p(8 * 4 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* px = &p[(y * 8 + x) * 4];
+            px[0] = static_cast<uint8_t>(x * 30);
+            px[1] = static_cast<uint8_t>(y * 60);
+            px[2] = 0;
+            px[3] = 255;
+        }
+    return p;
+}
+
+class SpriteAtlasTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        Resources::SetRoot(m_assets.path());
+        std::filesystem::create_directories(m_assets / "Atlas");
+        std::ofstream(m_assets / "Atlas" / "Tiny Atlas.json") << kAtlasJson;
+        ScreenCapture::WritePNG(m_assets.path() / "Atlas" / "Tiny.png", 8, 4, TinyPixels());
+        std::ofstream(m_assets / "Atlas" / "Broken.json")
+            << R"({"sprites":[{"name":"x","x":6,"y":0,"w":4,"h":4}]})";
+        ScreenCapture::WritePNG(m_assets.path() / "Atlas" / "Broken.png", 8, 4, TinyPixels());
+    }
+    testsupport::TempDir m_assets;
+};
+
+TEST_F(SpriteAtlasTest, LoadsSpritesPivotsBordersAndAnimations) {
+    for (const char* path : {"Atlas/Tiny Atlas", "[Atlas]/Tiny Atlas"}) {
+        auto atlas = SpriteAtlas::Load(path, true);
+        ASSERT_TRUE(atlas) << path;
+        EXPECT_EQ(atlas->spriteCount(), 2);
+        auto left = atlas->GetSprite("left");
+        ASSERT_TRUE(left);
+        EXPECT_EQ(left->textureRect(), (Rect{0.f, 0.f, 4.f, 4.f}));
+        EXPECT_EQ(left->border(), (Vector4{1.f, 1.f, 1.f, 1.f}));
+        EXPECT_EQ(left->bounds(),
+                  (Rect{-0.5f, 0.f, 1.f, 1.f}));  // 4 px at 4 px per unit, pivot bottom-centre
+        auto right = atlas->GetSprite("right");
+        ASSERT_TRUE(right);
+        EXPECT_EQ(right->uvMin(), (Vector2{0.5f, 0.5f}));
+        EXPECT_EQ(right->uvMax(), (Vector2{1.f, 1.f}));
+        // The sprite's own pixels, top row first: x from 4, y from 2.
+        const auto px = right->CopyPixels();
+        ASSERT_EQ(px.size(), 4u * 2 * 4);
+        EXPECT_EQ(px[0], 4 * 30);
+        EXPECT_EQ(px[1], 2 * 60);
+        EXPECT_EQ(px[(1 * 4 + 3) * 4 + 0], 7 * 30);
+        EXPECT_EQ(px[(1 * 4 + 3) * 4 + 1], 3 * 60);
+        const auto* idle = atlas->GetAnimation("hero", "idle");
+        ASSERT_TRUE(idle);
+        EXPECT_FLOAT_EQ(idle->fps, 8.f);
+        EXPECT_EQ(idle->frames, (std::vector<std::string>{"left", "right"}));
+        EXPECT_EQ(atlas->GetAnimation("hero", "run"), nullptr);
+    }
+}
+
+TEST_F(SpriteAtlasTest, MissingSpritesAndAtlasesAreNullWithOneLogLine) {
+    auto atlas = SpriteAtlas::Load("Atlas/Tiny Atlas");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->GetSprite("middle"), nullptr);
+    EXPECT_FALSE(atlas->HasSprite("middle"));
+    // Not readable: no pixels to copy.
+    EXPECT_TRUE(atlas->GetSprite("left")->CopyPixels().empty());
+
+    testsupport::LogCapture log;
+    EXPECT_EQ(SpriteAtlas::Load("[Atlas]/Atlas_Nowhere"), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("Atlas_Nowhere"));
+    log.Clear();
+    EXPECT_EQ(SpriteAtlas::Load("Atlas/Broken"), nullptr);  // a sprite beyond the texture's edge
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("outside the texture"));
+}
+
+TEST_F(SpriteAtlasTest, DamagedDescriptionsAreRefused) {
+    auto tex = Texture::FromPixels(8, 4, TinyPixels());
+    for (const char* json : {"", "[]", "{\"sprites\":3}", "{\"sprites\":[{\"x\":0}]}",
+                             "{\"sprites\":[{\"name\":\"a\",\"x\":0,\"y\":0,\"w\":0,\"h\":4}]}"}) {
+        std::string error;
+        EXPECT_EQ(SpriteAtlas::FromJson(json, tex, "t", &error), nullptr) << json;
+        EXPECT_FALSE(error.empty()) << json;
+    }
+}
+
+TEST_F(SpriteAtlasTest, TheShippedAtlasesLoadWhenBuilt) {
+    const char* built = std::getenv("SKYHOP_ASSETS");
+    if (!built)
+        GTEST_SKIP() << "SKYHOP_ASSETS is not set";
+    Resources::SetRoot(built);
+    auto boxes = SpriteAtlas::Load("[Atlas]/Atlas_Box");
+    ASSERT_TRUE(boxes);
+    EXPECT_TRUE(boxes->GetSprite("cubelet1_normal_idle_0"));
+    EXPECT_TRUE(SpriteAtlas::Load("Atlas/Background Atlas"));
+}
+
+// The quad of a sprite: its pivot at the object's origin, its size in pixels
+// over pixels per unit, then the object's transform.
+struct QuadCase {
+    const char* what;
+    Vector2 pivot;
+    float ppu;
+    Vector3 position, scale;
+    bool flipX, flipY;
+    Rect expected;  // world rectangle of the quad
+};
+
+TEST_F(RenderFixture, SpriteQuadFollowsPivotPixelsPerUnitTransformAndFlips) {
+    const std::vector<QuadCase> cases = {
+        {"centred", {0.5f, 0.5f}, 100.f, {0, 0, 0}, {1, 1, 1}, false, false, {-0.5f, -0.5f, 1.f, 1.f}},
+        {"bottom-left pivot, 50 ppu",
+         {0.f, 0.f},
+         50.f,
+         {1, 2, 0},
+         {1, 1, 1},
+         false,
+         false,
+         {1.f, 2.f, 2.f, 2.f}},
+        {"pivot at a quarter, scaled",
+         {0.25f, 1.f},
+         100.f,
+         {0, 0, 0},
+         {2, 3, 1},
+         false,
+         false,
+         {-0.5f, -3.f, 2.f, 3.f}},
+        {"flipped about the pivot",
+         {0.25f, 0.f},
+         100.f,
+         {0, 0, 0},
+         {1, 1, 1},
+         true,
+         false,
+         {-0.75f, 0.f, 1.f, 1.f}},
+        {"flipped upside down",
+         {0.5f, 0.f},
+         100.f,
+         {0, 0, 0},
+         {1, 1, 1},
+         false,
+         true,
+         {-0.5f, -1.f, 1.f, 1.f}},
+    };
+    auto tex = MakeTexture(200, 100);
+    for (const QuadCase& c : cases) {
+        GameObject* go = GameObject::Create(c.what);
+        go->transform()->SetPosition(c.position);
+        go->transform()->SetLocalScale(c.scale);
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->SetSprite(Sprite::Create(tex, {100.f, 0.f, 100.f, 100.f}, c.pivot, c.ppu));
+        r->SetFlipX(c.flipX);
+        r->SetFlipY(c.flipY);
+        SpriteVertex q[4];
+        r->BuildQuad(q);
+        const Rect got = Rect::MinMax(
+            std::min(q[0].position.x, q[1].position.x), std::min(q[0].position.y, q[3].position.y),
+            std::max(q[0].position.x, q[1].position.x), std::max(q[0].position.y, q[3].position.y));
+        EXPECT_NEAR(got.x, c.expected.x, 1e-5f) << c.what;
+        EXPECT_NEAR(got.y, c.expected.y, 1e-5f) << c.what;
+        EXPECT_NEAR(got.width, c.expected.width, 1e-5f) << c.what;
+        EXPECT_NEAR(got.height, c.expected.height, 1e-5f) << c.what;
+        Rect bounds;
+        ASSERT_TRUE(r->GetWorldBounds(bounds));
+        EXPECT_NEAR(bounds.x, c.expected.x, 1e-5f) << c.what;
+        EXPECT_NEAR(bounds.width, c.expected.width, 1e-5f) << c.what;
+        // The right half of the texture: u from 0.5 to 1; the bottom-left corner
+        // shows the sprite's bottom-left texel unless flipped.
+        EXPECT_FLOAT_EQ(q[0].uv.x, 0.5f) << c.what;
+        EXPECT_FLOAT_EQ(q[0].uv.y, 1.f) << c.what;
+        EXPECT_EQ(q[0].position.x < q[1].position.x, !c.flipX) << c.what;
+        EXPECT_EQ(q[0].position.y < q[3].position.y, !c.flipY) << c.what;
+    }
+}
+
+}  // namespace
