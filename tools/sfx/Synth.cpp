@@ -1016,7 +1016,8 @@ Rendered RenderEffect(const json& recipe, std::uint64_t seed, int rate) {
         while (last > 0 && std::fabs(r.buffer.samples[last - 1]) < peak * 0.001) {
             --last;
         }
-        const std::size_t keepFrames = std::max<std::size_t>(1, last / static_cast<std::size_t>(channels) + 1);
+        const std::size_t keepFrames =
+            std::max<std::size_t>(1, last / static_cast<std::size_t>(channels) + 1);
         if (!recipe.contains("length") && keepFrames < r.buffer.frames()) {
             r.buffer.samples.resize(keepFrames * static_cast<std::size_t>(channels));
         }

@@ -39,10 +39,33 @@ int Build(const fs::path& recipe, const fs::path& out) {
     if (ext == ".wav") {
         bytes = sfx::EncodeWav(r.buffer);
     } else if (ext == ".ogg") {
-        bytes = sfx::EncodeOgg(r.buffer, r.oggQuality, SerialFor(out.stem().string()));
-        if (bytes.empty()) {
-            std::cerr << "skyhop_sfx: the Vorbis encoder refused " << out << "\n";
-            return 1;
+        // Vorbis rounds the waveform differently from the source, so the decoded peaks can
+        // rise above the rendered ones; decode, and turn the clip down until they sit under
+        // the ceiling. Each pass is deterministic, so the result still is.
+        const double ceiling = sfx::FromDb(-1.0);
+        for (int attempt = 0;; ++attempt) {
+            bytes = sfx::EncodeOgg(r.buffer, r.oggQuality, SerialFor(out.stem().string()));
+            if (bytes.empty()) {
+                std::cerr << "skyhop_sfx: the Vorbis encoder refused " << out << "\n";
+                return 1;
+            }
+            const fs::path probe = out.string() + ".probe.ogg";
+            if (!sfx::WriteFile(probe, bytes)) {
+                std::cerr << "skyhop_sfx: cannot write " << probe << "\n";
+                return 1;
+            }
+            const auto decoded = sfx::DecodeOgg(probe);
+            std::error_code ec;
+            fs::remove(probe, ec);
+            const double peak = decoded ? sfx::Measure(*decoded).peak : 0.0;
+            if (!decoded || peak <= ceiling || attempt == 4) {
+                break;
+            }
+            const double scale = ceiling / peak * 0.99;
+            for (float& v : r.buffer.samples) {
+                v = static_cast<float>(v * scale);
+            }
+            r.gainDb += sfx::ToDb(scale);
         }
     } else {
         std::cerr << "skyhop_sfx: the output must end in .wav or .ogg: " << out << "\n";
