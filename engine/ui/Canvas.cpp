@@ -1,0 +1,154 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiAnimationProperties.h"
+
+namespace engine {
+
+namespace {
+uint64_t g_enableCounter = 0;
+}
+
+Canvas::Canvas(const Canvas& other)
+    : Behaviour(other),
+      m_renderMode(other.m_renderMode),
+      m_worldCamera(other.m_worldCamera),
+      m_planeDistance(other.m_planeDistance),
+      m_sortingOrder(other.m_sortingOrder),
+      m_sortingLayerName(other.m_sortingLayerName),
+      m_overrideSorting(other.m_overrideSorting) {}
+
+Canvas::~Canvas() {
+    CanvasSystem::Unregister(this);
+}
+
+void Canvas::OnEnable() {
+    RegisterUiAnimationProperties();
+    m_enableStamp = ++g_enableCounter;
+    CanvasSystem::Register(this);
+    UpdateLayout();
+}
+
+void Canvas::OnDisable() {
+    CanvasSystem::Unregister(this);
+}
+
+bool Canvas::isRootCanvas() const {
+    Transform* p = transform()->parent();
+    return !p || !p->gameObject()->GetComponentInParent<Canvas>();
+}
+
+Canvas* Canvas::rootCanvas() const {
+    Canvas* root = const_cast<Canvas*>(this);
+    for (Transform* p = transform()->parent(); p; p = p->parent())
+        if (auto* c = p->gameObject()->GetComponent<Canvas>())
+            root = c;
+    return root;
+}
+
+Camera* Canvas::eventCamera() const {
+    const Canvas* root = rootCanvas();
+    if (root->m_renderMode != RenderMode::ScreenSpaceCamera)
+        return nullptr;
+    return root->m_worldCamera.get();
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = rootCanvas();
+    const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->enabled())
+        return 1.f;
+    if (Camera* cam = eventCamera()) {
+        const Rect px = cam->pixelRect();
+        return scaler->ScaleFactorFor(px.width, px.height);
+    }
+    return scaler->ScaleFactorFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+}
+
+RectTransform* Canvas::rectTransform() const {
+    if (auto* rt = GetComponent<RectTransform>())
+        return rt;
+    return gameObject()->AddComponent<RectTransform>();
+}
+
+Vector3 Canvas::ScreenToWorldPoint(Vector2 screen) const {
+    if (Camera* cam = eventCamera())
+        return cam->ScreenToWorldPoint({screen.x, screen.y, rootCanvas()->m_planeDistance});
+    return {screen.x, screen.y, 0.f};
+}
+
+Vector2 Canvas::WorldToScreenPoint(Vector3 world) const {
+    if (Camera* cam = eventCamera())
+        return cam->WorldToScreenPoint(world).xy();
+    return world.xy();
+}
+
+void Canvas::UpdateLayout() {
+    RectTransform* rt = rectTransform();
+    if (!isRootCanvas()) {
+        rt->ApplyLayout();
+        return;
+    }
+    const float s = scaleFactor();
+    Rect area{0.f, 0.f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    Camera* cam = eventCamera();
+    if (cam)
+        area = cam->pixelRect();
+
+    const Vector2 size{area.width / s, area.height / s};
+    if (rt->sizeDelta() != size || rt->pivot() != Vector2{0.5f, 0.5f}) {
+        rt->SetPivot({0.5f, 0.5f});
+        rt->SetSizeDelta(size);
+    }
+
+    Vector3 position;
+    float scale = s;
+    if (cam) {
+        // The camera's view, one screen pixel to s canvas units, centred on the camera.
+        const float worldPerPixel = area.height > 0.f ? 2.f * cam->orthographicSize() / area.height : 1.f;
+        scale = s * worldPerPixel;
+        const Vector3 c = cam->transform()->position();
+        position = {c.x, c.y, c.z + m_planeDistance};
+    } else {
+        position = {area.x + area.width * 0.5f, area.y + area.height * 0.5f, 0.f};
+    }
+    Transform* t = transform();
+    if (t->position() != position)
+        t->SetPosition(position);
+    const Vector3 scale3{scale, scale, 1.f};
+    if (t->localScale() != scale3)
+        t->SetLocalScale(scale3);
+    rt->ApplyLayout();
+}
+
+std::vector<Canvas*> Canvas::DrawOrder() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : CanvasSystem::canvases())
+        if (c->isActiveAndEnabled() && c->drawsOwnTree())
+            out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        const int la = SortingLayer::GetLayerValueFromName(a->m_sortingLayerName);
+        const int lb = SortingLayer::GetLayerValueFromName(b->m_sortingLayerName);
+        if (la != lb)
+            return la < lb;
+        if (a->m_sortingOrder != b->m_sortingOrder)
+            return a->m_sortingOrder < b->m_sortingOrder;
+        return a->m_enableStamp < b->m_enableStamp;
+    });
+    return out;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    for (Canvas* c : DrawOrder())
+        if (c->isRootCanvas())
+            c->UpdateLayout();
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <cmath>
+
+namespace engine {
+
+float CanvasScaler::ScaleFactorFor(float screenWidth, float screenHeight) const {
+    if (screenWidth <= 0.f || screenHeight <= 0.f || m_reference.x <= 0.f || m_reference.y <= 0.f)
+        return 1.f;
+    const float logWidth = std::log2(screenWidth / m_reference.x);
+    const float logHeight = std::log2(screenHeight / m_reference.y);
+    const float m = Mathf::Clamp01(m_match);
+    return std::exp2(logWidth + (logHeight - logWidth) * m);
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Scales a canvas with the screen: the interface is laid out on a reference
+// resolution (1080 × 1920), and the screen's size is matched by width, by
+// height, or between the two (0 width, 1 height) in logarithmic steps, so a
+// screen twice as wide and half as high keeps the scale at the middle setting.
+class CanvasScaler : public Behaviour {
+public:
+    Vector2 referenceResolution() const { return m_reference; }
+    void SetReferenceResolution(Vector2 r) { m_reference = r; }
+    float matchWidthOrHeight() const { return m_match; }
+    void SetMatchWidthOrHeight(float m) { m_match = m; }
+
+    // Screen pixels per canvas unit for a screen of this size.
+    float ScaleFactorFor(float screenWidth, float screenHeight) const;
+
+private:
+    Vector2 m_reference{1080.f, 1920.f};
+    float m_match = 1.f;
+};
+
+}  // namespace engine

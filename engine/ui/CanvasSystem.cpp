@@ -1,0 +1,365 @@
+#include "engine/ui/CanvasSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+struct SystemState {
+    std::vector<Canvas*> canvases;
+    int submitterId = -1;
+};
+
+SystemState& S() {
+    static SystemState s;
+    return s;
+}
+
+// The components of one object that change how its subtree draws or is hit.
+struct NodeParts {
+    Canvas* nestedCanvas = nullptr;
+    CanvasGroup* group = nullptr;
+    Mask* mask = nullptr;
+    RectMask2D* rectMask = nullptr;
+    RectTransform* rect = nullptr;
+    Graphic* graphics[4] = {};
+    int graphicCount = 0;
+};
+
+void Classify(GameObject* go, NodeParts& parts) {
+    for (const auto& c : go->components()) {
+        Component* comp = c.get();
+        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (parts.graphicCount < 4)
+                parts.graphics[parts.graphicCount++] = g;
+        } else if (auto* rt = dynamic_cast<RectTransform*>(comp)) {
+            parts.rect = rt;
+        } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
+            if (cg->enabled())
+                parts.group = cg;
+        } else if (auto* m = dynamic_cast<Mask*>(comp)) {
+            if (m->enabled())
+                parts.mask = m;
+        } else if (auto* rm = dynamic_cast<RectMask2D*>(comp)) {
+            if (rm->enabled())
+                parts.rectMask = rm;
+        } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+            parts.nestedCanvas = cv;
+        }
+    }
+}
+
+RectInt Intersect(const RectInt& a, const RectInt& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The screen pixels an element's rectangle covers.
+RectInt ScreenRectOf(const Canvas& canvas, const RectTransform& rt) {
+    Vector3 corners[4];
+    rt.GetWorldCorners(corners);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vector3& c : corners) {
+        const Vector2 s = canvas.WorldToScreenPoint(c);
+        x0 = std::min(x0, s.x);
+        y0 = std::min(y0, s.y);
+        x1 = std::max(x1, s.x);
+        y1 = std::max(y1, s.y);
+    }
+    const int ix0 = static_cast<int>(std::floor(x0 + 0.5f)), iy0 = static_cast<int>(std::floor(y0 + 0.5f));
+    const int ix1 = static_cast<int>(std::floor(x1 + 0.5f)), iy1 = static_cast<int>(std::floor(y1 + 0.5f));
+    return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+}
+
+struct DrawContext {
+    const RenderView* view = nullptr;
+    RenderQueue* queue = nullptr;
+    const Canvas* canvas = nullptr;
+    SortKey key;
+    float pixelsPerUnit = 1.f;
+    bool overlay = true;
+    bool stencilCleared = false;
+    std::vector<SpriteVertex> scratch;
+};
+
+void SubmitGraphic(DrawContext& ctx, Graphic& g, float alpha, const RectInt* clip, StencilState stencil) {
+    const VertexHelper& mesh = g.GetMesh(ctx.pixelsPerUnit);
+    const auto& verts = mesh.vertices();
+    if (verts.empty())
+        return;
+    const bool stencilOnly =
+        stencil.mode == StencilState::Mode::Write || stencil.mode == StencilState::Mode::Erase;
+    Color color = g.color() * g.tint();
+    color.a *= alpha;
+    if (!stencilOnly && color.a <= 0.f)
+        return;
+
+    const Matrix4x4& m = g.transform()->localToWorldMatrix();
+    ctx.scratch.resize(verts.size());
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    const Color32 tint = Color32::From(color);
+    const bool plain = tint == Color32{};
+    for (size_t i = 0; i < verts.size(); ++i) {
+        const VertexHelper::Vertex& v = verts[i];
+        SpriteVertex& out = ctx.scratch[i];
+        out.position = m.MultiplyPoint({v.position.x, v.position.y, 0.f});
+        out.uv = v.uv;
+        if (v.color == Color32{}) {
+            out.color = tint;
+        } else if (plain) {
+            out.color = v.color;
+        } else {
+            out.color = {static_cast<uint8_t>(v.color.r * tint.r / 255),
+                         static_cast<uint8_t>(v.color.g * tint.g / 255),
+                         static_cast<uint8_t>(v.color.b * tint.b / 255),
+                         static_cast<uint8_t>(v.color.a * tint.a / 255)};
+        }
+        x0 = std::min(x0, out.position.x);
+        y0 = std::min(y0, out.position.y);
+        x1 = std::max(x1, out.position.x);
+        y1 = std::max(y1, out.position.y);
+    }
+    // Off the view, or wholly outside the clip: nothing to draw.
+    const Rect bounds = Rect::MinMax(x0, y0, x1, y1);
+    const Rect& visible = ctx.view->visibleRect;
+    if (visible.width > 0.f && !(bounds.xMax() >= visible.x && bounds.x <= visible.xMax() &&
+                                 bounds.yMax() >= visible.y && bounds.y <= visible.yMax()))
+        return;
+    if (clip && ctx.overlay) {
+        if (bounds.xMax() < clip->x || bounds.x > clip->x + clip->width || bounds.yMax() < clip->y ||
+            bounds.y > clip->y + clip->height)
+            return;
+    }
+
+    DrawState state;
+    state.texture = g.mainTexture();
+    state.stencil = stencil;
+    if (clip)
+        state.clip = *clip;
+    const auto& idx = mesh.indices();
+    if (verts.size() == 4 && idx.size() == 6 && idx[0] == 0 && idx[1] == 1 && idx[2] == 2 && idx[3] == 0 &&
+        idx[4] == 2 && idx[5] == 3) {
+        const SpriteVertex quad[4] = {ctx.scratch[0], ctx.scratch[1], ctx.scratch[2], ctx.scratch[3]};
+        ctx.queue->AddQuad(state, ctx.key, quad);
+    } else {
+        ctx.queue->AddMesh(state, ctx.key, ctx.scratch, idx);
+    }
+}
+
+StencilState Inside(int depth) {
+    StencilState s;
+    if (depth > 0) {
+        s.mode = StencilState::Mode::Inside;
+        s.ref = static_cast<uint8_t>(depth);
+    }
+    return s;
+}
+
+void DrawTree(Transform* t, DrawContext& ctx, float alpha, const RectInt* clip, int depth, bool isRoot) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy() || go->IsDestroying())
+        return;
+    NodeParts parts;
+    Classify(go, parts);
+    if (parts.nestedCanvas && !isRoot && parts.nestedCanvas->enabled() &&
+        parts.nestedCanvas->overrideSorting())
+        return;  // it draws in its own place in the order
+    if (parts.group)
+        alpha *= parts.group->alpha();
+    if (alpha <= 0.f)
+        return;
+
+    RectInt localClip;
+    if (parts.rectMask && parts.rect) {
+        localClip = ScreenRectOf(*ctx.canvas, *parts.rect);
+        if (clip)
+            localClip = Intersect(localClip, *clip);
+        if (localClip.empty())
+            return;
+        clip = &localClip;
+    }
+
+    Graphic* maskGraphic = nullptr;
+    if (parts.mask) {
+        for (int i = 0; i < parts.graphicCount; ++i)
+            if (parts.graphics[i]->enabled()) {
+                maskGraphic = parts.graphics[i];
+                break;
+            }
+    }
+    const int childDepth = maskGraphic && depth < 254 ? depth + 1 : depth;
+    if (maskGraphic && childDepth > depth) {
+        if (!ctx.stencilCleared) {
+            ctx.queue->AddStencilClear(ctx.key);
+            ctx.stencilCleared = true;
+        }
+        StencilState write{StencilState::Mode::Write, static_cast<uint8_t>(childDepth),
+                           parts.mask->alphaCutoff()};
+        SubmitGraphic(ctx, *maskGraphic, alpha, clip, write);
+    }
+    for (int i = 0; i < parts.graphicCount; ++i) {
+        Graphic* g = parts.graphics[i];
+        if (!g->enabled())
+            continue;
+        if (g == maskGraphic && !parts.mask->showMaskGraphic())
+            continue;
+        SubmitGraphic(ctx, *g, alpha, clip, Inside(g == maskGraphic ? childDepth : depth));
+    }
+    for (Transform* child : t->children())
+        DrawTree(child, ctx, alpha, clip, childDepth, false);
+    if (maskGraphic && childDepth > depth) {
+        StencilState erase{StencilState::Mode::Erase, static_cast<uint8_t>(childDepth),
+                           parts.mask->alphaCutoff()};
+        SubmitGraphic(ctx, *maskGraphic, alpha, clip, erase);
+    }
+}
+
+struct RayContext {
+    const Canvas* canvas = nullptr;
+    Vector3 worldPoint;
+    std::vector<UiRaycastHit>* all = nullptr;
+};
+
+Vector2 LocalPoint(const Transform* t, const Vector3& world) {
+    return t->InverseTransformPoint(world).xy();
+}
+
+// Children draw over their parent and later siblings over earlier ones, so
+// the walk goes back to front and the first hit is the topmost.
+GameObject* RayTree(Transform* t, RayContext& ctx, bool isRoot) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy() || go->IsDestroying())
+        return nullptr;
+    NodeParts parts;
+    Classify(go, parts);
+    if (parts.nestedCanvas && !isRoot && parts.nestedCanvas->enabled() &&
+        parts.nestedCanvas->overrideSorting())
+        return nullptr;
+    if (parts.group && !parts.group->blocksRaycasts())
+        return nullptr;
+    const bool clips = (parts.mask || parts.rectMask) && parts.rect;
+    bool haveLocal = false;
+    Vector2 local;
+    if (clips) {
+        local = LocalPoint(t, ctx.worldPoint);
+        haveLocal = true;
+        const Rect r = parts.rect->rect();
+        if (local.x < r.xMin() || local.x > r.xMax() || local.y < r.yMin() || local.y > r.yMax())
+            return nullptr;
+    }
+    const auto& children = t->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (GameObject* hit = RayTree(*it, ctx, false); hit && !ctx.all)
+            return hit;
+    for (int i = parts.graphicCount - 1; i >= 0; --i) {
+        Graphic* g = parts.graphics[i];
+        if (!g->enabled() || !g->raycastTarget())
+            continue;
+        if (!haveLocal) {
+            local = LocalPoint(t, ctx.worldPoint);
+            haveLocal = true;
+        }
+        if (g->IsRaycastLocationValid(local)) {
+            if (!ctx.all)
+                return go;
+            ctx.all->push_back({go, const_cast<Canvas*>(ctx.canvas)});
+            break;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<UiRaycastHit> DoRaycast(Vector2 screen, bool all) {
+    std::vector<UiRaycastHit> hits;
+    auto order = Canvas::DrawOrder();
+    for (Canvas* c : order)
+        if (c->isRootCanvas())
+            c->UpdateLayout();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Canvas* c = *it;
+        RayContext ctx;
+        ctx.canvas = c;
+        ctx.worldPoint = c->ScreenToWorldPoint(screen);
+        ctx.all = all ? &hits : nullptr;
+        if (GameObject* hit = RayTree(c->transform(), ctx, true)) {
+            hits.push_back({hit, c});
+            return hits;
+        }
+    }
+    return hits;
+}
+
+}  // namespace
+
+void CanvasSystem::Register(Canvas* canvas) {
+    auto& list = S().canvases;
+    if (std::find(list.begin(), list.end(), canvas) != list.end())
+        return;
+    list.push_back(canvas);
+    if (S().submitterId < 0)
+        S().submitterId =
+            RenderPipeline::AddSubmitter([](const RenderView& v, RenderQueue& q) { Submit(v, q); });
+}
+
+void CanvasSystem::Unregister(Canvas* canvas) {
+    auto& list = S().canvases;
+    list.erase(std::remove(list.begin(), list.end(), canvas), list.end());
+    if (list.empty() && S().submitterId >= 0) {
+        // Also after the renderer forgot its submitters: ids are never reused.
+        RenderPipeline::RemoveSubmitter(S().submitterId);
+        S().submitterId = -1;
+    }
+}
+
+const std::vector<Canvas*>& CanvasSystem::canvases() {
+    return S().canvases;
+}
+
+void CanvasSystem::Submit(const RenderView& view, RenderQueue& queue) {
+    const auto order = Canvas::DrawOrder();
+    DrawContext ctx;
+    ctx.view = &view;
+    ctx.queue = &queue;
+    for (size_t rank = 0; rank < order.size(); ++rank) {
+        Canvas* c = order[rank];
+        if (c->eventCamera() != view.camera)
+            continue;
+        if (c->isRootCanvas())
+            c->UpdateLayout();
+        ctx.canvas = c;
+        ctx.overlay = view.camera == nullptr;
+        ctx.pixelsPerUnit = c->scaleFactor();
+        ctx.key = SortKey{};
+        ctx.key.bucket = SortKey::kCanvasBucket + static_cast<int>(rank);
+        ctx.key.order = c->sortingOrder();
+        ctx.stencilCleared = false;
+        DrawTree(c->transform(), ctx, CanvasGroup::AlphaAt(c->gameObject()), nullptr, 0, true);
+    }
+    Font::FlushTextures();
+}
+
+UiRaycastHit CanvasSystem::Raycast(Vector2 screen) {
+    auto hits = DoRaycast(screen, false);
+    return hits.empty() ? UiRaycastHit{} : hits.front();
+}
+
+std::vector<UiRaycastHit> CanvasSystem::RaycastAll(Vector2 screen) {
+    return DoRaycast(screen, true);
+}
+
+}  // namespace engine

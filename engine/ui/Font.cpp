@@ -1,0 +1,201 @@
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/FontRasterizer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kStartAtlasSize = 1024;
+constexpr int kMaxAtlasSize = 2048;
+constexpr int kPadding = 1;
+constexpr int kMaxPixelSize = 512;
+
+std::map<std::string, std::weak_ptr<Font>>& Loaded() {
+    static std::map<std::string, std::weak_ptr<Font>> fonts;
+    return fonts;
+}
+
+std::vector<Font*>& Live() {
+    static std::vector<Font*> fonts;
+    return fonts;
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::Load(std::string_view resourcePath) {
+    auto file = Resources::Resolve(resourcePath, {".otf", ".ttf", ""});
+    if (!file) {
+        Debug::LogError("Font: no font at \"{}\"", resourcePath);
+        return nullptr;
+    }
+    auto font = FromFile(*file);
+    if (font)
+        font->m_name = std::string(resourcePath);
+    return font;
+}
+
+std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file) {
+    const std::string key = file.lexically_normal().string();
+    if (auto existing = Loaded()[key].lock())
+        return existing;
+    FontRasterizer* rasterizer = FontRasterizer::Get();
+    if (!rasterizer) {
+        Debug::LogError("Font: no rasteriser for {}", key);
+        return nullptr;
+    }
+    auto metrics = rasterizer->Open(file, kMetricsSize);
+    if (!metrics)
+        return nullptr;
+    std::shared_ptr<Font> font(new Font());
+    font->m_name = file.stem().string();
+    font->m_file = file;
+    font->m_ascent = metrics->ascent();
+    font->m_descent = metrics->descent();
+    font->m_lineSkip = metrics->lineSkip();
+    font->m_metrics = std::move(metrics);
+    font->StartAtlas(kStartAtlasSize, kStartAtlasSize, false);
+    Loaded()[key] = font;
+    Live().push_back(font.get());
+    return font;
+}
+
+Font::~Font() {
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+float Font::Ascent(float size) const {
+    return m_ascent * size / kMetricsSize;
+}
+float Font::Descent(float size) const {
+    return m_descent * size / kMetricsSize;
+}
+float Font::LineHeight(float size) const {
+    return m_lineSkip * size / kMetricsSize;
+}
+
+bool Font::HasCharacter(char32_t cp) const {
+    return m_metrics->HasGlyph(cp);
+}
+
+float Font::GetCharacterAdvance(char32_t cp, float size) const {
+    auto it = m_advances.find(cp);
+    if (it == m_advances.end()) {
+        int advance = 0;
+        if (!m_metrics->Advance(cp, advance))
+            advance = -1;
+        it = m_advances.emplace(cp, advance).first;
+    }
+    return it->second > 0 ? it->second * size / kMetricsSize : 0.f;
+}
+
+FontFace* Font::FaceAt(int pixelSize) {
+    auto it = m_faces.find(pixelSize);
+    if (it != m_faces.end())
+        return it->second.get();
+    FontRasterizer* rasterizer = FontRasterizer::Get();
+    auto face = rasterizer ? rasterizer->Open(m_file, pixelSize) : nullptr;
+    return m_faces.emplace(pixelSize, std::move(face)).first->second.get();
+}
+
+void Font::StartAtlas(int width, int height, bool keepPixels) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    if (keepPixels) {
+        for (int y = 0; y < m_atlasHeight; ++y)
+            std::copy_n(m_pixels.begin() + static_cast<size_t>(y) * m_atlasWidth * 4, m_atlasWidth * 4,
+                        pixels.begin() + static_cast<size_t>(y) * width * 4);
+    } else {
+        m_glyphs.clear();
+        m_shelfX = m_shelfY = m_shelfHeight = 0;
+    }
+    if (m_texture) {
+        // Text already submitted this frame still samples the old texture.
+        if (m_dirty)
+            m_texture->SetPixels(m_pixels);
+        m_retired.emplace_back(Time::frameCount(), m_texture);
+    }
+    m_pixels = std::move(pixels);
+    m_atlasWidth = width;
+    m_atlasHeight = height;
+    m_texture = Texture::FromPixels(width, height, m_pixels, "Font " + m_name);
+    m_texture->SetFilterMode(FilterMode::Bilinear);
+    m_dirty = false;
+    ++m_generation;
+}
+
+bool Font::Place(int width, int height, int& x, int& y) {
+    const int w = width + kPadding, h = height + kPadding;
+    if (w > m_atlasWidth || h > m_atlasHeight)
+        return false;
+    if (m_shelfX + w > m_atlasWidth) {
+        m_shelfY += m_shelfHeight;
+        m_shelfX = 0;
+        m_shelfHeight = 0;
+    }
+    if (m_shelfY + h > m_atlasHeight)
+        return false;
+    x = m_shelfX;
+    y = m_shelfY;
+    m_shelfX += w;
+    m_shelfHeight = std::max(m_shelfHeight, h);
+    return true;
+}
+
+const Font::Glyph* Font::GetGlyph(char32_t cp, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | static_cast<uint64_t>(cp);
+    if (auto it = m_glyphs.find(key); it != m_glyphs.end())
+        return it->second.width > 0 ? &it->second : nullptr;
+
+    Glyph glyph;
+    GlyphBitmap bitmap;
+    FontFace* face = FaceAt(pixelSize);
+    if (face && face->Render(cp, bitmap) && bitmap.width > 0 && bitmap.height > 0) {
+        int x = 0, y = 0;
+        if (!Place(bitmap.width, bitmap.height, x, y)) {
+            // Full: grow once (the glyphs keep their places; the shelf goes on
+            // to the right and below), then start afresh (every text lays itself out again).
+            StartAtlas(kMaxAtlasSize, kMaxAtlasSize, m_atlasWidth < kMaxAtlasSize);
+            if (!Place(bitmap.width, bitmap.height, x, y)) {
+                m_glyphs.emplace(key, Glyph{});
+                return nullptr;
+            }
+        }
+        glyph = {x, y, bitmap.width, bitmap.height, bitmap.left, bitmap.top};
+        for (int row = 0; row < bitmap.height; ++row) {
+            uint8_t* dst = &m_pixels[(static_cast<size_t>(y + row) * m_atlasWidth + x) * 4];
+            const uint8_t* src = &bitmap.coverage[static_cast<size_t>(row) * bitmap.width];
+            for (int col = 0; col < bitmap.width; ++col)
+                dst[col * 4 + 3] = src[col];
+        }
+        m_dirty = true;
+    }
+    auto& stored = m_glyphs[key] = glyph;
+    return stored.width > 0 ? &stored : nullptr;
+}
+
+void Font::Flush() {
+    if (m_dirty) {
+        m_texture->SetPixels(m_pixels);
+        m_dirty = false;
+    }
+    const int64_t frame = Time::frameCount();
+    std::erase_if(m_retired, [frame](const auto& r) { return r.first < frame; });
+}
+
+void Font::FlushTextures() {
+    for (Font* f : Live())
+        f->Flush();
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/ui/VertexHelper.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+class Texture;
+
+// Anything an interface canvas draws: a colour, whether it catches touches,
+// and a mesh in its own rectangle that is rebuilt only when something it
+// depends on changed. Colour and alpha are applied when drawing, so fading an
+// element never rebuilds it.
+class Graphic : public Behaviour {
+public:
+    ~Graphic() override = default;
+
+    Color color() const { return m_color; }
+    void SetColor(Color c) { m_color = c; }
+    float alpha() const { return m_color.a; }
+    void SetAlpha(float a) { m_color.a = a; }
+    // Whether touches stop here (the event system's hit test).
+    bool raycastTarget() const { return m_raycastTarget; }
+    void SetRaycastTarget(bool on) { m_raycastTarget = on; }
+    // A multiplier set by a button for its pressed and disabled looks.
+    Color tint() const { return m_tint; }
+    void SetTint(Color c) { m_tint = c; }
+
+    // The element's rectangle; null when the object has none (it then draws nothing).
+    RectTransform* rectTransform() const;
+    // The nearest canvas above (or on) this object.
+    Canvas* canvas() const;
+
+    // The texture the mesh samples; null draws plain colour.
+    virtual const Texture* mainTexture() const { return nullptr; }
+    // The mesh is rebuilt before its next draw.
+    void SetVerticesDirty() { m_dirty = true; }
+    // The mesh in the element's space for a canvas of this many screen
+    // pixels per unit (text rasterises for the screen), rebuilt when stale.
+    const VertexHelper& GetMesh(float pixelsPerUnit);
+    // Whether a point in the element's own space is on it.
+    virtual bool IsRaycastLocationValid(Vector2 localPoint) const;
+
+protected:
+    Graphic();
+    Graphic(const Graphic& other)
+        : Behaviour(other),
+          m_color(other.m_color),
+          m_raycastTarget(other.m_raycastTarget),
+          m_tint(other.m_tint) {}
+
+    // Fills `vh` for the rectangle `r` (default: one plain quad).
+    virtual void OnPopulateMesh(VertexHelper& vh, const Rect& r, float pixelsPerUnit);
+    // Staleness beyond the rectangle and the dirty flag (text: the font's cache).
+    virtual bool MeshOutdated(float /*pixelsPerUnit*/) const { return false; }
+
+private:
+    Color m_color = Color::white();
+    bool m_raycastTarget = true;
+    Color m_tint = Color::white();
+    VertexHelper m_mesh;
+    bool m_dirty = true;
+    float m_meshRect[4] = {0, 0, -1, -1};
+};
+
+}  // namespace engine
