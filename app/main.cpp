@@ -13,6 +13,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
 #include "engine/device/DeviceCommon.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "game/profile/SaveInspector.h"
@@ -62,8 +63,12 @@ int main(int argc, char** argv) {
     app::ParseResult parsed = app::ParseCommandLine(argc, argv);
     if (parsed.exitCode >= 0)
         return parsed.exitCode;
-    if (parsed.options.saveDump)
+    if (parsed.options.saveDump) {
+        // The save password and file names may be overridden in the settings.
+        auto found = engine::Resources::FindAssetsRoot(ExecutableDir(argv[0]), parsed.options.assetsDir);
+        if (found.folder) engine::Settings::Load(*found.folder / "settings.json");
         return DumpSaves(engine::DeviceCommon::DataFolder(parsed.options.dataDir), std::cout);
+    }
     const app::Options& o = parsed.options;
 
     auto assets = engine::Resources::FindAssetsRoot(ExecutableDir(argv[0]), o.assetsDir);
