@@ -5,6 +5,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/core/TimeControl.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
@@ -146,13 +147,7 @@ void Engine::Reset() {
     loop.stepsLastFrame = 0;
     loop.notifications.clear();
     Input::Reset();
-    Time::s_deltaTime = 0.f;
-    Time::s_unscaledDeltaTime = 0.f;
-    Time::s_time = 0.0;
-    Time::s_realtime = 0.0;
-    Time::s_timeScale = 1.f;
-    Time::s_frameCount = 0;
-    Time::s_inFixedStep = false;
+    TimeControl::Reset();
 }
 
 }  // namespace engine

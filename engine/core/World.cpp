@@ -65,6 +65,11 @@ void World::OnComponentAttached(GameObject* go, Component* c) {
     if (b->m_hasUpdate) m_updateList.push_back(b);
     if (b->m_hasLateUpdate) m_lateList.push_back(b);
     if (!go->activeInHierarchy() || go->IsDestroying()) return;
+    WakeOrQueue(b);
+}
+
+void World::WakeOrQueue(Behaviour* b) {
+    // Inside a builder the whole tree is woken together once it exists.
     if (m_constructionDepth > 0) {
         m_constructionQueue.push_back(b);
         return;
@@ -116,12 +121,7 @@ void World::OnActivationChanged(GameObject* go, bool parentActive) {
     for (Behaviour* b : BehavioursOf(go)) {
         if (nowActive) {
             if (!go->m_activeInHierarchy) break;  // a callback deactivated it again
-            if (m_constructionDepth > 0) {
-                m_constructionQueue.push_back(b);
-                continue;
-            }
-            Awaken(b);
-            Enable(b);
+            WakeOrQueue(b);
         } else {
             Disable(b);
             RoutineScheduler::StopAll(b);
@@ -135,12 +135,7 @@ void World::OnActivationChanged(GameObject* go, bool parentActive) {
 void World::OnBehaviourEnabledChanged(Behaviour* b) {
     if (!b->gameObject()->activeInHierarchy() || b->IsDestroying()) return;
     if (b->m_enabled) {
-        if (m_constructionDepth > 0) {
-            m_constructionQueue.push_back(b);
-            return;
-        }
-        Awaken(b);
-        Enable(b);
+        WakeOrQueue(b);
     } else {
         Disable(b);
     }

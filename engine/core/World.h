@@ -69,6 +69,7 @@ public:
 private:
     World();
     void Awaken(Behaviour* b);
+    void WakeOrQueue(Behaviour* b);
     void Enable(Behaviour* b);
     void Disable(Behaviour* b);
     void FlushConstruction();

@@ -1,5 +1,6 @@
 #include "engine/platform/headless/HeadlessApp.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
@@ -14,6 +15,8 @@ namespace engine {
 
 HeadlessApp::HeadlessApp(Config config) : m_config(std::move(config)), m_device(m_config.dataDir) {
     Engine::Reset();
+    // Sound runs on the silent driver: states and volumes as on a device, nothing heard.
+    AudioSystem::SetHeadless(true);
     m_device.SetScreenSize(m_config.width, m_config.height);
     Device::Set(&m_device);
     Input::SetScreenSize(m_config.width, m_config.height);
