@@ -757,8 +757,14 @@ Song ParseSong(const json& m) {
             } catch (const RecipeError& e) {
                 Fail("pattern \"" + name + "\": " + e.what());
             }
-            if (patterns[name].steps == 0) {
+            const int steps = patterns[name].steps;
+            if (steps == 0) {
                 Fail("pattern \"" + name + "\" is empty");
+            }
+            // A miscounted melody would slide out of time with everything after it.
+            if (steps % stepsPerBar != 0 && stepsPerBar % steps != 0) {
+                Fail("pattern \"" + name + "\" has " + std::to_string(steps) +
+                     " steps, which do not fit bars of " + std::to_string(stepsPerBar));
             }
         }
     }

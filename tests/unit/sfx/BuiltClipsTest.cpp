@@ -158,6 +158,11 @@ TEST_F(BuiltClips, EveryClipLoadsUnclippedAtTheGamesRate) {
             EXPECT_EQ(path.extension(), ".wav") << r.file;
             EXPECT_EQ(clip->channels, 1) << r.file;
             EXPECT_LE(s.seconds, 4.0) << r.file;
+            // An effect starts from silence and dies away to it, so neither starting nor
+            // finishing it clicks.
+            ASSERT_FALSE(clip->samples.empty()) << r.file;
+            EXPECT_LT(std::fabs(clip->samples.front()), 0.01) << r.file;
+            EXPECT_LT(std::fabs(clip->samples.back()), 0.01) << r.file;
         }
     }
 }

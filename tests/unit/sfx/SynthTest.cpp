@@ -149,6 +149,11 @@ TEST(SfxSynth, BadRecipesNameTheirFault) {
               "patterns": { "p": "C4 Q7" }, "sections": {}, "song": [] } })",
          "Q7"},
         {R"({ "layers": [ { "wave": "sine", "gain": 0 } ] })", "silence"},
+        // a melody one step short of its two bars
+        {R"({ "music": { "instruments": { "a": { "layers": [ { "wave": "sine" } ] } },
+              "patterns": { "tune": "C4 - - - - - - - - - - - - - - - | E4 - - - - - - - - - - - - - -" },
+              "sections": {}, "song": [] } })",
+         "tune"},
     };
     for (const Case& c : cases) {
         try {
