@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config python3
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth x11-apps
   libstb-dev libbox2d-dev nlohmann-json3-dev libssl-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin python3-fonttools fonts-noto-cjk libvorbis-dev

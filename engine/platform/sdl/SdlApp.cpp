@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "engine/core/Debug.h"
@@ -213,9 +215,25 @@ std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::str
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     // An ES context through EGL, the same path as the headless target.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // Without a display server SDL would fall back to drawing nowhere (its
+    // offscreen driver); a window nobody sees is no window.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool explicitDriver = chosen && *chosen;
+    if (!explicitDriver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        failure = Failure::NoDisplay;
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failure = Failure::NoDisplay;
         error = SDL_GetError();
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!explicitDriver && driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        failure = Failure::NoDisplay;
+        error = std::string("only SDL's \"") + driver + "\" video driver is available";
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
