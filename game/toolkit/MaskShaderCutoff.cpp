@@ -1,0 +1,48 @@
+#include "game/toolkit/MaskShaderCutoff.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+
+void MaskShaderCutoff::Init() {
+    // A private copy, so wiping this group leaves every other user of the material alone.
+    mat = origin_mat ? origin_mat->Clone()
+                     : engine::Material::Create(engine::ShaderKind::Cutoff, "MaskShaderCutoff");
+    list_sprite.clear();
+    for (engine::SpriteRenderer* sr : gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+        if (!sr->enabled())
+            continue;
+        sr->SetSharedMaterial(mat);
+        list_sprite.emplace_back(sr);
+    }
+    SetCutOff(cutoff);
+}
+
+void MaskShaderCutoff::SetCutOff(float _f) {
+    if (mat)
+        mat->SetFloat("_Cutoff", engine::Mathf::Clamp01(_f));
+}
+
+void MaskShaderCutoff::PlayMaskShader(float m_start, float m_end, float m_time, bool m_isUnActive) {
+    StopRoutine(cor_cutoff);
+    cor_cutoff = StartRoutine(coCutoff(m_start, m_end, m_time, m_isUnActive));
+}
+
+engine::Routine MaskShaderCutoff::coCutoff(float m_start, float m_end, float m_time, bool m_isUnActive) {
+    cutoff = m_start;
+    float t = 0.f;
+    while (t < 1.f) {
+        // A wipe of no length jumps to its end.
+        t = m_time > 0.f ? std::min(t + engine::Time::deltaTime() / m_time, 1.f) : 1.f;
+        cutoff = m_start + t * (m_end - m_start);
+        SetCutOff(cutoff);
+        co_await engine::NextFrame();
+    }
+    cor_cutoff = {};
+    if (m_isUnActive)
+        gameObject()->SetActive(false);
+}

@@ -1,0 +1,14 @@
+#include "game/toolkit/ScrollTex.h"
+
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+void ScrollTex::LateUpdate() {
+    const float dt = engine::Time::deltaTime();
+    offset += engine::Vector2(dt * x, dt * y);
+    // The renderer's own copy: other sprites sharing the material stay still.
+    if (auto* renderer = GetComponent<engine::Renderer>())
+        if (engine::Material* mat = renderer->material())
+            mat->SetMainTextureOffset(offset);
+}
