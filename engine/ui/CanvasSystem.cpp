@@ -348,7 +348,10 @@ void CanvasSystem::Submit(const RenderView& view, RenderQueue& queue) {
         ctx.key.bucket = SortKey::kCanvasBucket + static_cast<int>(rank);
         ctx.key.order = c->sortingOrder();
         ctx.stencilCleared = false;
-        DrawTree(c->transform(), ctx, CanvasGroup::AlphaAt(c->gameObject()), nullptr, 0, true);
+        // Groups above a nested canvas fade it too; its own group is applied by the walk.
+        Transform* above = c->transform()->parent();
+        const float alpha = above ? CanvasGroup::AlphaAt(above->gameObject()) : 1.f;
+        DrawTree(c->transform(), ctx, alpha, nullptr, 0, true);
     }
     Font::FlushTextures();
 }

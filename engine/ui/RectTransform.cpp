@@ -11,6 +11,10 @@ Vector2 Mul(Vector2 a, Vector2 b) {
 }
 }  // namespace
 
+RectTransform* RectTransform::CreateObject(std::string name, Transform* parent) {
+    return GameObject::Create(std::move(name), parent)->AddComponent<RectTransform>();
+}
+
 void RectTransform::SetAnchorMin(Vector2 v) {
     SyncFromTransform();
     m_anchorMin = v;

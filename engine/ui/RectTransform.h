@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Rect.h"
@@ -22,6 +24,9 @@ public:
 
     RectTransform() = default;
     RectTransform(const RectTransform&) = default;
+
+    // A new game object with a rectangle, under `parent` (scene builders).
+    static RectTransform* CreateObject(std::string name, Transform* parent = nullptr);
 
     // Fractions of the parent's rectangle (0,0 bottom-left, 1,1 top-right).
     Vector2 anchorMin() const { return m_anchorMin; }

@@ -147,7 +147,9 @@ void ScrollRect::OnInitializePotentialDrag(const PointerEventData&) {
 }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
-    if (!m_content || !ScreenToViewport(e.position, m_pointerStartY))
+    // From where the finger came down, so the content stays under it
+    // instead of lagging by the drag threshold.
+    if (!m_content || !ScreenToViewport(e.pressPosition, m_pointerStartY))
         return;
     m_contentStartY = m_content->anchoredPosition().y;
     m_dragging = true;
