@@ -49,6 +49,11 @@ int64_t HeadlessApp::frame() const {
     return Time::frameCount();
 }
 
+void HeadlessApp::Present() {
+    if (m_offscreen)
+        m_offscreen->Finish();
+}
+
 bool HeadlessApp::Screenshot(const std::filesystem::path& file) {
     if (!m_offscreen) {
         Debug::LogError("HeadlessApp: no screenshot without offscreen rendering");

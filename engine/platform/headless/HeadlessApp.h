@@ -64,6 +64,8 @@ public:
 
     // True when frames are drawn (asked for, and a context could be made).
     bool rendering() const { return m_offscreen != nullptr; }
+    // Waits until the last frame is drawn, as a window's buffer swap would.
+    void Present();
     // The last frame drawn, as a PNG; false (logged) when not rendering.
     bool Screenshot(const std::filesystem::path& file);
     // The last frame drawn, RGBA rows top row first; empty when not rendering.
