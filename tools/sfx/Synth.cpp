@@ -389,18 +389,18 @@ void RenderVoice(const Layer& l, double freq, double gate, double velocity, std:
 
 struct Bus {
     int channels = 1;
-    std::vector<double> data;  // interleaved
+    std::vector<float> data;  // interleaved; float keeps a minute and a half of stereo small
     std::size_t Frames() const { return data.size() / static_cast<std::size_t>(channels); }
     void Ensure(std::size_t frames) {
         if (Frames() < frames) {
-            data.resize(frames * static_cast<std::size_t>(channels), 0.0);
+            data.resize(frames * static_cast<std::size_t>(channels), 0.0f);
         }
     }
     void Mix(const std::vector<float>& voice, std::size_t at, double gain, double pan) {
         Ensure(at + voice.size());
         if (channels == 1) {
             for (std::size_t i = 0; i < voice.size(); ++i) {
-                data[at + i] += voice[i] * gain;
+                data[at + i] += static_cast<float>(voice[i] * gain);
             }
             return;
         }
@@ -409,8 +409,8 @@ struct Bus {
         const double gl = std::cos(angle) * std::numbers::sqrt2 * gain;
         const double gr = std::sin(angle) * std::numbers::sqrt2 * gain;
         for (std::size_t i = 0; i < voice.size(); ++i) {
-            data[2 * (at + i)] += voice[i] * gl;
-            data[2 * (at + i) + 1] += voice[i] * gr;
+            data[2 * (at + i)] += static_cast<float>(voice[i] * gl);
+            data[2 * (at + i) + 1] += static_cast<float>(voice[i] * gr);
         }
     }
 };
@@ -463,7 +463,7 @@ double TailSeconds(const DelaySpec& d, const ReverbSpec& r) {
 
 // The wet signal of a feedback delay with a darkening loop, ping-ponging in stereo.
 Bus DelayWet(const Bus& in, const DelaySpec& d, int rate) {
-    Bus out{in.channels, std::vector<double>(in.data.size(), 0.0)};
+    Bus out{in.channels, std::vector<float>(in.data.size(), 0.0f)};
     const std::size_t len = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(d.seconds * rate)));
     const std::size_t ch = static_cast<std::size_t>(in.channels);
     std::vector<double> line(len * ch, 0.0);
@@ -491,7 +491,7 @@ Bus DelayWet(const Bus& in, const DelaySpec& d, int rate) {
 }
 
 Bus ReverbWet(const Bus& in, const ReverbSpec& r, int rate, int outChannels) {
-    Bus out{outChannels, std::vector<double>(in.Frames() * static_cast<std::size_t>(outChannels), 0.0)};
+    Bus out{outChannels, std::vector<float>(in.Frames() * static_cast<std::size_t>(outChannels), 0.0f)};
     Reverb reverb(r.room, r.damp, rate, 23);
     const std::size_t ch = static_cast<std::size_t>(in.channels);
     for (std::size_t f = 0; f < in.Frames(); ++f) {
@@ -826,9 +826,12 @@ void LimitLoop(Buffer& b, double ceiling) {
         return;
     }
     const std::size_t look = static_cast<std::size_t>(b.rate) * 3 / 2000;
-    const std::size_t total = 3 * n;  // three periods; the middle one is kept
+    // One period with a second of the loop either side: far more than the limiter
+    // remembers, so the kept period is limited as if the clip had been looping forever.
+    const std::size_t margin = std::min(n, static_cast<std::size_t>(b.rate));
+    const std::size_t total = n + 2 * margin;
     auto need = [&](std::size_t i) {
-        const std::size_t f = i % n;
+        const std::size_t f = (i + n - margin) % n;
         double peak = 0;
         for (std::size_t c = 0; c < ch; ++c) {
             peak = std::max(peak, static_cast<double>(std::fabs(b.samples[f * ch + c])));
@@ -839,45 +842,38 @@ void LimitLoop(Buffer& b, double ceiling) {
     for (std::size_t i = 0; i < total; ++i) {
         req[i] = need(i);
     }
-    // Running minimum over [i, i + look].
+    // Running minimum over [i, i + look], computed in place of a deque from the back.
     std::vector<double> minAhead(total);
-    std::vector<std::size_t> window;  // indices with increasing req
+    std::vector<std::size_t> window;  // indices whose req rises from `head` to the back
     std::size_t head = 0;
-    for (std::size_t k = total + look; k-- > 0;) {
-        if (k < total) {
-            while (window.size() > head && req[window.back()] >= req[k]) {
-                window.pop_back();
-            }
-            window.push_back(k);
+    for (std::size_t k = total; k-- > 0;) {
+        while (window.size() > head && req[window.back()] >= req[k]) {
+            window.pop_back();
         }
-        while (window.size() > head && window[head] > k + look) {
+        window.push_back(k);
+        while (window[head] > k + look) {
             ++head;
         }
-        if (k < total && window.size() > head) {
-            minAhead[k] = req[window[head]];
-        }
+        minAhead[k] = req[window[head]];
         if (head > 4096 && head * 2 > window.size()) {
             window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(head));
             head = 0;
         }
     }
     const double recover = 1.0 - std::exp(-1.0 / (0.08 * b.rate));
+    double g = 1.0, sum = 0.0;
     std::vector<double> held(total);
-    double g = 1.0;
     for (std::size_t i = 0; i < total; ++i) {
         g = std::min(minAhead[i], g + (1.0 - g) * recover);
         held[i] = g;
-    }
-    double sum = 0;
-    for (std::size_t i = 0; i < total; ++i) {
-        sum += held[i];
+        sum += g;
         if (i >= look + 1) {
             sum -= held[i - look - 1];
         }
-        if (i >= n && i < 2 * n) {
+        if (i >= margin && i < margin + n) {
             const double gain = sum / static_cast<double>(std::min(i + 1, look + 1));
             for (std::size_t c = 0; c < ch; ++c) {
-                float& v = b.samples[(i - n) * ch + c];
+                float& v = b.samples[(i - margin) * ch + c];
                 v = static_cast<float>(v * gain);
             }
         }
@@ -948,7 +944,7 @@ void ApplyMaster(const json& recipe, Bus& bus, int rate) {
     const double drive = Num(recipe, "drive", 0);
     if (drive > 0) {
         const double norm = 1.0 / std::tanh(drive);
-        for (double& v : bus.data) {
+        for (float& v : bus.data) {
             v = std::tanh(v * drive) * norm;
         }
     }
@@ -999,9 +995,13 @@ Rendered RenderEffect(const json& recipe, std::uint64_t seed, int rate) {
         }
     }
     dry.Ensure(passes * period);
-    Bus mix = dry;
+    Bus echoes{channels, {}};
     if (delay.on) {
-        AddInto(mix, DelayWet(dry, delay, rate));
+        echoes = DelayWet(dry, delay, rate);
+    }
+    Bus mix = std::move(dry);
+    if (delay.on) {
+        AddInto(mix, echoes);
     }
     if (reverb.on) {
         const Bus wet = ReverbWet(mix, reverb, rate, channels);
@@ -1120,7 +1120,7 @@ Rendered RenderMusic(const json& recipe, std::uint64_t seed, int rate) {
     dry.Ensure(frames);
     delaySend.Ensure(frames);
     reverbSend.Ensure(frames);
-    Bus mix = dry;
+    Bus mix = std::move(dry);
     if (delay.on) {
         const Bus echoes = DelayWet(delaySend, delay, rate);
         AddInto(mix, echoes);
