@@ -43,6 +43,7 @@ public:
     // Every enabled renderer on an active object, in no particular order.
     static const std::vector<Renderer*>& all();
 
+    // Subclasses that override these call them: they keep the list of renderers.
     void OnEnable() override;
     void OnDisable() override;
 
