@@ -1,8 +1,11 @@
 #include "content/RenderDemo.h"
 
+#include "content/RenderDemoMotion.h"
+
 #include <memory>
 #include <string>
 
+#include "content/RenderDemoInterface.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -123,7 +126,7 @@ void BuildWorld(const DemoAtlases& a) {
 // ---------------------------------------------------------------------------
 // The interface of the demo (a canvas with images, one filled to 60 %, a
 // button, a scroll view, text in the five languages) is built here.
-void BuildInterface() {}
+void BuildInterface() { BuildRenderDemoInterface(); }
 // ---------------------------------------------------------------------------
 
 }  // namespace
@@ -132,6 +135,7 @@ void RegisterRenderDemo() {
     SceneManager::RegisterScene("RenderDemo", [](Scene&) {
         const DemoAtlases atlases;
         BuildWorld(atlases);
+        BuildRenderDemoMotion();
         BuildInterface();
     });
 }

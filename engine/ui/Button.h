@@ -3,11 +3,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
-
-class Graphic;
 
 // A touch target that raises onClick when released over itself. While
 // pressed, and while it cannot be used, it tints its target graphic.
