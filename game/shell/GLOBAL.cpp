@@ -9,6 +9,8 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace {
 
@@ -72,12 +74,37 @@ void GLOBAL::setOpenRewardAds(ED::RewardAdsType /*eType*/, std::function<void()>
 }
 
 engine::GameObject* GLOBAL::getObjectLoad(std::string_view strPath, engine::GameObject* goParent) {
-    engine::GameObject* go = engine::Prefabs::Instantiate(strPath, goParent ? goParent->transform() : nullptr);
-    if (!go) return nullptr;
+    engine::GameObject* go =
+        engine::Prefabs::Instantiate(strPath, goParent ? goParent->transform() : nullptr);
+    if (!go)
+        return nullptr;
     engine::Transform* t = go->transform();
     t->SetLocalPosition(engine::Vector3::zero());
     t->SetLocalEulerAngles(engine::Vector3::zero());
     t->SetLocalScale(engine::Vector3::one());
     go->SetActive(true);
     return go;
+}
+
+void GLOBAL::loadAtlas() {
+    // A missing atlas is logged by the loader; the others still load.
+    for (std::string_view name : kAtlasNames)
+        setAtlasLoad(name);
+}
+
+bool GLOBAL::setAtlasLoad(std::string_view strName) {
+    if (dicAtlas.find(strName) != dicAtlas.end())
+        return true;
+    std::shared_ptr<engine::SpriteAtlas> atlas = engine::SpriteAtlas::Load("[Atlas]/" + std::string(strName));
+    if (!atlas)
+        return false;
+    dicAtlas.emplace(std::string(strName), std::move(atlas));
+    return true;
+}
+
+std::shared_ptr<engine::Sprite> GLOBAL::getAtlas(std::string_view strAtlas, std::string_view strSpName) {
+    auto it = dicAtlas.find(strAtlas);
+    if (it == dicAtlas.end())
+        return nullptr;
+    return it->second->GetSprite(strSpName);
 }

@@ -2,13 +2,18 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "game/shell/ED.h"
 
 namespace engine {
 class GameObject;
-}
+class Sprite;
+class SpriteAtlas;
+}  // namespace engine
 
 // The process-wide state through which the scenes hand control to one another.
 // It lives for the whole process and no scene load resets it. Only the main
@@ -71,9 +76,23 @@ public:
     // The store page used when the settings do not name one.
     static constexpr std::string_view kDefaultStoreUrl = "https://skyhop.example/store";
 
-    // Later, with the renderer's sprite atlases: the private `dicAtlas` (loaded
-    // atlases by name, never unloaded) and the operations loadAtlas,
-    // setAtlasLoad and getAtlas that fill and read it.
+    // The atlases every scene that starts first needs, in this order: the
+    // interface, the image fonts, the box skins and the gallery pictures.
+    static constexpr std::array<std::string_view, 4> kAtlasNames = {"Atlas_Main", "Atlas_Font", "Atlas_Box",
+                                                                    "Atlas_Picture"};
+    // Loads the four atlases above; each is read from disk only once per process.
+    static void loadAtlas();
+    // True when the atlas "[Atlas]/<strName>" is loaded, now or before. False
+    // when the resource folder holds no such atlas; nothing is remembered
+    // then, so a later call looks for it again.
+    static bool setAtlasLoad(std::string_view strName);
+    // The sprite of that name in a loaded atlas; null when the atlas is not
+    // loaded (nothing is loaded here) or has no such sprite.
+    static std::shared_ptr<engine::Sprite> getAtlas(std::string_view strAtlas, std::string_view strSpName);
+
+private:
+    // Loaded atlases by name, kept for the rest of the process.
+    static inline std::map<std::string, std::shared_ptr<engine::SpriteAtlas>, std::less<>> dicAtlas;
 };
 
 SKYHOP_ENUM_NAMES(GLOBAL::ScreenRatio, GLOBAL_SCREEN_RATIO)
