@@ -430,6 +430,9 @@ DelaySpec ParseDelay(const json& j, double beatSeconds) {
         return d;
     }
     d.on = true;
+    if (j.contains("beats") && beatSeconds <= 0) {
+        Fail("an echo in \"beats\" needs a tempo; an effect gives its \"time\" in seconds");
+    }
     d.seconds = j.contains("beats") ? Num(j, "beats", 0.75) * beatSeconds : Num(j, "time", 0.25);
     d.feedback = std::clamp(Num(j, "feedback", 0.35), 0.0, 0.95);
     d.mix = Num(j, "mix", 0.3);
@@ -958,7 +961,7 @@ Rendered RenderEffect(const json& recipe, std::uint64_t seed, int rate) {
     for (const json& lj : recipe.at("layers")) {
         layers.push_back(ParseLayer(lj));
     }
-    const DelaySpec delay = ParseDelay(recipe.value("delay", json()), 0.5);
+    const DelaySpec delay = ParseDelay(recipe.value("delay", json()), 0.0);
     const ReverbSpec reverb = ParseReverb(recipe.value("reverb", json()));
     const bool loop = recipe.value("loop", false);
     const int channels = static_cast<int>(Num(recipe, "channels", 1));
