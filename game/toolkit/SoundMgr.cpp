@@ -1,0 +1,195 @@
+#include "game/toolkit/SoundMgr.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/profile/Account.h"
+#include "game/shell/ExtensionMethods.h"
+#include "game/tables/TableMgr.h"
+
+void SoundMgr::Awake() {
+    // The ears go with the manager, which outlives every scene.
+    if (!GetComponent<engine::AudioListener>())
+        gameObject()->AddComponent<engine::AudioListener>();
+}
+
+void SoundMgr::setUp() {
+    if (isSetup)
+        return;
+    isSetup = true;
+    setCreateFX(kStartChannels);
+    setLoad_Sound();
+    setMute(AccountMute());
+}
+
+void SoundMgr::setLoad_Sound() {
+    for (const SoundTableRow& row : TableMgr::Instance()->SoundTable().m_Data) {
+        std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Load("[Sound]/" + row.m_FileName);
+        if (!clip)
+            continue;
+        // A keyword the game does not know lands on ButtonClick; a later row
+        // for the same type replaces an earlier one.
+        m_dicFX[ExtensionMethods::ToEnum<ED::SoundType>(row.m_KeyWord)] = std::move(clip);
+    }
+}
+
+engine::AudioSource* SoundMgr::setCreateFX(int _nMaxCount) {
+    for (int i = 0; i < _nMaxCount; ++i) {
+        const std::string name = "Sound_FX_" + std::to_string(m_listFX.size() + 1);
+        engine::GameObject* go = engine::GameObject::Create(name, transform());
+        m_listFX.emplace_back(go->AddComponent<engine::AudioSource>());
+    }
+    return m_listFX.empty() ? nullptr : m_listFX.back().get();
+}
+
+void SoundMgr::VolumeFX(float value) {
+    m_fVolumeFX = value;
+    setVolumeFXChanged();
+}
+
+void SoundMgr::setVolumeFXChanged() {
+    for (auto& ch : m_listFX)
+        if (ch)
+            ch->SetVolume(m_fVolumeFX);
+}
+
+bool SoundMgr::AccountMute() {
+    return Account::Instance()->IsMute();
+}
+
+ED::SoundType SoundMgr::TypeOf(const engine::AudioSource& channel) {
+    return ExtensionMethods::ToEnum<ED::SoundType>(channel.clip() ? channel.clip()->name() : std::string());
+}
+
+void SoundMgr::setPlay_FX(ED::SoundType _eType, float _fVolume, bool _isLoop) {
+    const std::shared_ptr<engine::AudioClip> clip = Clip(_eType);
+
+    // Already on a channel: start it over there, as it was set up.
+    if (clip) {
+        for (auto& ch : m_listFX) {
+            if (ch && ch->clip() == clip) {
+                ch->Play();
+                return;
+            }
+        }
+    }
+
+    engine::AudioSource* channel = nullptr;
+    for (auto& ch : m_listFX) {
+        if (ch && !ch->isPlaying()) {
+            channel = ch.get();
+            break;
+        }
+    }
+    if (!channel)
+        channel = setCreateFX(1);
+    if (!clip || !channel)
+        return;
+
+    channel->SetClip(clip);
+    channel->SetMute(AccountMute());
+    channel->SetLoop(_isLoop);
+    channel->SetVolume(m_fVolumeFX * _fVolume);
+    channel->Play();
+}
+
+void SoundMgr::setPlay_FX(std::shared_ptr<engine::AudioClip> _clip, float _fVolume) {
+    engine::AudioSource* channel = nullptr;
+    for (auto& ch : m_listFX) {
+        if (ch && !ch->isPlaying()) {
+            channel = ch.get();
+            break;
+        }
+    }
+    if (!channel)
+        channel = setCreateFX(1);
+    if (!channel)
+        return;
+    channel->SetClip(std::move(_clip));
+    channel->SetMute(AccountMute());
+    channel->SetLoop(false);
+    channel->SetVolume(m_fVolumeFX * _fVolume);
+    channel->Play();
+}
+
+void SoundMgr::setStop_FX(ED::SoundType _eType, float _isFade) {
+    for (auto& ch : m_listFX) {
+        if (!ch || !ch->isPlaying() || !ch->clip() || TypeOf(*ch) != _eType)
+            continue;
+        if (_isFade > 0.f) {
+            StartRoutine(SoundStopOfFade(ch, _isFade));
+        } else {
+            ch->Stop();
+            ch->SetClip(nullptr);
+        }
+        return;
+    }
+}
+
+bool SoundMgr::Pause_FX(ED::SoundType _eType) {
+    for (auto& ch : m_listFX) {
+        if (ch && ch->isPlaying() && ch->clip() && TypeOf(*ch) == _eType) {
+            ch->Pause();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SoundMgr::IsPlay_FX(ED::SoundType _eType) const {
+    return std::any_of(m_listFX.begin(), m_listFX.end(), [&](const engine::Ref<engine::AudioSource>& ch) {
+        return ch && ch->isPlaying() && ch->clip() && TypeOf(*ch) == _eType;
+    });
+}
+
+void SoundMgr::setMute(bool _bIsMute) {
+    for (auto& ch : m_listFX)
+        if (ch && ch->clip())
+            ch->SetMute(_bIsMute);
+}
+
+engine::Routine SoundMgr::SoundStopOfFade(engine::Ref<engine::AudioSource> m_as, float m_fade) {
+    if (!m_as)
+        co_return;
+    // The fade belongs to the sound it started on: if the channel is stopped
+    // and handed to another sound meanwhile, that sound is left alone.
+    const std::shared_ptr<engine::AudioClip> fading = m_as->clip();
+    const float v0 = m_as->volume();
+    float t = 0.f;
+    while (t < 1.f) {
+        if (!m_as || m_as->clip() != fading)
+            co_return;
+        t = std::min(t + engine::Time::deltaTime() / m_fade, 1.f);
+        m_as->SetVolume(v0 * (1.f - t));
+        co_await engine::EndOfFrame();
+    }
+    if (!m_as || m_as->clip() != fading)
+        co_return;
+    m_as->Stop();
+    m_as->SetClip(nullptr);
+}
+
+void SoundMgr::Update() {
+    // A channel that is not playing, finished or paused, lets its sound go.
+    for (auto& ch : m_listFX)
+        if (ch && !ch->isPlaying() && ch->clip())
+            ch->SetClip(nullptr);
+}
+
+std::vector<engine::AudioSource*> SoundMgr::Channels() const {
+    std::vector<engine::AudioSource*> out;
+    out.reserve(m_listFX.size());
+    for (auto& ch : m_listFX)
+        out.push_back(ch.get());
+    return out;
+}
+
+std::shared_ptr<engine::AudioClip> SoundMgr::Clip(ED::SoundType _eType) const {
+    auto it = m_dicFX.find(_eType);
+    return it == m_dicFX.end() ? nullptr : it->second;
+}
