@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -86,6 +88,15 @@ RectInt ScreenRectOf(const Canvas& canvas, const RectTransform& rt) {
     return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
 }
 
+// One element's draw, held back until its segment of the canvas is complete.
+struct PendingDraw {
+    DrawState state;
+    Rect bounds;
+    uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+    int depth = 0;
+    int stateId = 0;
+};
+
 struct DrawContext {
     const RenderView* view = nullptr;
     RenderQueue* queue = nullptr;
@@ -95,7 +106,95 @@ struct DrawContext {
     bool overlay = true;
     bool stencilCleared = false;
     std::vector<SpriteVertex> scratch;
+    // The canvas's draws since the last stencil operation.
+    std::vector<PendingDraw> pending;
+    std::vector<SpriteVertex> vertices;
+    std::vector<uint16_t> indices;
+    std::vector<DrawState> states;
+    std::vector<uint32_t> order;
+    std::vector<std::vector<uint32_t>> cells;
+    std::vector<uint32_t> seen;
 };
+
+bool SameState(const DrawState& a, const DrawState& b) {
+    return a == b;
+}
+
+// Draws the held-back elements in an order that keeps every overlap as the
+// hierarchy has it but lets elements that do not overlap share a draw call:
+// an element's depth is one more than any earlier element it overlaps with
+// another texture or state (the same as one it overlaps with the same), and
+// elements go by depth, then state, then hierarchy. Icons and their
+// captions side by side then make two batches instead of one per element.
+void Flush(DrawContext& ctx) {
+    auto& items = ctx.pending;
+    if (items.empty())
+        return;
+
+    // A coarse grid over the visible area finds the earlier elements an element may overlap.
+    constexpr int kGrid = 16;
+    const Rect area = ctx.view->visibleRect.width > 0.f ? ctx.view->visibleRect : Rect{0.f, 0.f, 1.f, 1.f};
+    const float cw = area.width / kGrid, ch = area.height / kGrid;
+    ctx.cells.resize(kGrid * kGrid);
+    for (auto& c : ctx.cells)
+        c.clear();
+    ctx.seen.assign(items.size(), UINT32_MAX);
+    auto cellRange = [&](const Rect& b, int& x0, int& y0, int& x1, int& y1) {
+        x0 = std::clamp(static_cast<int>((b.x - area.x) / cw), 0, kGrid - 1);
+        x1 = std::clamp(static_cast<int>((b.xMax() - area.x) / cw), 0, kGrid - 1);
+        y0 = std::clamp(static_cast<int>((b.y - area.y) / ch), 0, kGrid - 1);
+        y1 = std::clamp(static_cast<int>((b.yMax() - area.y) / ch), 0, kGrid - 1);
+    };
+    ctx.states.clear();
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        PendingDraw& it = items[i];
+        auto found = std::find_if(ctx.states.begin(), ctx.states.end(),
+                                  [&](const DrawState& s) { return SameState(s, it.state); });
+        it.stateId = static_cast<int>(found - ctx.states.begin());
+        if (found == ctx.states.end())
+            ctx.states.push_back(it.state);
+        int x0, y0, x1, y1;
+        cellRange(it.bounds, x0, y0, x1, y1);
+        int depth = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                for (uint32_t j : ctx.cells[y * kGrid + x]) {
+                    if (ctx.seen[j] == i)
+                        continue;
+                    ctx.seen[j] = i;
+                    const PendingDraw& other = items[j];
+                    if (!other.bounds.Overlaps(it.bounds))
+                        continue;
+                    depth = std::max(depth, other.depth + (other.stateId == it.stateId ? 0 : 1));
+                }
+        it.depth = depth;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                ctx.cells[y * kGrid + x].push_back(i);
+    }
+    ctx.order.resize(items.size());
+    for (uint32_t i = 0; i < items.size(); ++i)
+        ctx.order[i] = i;
+    std::stable_sort(ctx.order.begin(), ctx.order.end(), [&](uint32_t a, uint32_t b) {
+        if (items[a].depth != items[b].depth)
+            return items[a].depth < items[b].depth;
+        return items[a].stateId < items[b].stateId;
+    });
+    for (uint32_t i : ctx.order) {
+        const PendingDraw& it = items[i];
+        const SpriteVertex* v = &ctx.vertices[it.firstVertex];
+        if (it.indexCount == 0) {
+            const SpriteVertex quad[4] = {v[0], v[1], v[2], v[3]};
+            ctx.queue->AddQuad(it.state, ctx.key, quad);
+        } else {
+            ctx.queue->AddMesh(it.state, ctx.key, std::span<const SpriteVertex>(v, it.vertexCount),
+                               std::span<const uint16_t>(&ctx.indices[it.firstIndex], it.indexCount));
+        }
+    }
+    items.clear();
+    ctx.vertices.clear();
+    ctx.indices.clear();
+}
 
 void SubmitGraphic(DrawContext& ctx, Graphic& g, float alpha, const RectInt* clip, StencilState stencil) {
     const VertexHelper& mesh = g.GetMesh(ctx.pixelsPerUnit);
@@ -152,13 +251,30 @@ void SubmitGraphic(DrawContext& ctx, Graphic& g, float alpha, const RectInt* cli
     if (clip)
         state.clip = *clip;
     const auto& idx = mesh.indices();
-    if (verts.size() == 4 && idx.size() == 6 && idx[0] == 0 && idx[1] == 1 && idx[2] == 2 && idx[3] == 0 &&
-        idx[4] == 2 && idx[5] == 3) {
-        const SpriteVertex quad[4] = {ctx.scratch[0], ctx.scratch[1], ctx.scratch[2], ctx.scratch[3]};
-        ctx.queue->AddQuad(state, ctx.key, quad);
-    } else {
-        ctx.queue->AddMesh(state, ctx.key, ctx.scratch, idx);
+    const bool quad = verts.size() == 4 && idx.size() == 6 && idx[0] == 0 && idx[1] == 1 && idx[2] == 2 &&
+                      idx[3] == 0 && idx[4] == 2 && idx[5] == 3;
+    if (stencilOnly) {
+        // A mask's write or erase divides what may be reordered.
+        Flush(ctx);
+        if (quad) {
+            const SpriteVertex q[4] = {ctx.scratch[0], ctx.scratch[1], ctx.scratch[2], ctx.scratch[3]};
+            ctx.queue->AddQuad(state, ctx.key, q);
+        } else {
+            ctx.queue->AddMesh(state, ctx.key, ctx.scratch, idx);
+        }
+        return;
     }
+    PendingDraw d;
+    d.state = state;
+    d.bounds = bounds;
+    d.firstVertex = static_cast<uint32_t>(ctx.vertices.size());
+    d.vertexCount = static_cast<uint32_t>(verts.size());
+    d.firstIndex = static_cast<uint32_t>(ctx.indices.size());
+    d.indexCount = quad ? 0u : static_cast<uint32_t>(idx.size());
+    ctx.vertices.insert(ctx.vertices.end(), ctx.scratch.begin(), ctx.scratch.end());
+    if (!quad)
+        ctx.indices.insert(ctx.indices.end(), idx.begin(), idx.end());
+    ctx.pending.push_back(d);
 }
 
 StencilState Inside(int depth) {
@@ -205,6 +321,7 @@ void DrawTree(Transform* t, DrawContext& ctx, float alpha, const RectInt* clip, 
     const int childDepth = maskGraphic && depth < 254 ? depth + 1 : depth;
     if (maskGraphic && childDepth > depth) {
         if (!ctx.stencilCleared) {
+            Flush(ctx);
             ctx.queue->AddStencilClear(ctx.key);
             ctx.stencilCleared = true;
         }
@@ -332,7 +449,8 @@ const std::vector<Canvas*>& CanvasSystem::canvases() {
 
 void CanvasSystem::Submit(const RenderView& view, RenderQueue& queue) {
     const auto order = Canvas::DrawOrder();
-    DrawContext ctx;
+    // Kept between frames for its buffers.
+    static DrawContext ctx;
     ctx.view = &view;
     ctx.queue = &queue;
     for (size_t rank = 0; rank < order.size(); ++rank) {
@@ -352,6 +470,7 @@ void CanvasSystem::Submit(const RenderView& view, RenderQueue& queue) {
         Transform* above = c->transform()->parent();
         const float alpha = above ? CanvasGroup::AlphaAt(above->gameObject()) : 1.f;
         DrawTree(c->transform(), ctx, alpha, nullptr, 0, true);
+        Flush(ctx);
     }
     Font::FlushTextures();
 }

@@ -144,3 +144,40 @@ TEST_F(UiTest, TweensFadeImagesTextsAndGroupsThroughTheirProperties) {
     EXPECT_FLOAT_EQ(panel->anchoredPosition().y, 42.f);
     EXPECT_FLOAT_EQ(panel->transform()->localPosition().y, 42.f);
 }
+
+// Side by side, icons and badges of two textures draw in two batches; where
+// a badge lies on an icon it still draws over it, and an icon over that
+// badge over both.
+TEST_F(UiTest, NonOverlappingElementsShareBatchesAndOverlapsKeepTheirOrder) {
+    auto icons = Texture::FromPixels(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255));
+    auto badges = Texture::FromPixels(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255));
+    Canvas* canvas = MakeCanvas();
+    for (int i = 0; i < 6; ++i) {
+        MakeImage("Icon", canvas->transform(), {50, 50}, {-400.f + i * 100.f, 0})
+            ->SetSprite(Sprite::Create(icons, {0, 0, 8, 8}));
+        MakeImage("Badge", canvas->transform(), {30, 30}, {-400.f + i * 100.f, -60})
+            ->SetSprite(Sprite::Create(badges, {0, 0, 8, 8}));
+    }
+    RenderQueue q;
+    Draw(q);
+    ASSERT_EQ(q.batches().size(), 2u);
+    EXPECT_EQ(q.batches()[0].state.texture, icons.get());
+    EXPECT_EQ(q.batches()[1].state.texture, badges.get());
+
+    // A stack in one place: icon, badge on it, icon on the badge.
+    MakeImage("Under", canvas->transform(), {80, 80}, {300, 400})
+        ->SetSprite(Sprite::Create(icons, {0, 0, 8, 8}));
+    MakeImage("Middle", canvas->transform(), {60, 60}, {300, 400})
+        ->SetSprite(Sprite::Create(badges, {0, 0, 8, 8}));
+    MakeImage("Top", canvas->transform(), {40, 40}, {300, 400})
+        ->SetSprite(Sprite::Create(icons, {0, 0, 8, 8}));
+    Draw(q);
+    ASSERT_EQ(q.batches().size(), 3u);
+    // The last batch is the top icon alone: 40 × 40 around (840, 1360).
+    const RenderBatch& last = q.batches().back();
+    EXPECT_EQ(last.state.texture, icons.get());
+    EXPECT_EQ(last.indexCount, 6u);
+    const SpriteVertex& v = q.vertices()[q.indices()[last.firstIndex]];
+    EXPECT_NEAR(v.position.x, 840.f - 20.f, 1e-3f);
+    EXPECT_NEAR(v.position.y, 1360.f - 20.f, 1e-3f);
+}
