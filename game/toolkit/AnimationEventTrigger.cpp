@@ -3,10 +3,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/device/Device.h"
 #include "game/profile/Account.h"
-#if __has_include("game/toolkit/SoundMgr.h")
 #include "game/toolkit/SoundMgr.h"
-#define TKB_HAS_SOUNDMGR 1
-#endif
 
 AnimationEventTrigger::AnimationEventTrigger() {
     ExposeMessage("PlayParticle", &AnimationEventTrigger::PlayParticle);
@@ -55,7 +52,5 @@ void AnimationEventTrigger::MoveScreenFinish() {
 void AnimationEventTrigger::PlaySound(int m_idx) {
     if (m_idx < 0 || static_cast<size_t>(m_idx) >= clips.size())
         return;
-#ifdef TKB_HAS_SOUNDMGR
     SoundMgr::Instance()->setPlay_FX(clips[static_cast<size_t>(m_idx)], 1.f);
-#endif
 }

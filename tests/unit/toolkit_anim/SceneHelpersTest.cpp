@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/profile/Account.h"
+#include "game/tables/TableMgr.h"
 #include "game/toolkit/AnimationEventTrigger.h"
 #include "game/toolkit/BiController.h"
 #include "game/toolkit/CameraCopy.h"
@@ -18,6 +19,7 @@
 #include "game/toolkit/GroupAlpha.h"
 #include "game/toolkit/ScrollTex.h"
 #include "game/toolkit/SeaWave.h"
+#include "game/toolkit/SoundMgr.h"
 
 using namespace engine;
 
@@ -228,6 +230,17 @@ TEST_F(EventTriggerTest, ClipEventsPlayTheParticleTheyName) {
     trigger->PlayParticle(2);
     trigger->PlayParticle(-1);
     trigger->PlaySound(5);
+}
+
+TEST_F(EventTriggerTest, TheSoundEventPlaysTheListedSoundThroughTheSoundManager) {
+    TableMgr::Instance()->setUp();
+    SoundMgr::Instance()->setUp();
+    ASSERT_TRUE(SoundMgr::Instance()->Clip(ED::SoundType::Main_Go_Finish))
+        << "built sounds under SKYHOP_ASSETS";
+    trigger->clips = {ED::SoundType::ButtonClick, ED::SoundType::Main_Go_Finish};
+    trigger->gameObject()->SendMessage("PlaySound", 1);
+    EXPECT_TRUE(SoundMgr::Instance()->IsPlay_FX(ED::SoundType::Main_Go_Finish));
+    EXPECT_FALSE(SoundMgr::Instance()->IsPlay_FX(ED::SoundType::ButtonClick));
 }
 
 TEST_F(EventTriggerTest, VibratesOnlyWhenThePlayerHasVibrationOn) {
