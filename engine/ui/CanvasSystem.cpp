@@ -27,8 +27,9 @@ struct SystemState {
 };
 
 SystemState& S() {
-    static SystemState s;
-    return s;
+    // Never destroyed: canvases torn down at exit still unregister.
+    static SystemState* s = new SystemState();
+    return *s;
 }
 
 // The components of one object that change how its subtree draws or is hit.

@@ -12,8 +12,9 @@ namespace engine {
 namespace {
 
 std::vector<EventSystem*>& Systems() {
-    static std::vector<EventSystem*> systems;
-    return systems;
+    // Never destroyed: event systems torn down at exit still leave it.
+    static auto* systems = new std::vector<EventSystem*>();
+    return *systems;
 }
 
 template <typename Handler>

@@ -19,13 +19,14 @@ constexpr int kPadding = 1;
 constexpr int kMaxPixelSize = 512;
 
 std::map<std::string, std::weak_ptr<Font>>& Loaded() {
-    static std::map<std::string, std::weak_ptr<Font>> fonts;
-    return fonts;
+    static auto* fonts = new std::map<std::string, std::weak_ptr<Font>>();
+    return *fonts;
 }
 
 std::vector<Font*>& Live() {
-    static std::vector<Font*> fonts;
-    return fonts;
+    // Never destroyed: fonts held by texts torn down at exit still leave it.
+    static auto* fonts = new std::vector<Font*>();
+    return *fonts;
 }
 
 }  // namespace
