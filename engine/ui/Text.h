@@ -27,6 +27,8 @@ enum class VerticalWrapMode : uint8_t { Truncate, Overflow };
 // A text in its rectangle: UTF-8, lines broken at "\n" and, when wrapping, at
 // spaces or between any two CJK characters; aligned by one of nine anchors.
 // Sizes are in canvas units. Characters the font lacks draw nothing.
+// Labels do not catch touches unless asked to (SetRaycastTarget): a score
+// over the play area must not swallow the tap that makes the hero jump.
 class Text : public Graphic {
 public:
     static constexpr const char* kDefaultFont = "Font/NotoSansCJK-Regular";
