@@ -16,6 +16,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 
@@ -46,22 +47,25 @@ struct NodeParts {
 void Classify(GameObject* go, NodeParts& parts) {
     for (const auto& c : go->components()) {
         Component* comp = c.get();
-        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+        const uint8_t kind = UiKinds::Of(comp);
+        if (!kind)
+            continue;
+        if (kind & UiKinds::kGraphic) {
             if (parts.graphicCount < 4)
-                parts.graphics[parts.graphicCount++] = g;
-        } else if (auto* rt = dynamic_cast<RectTransform*>(comp)) {
-            parts.rect = rt;
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
-            if (cg->enabled())
+                parts.graphics[parts.graphicCount++] = static_cast<Graphic*>(comp);
+        } else if (kind & UiKinds::kRectTransform) {
+            parts.rect = static_cast<RectTransform*>(comp);
+        } else if (kind & UiKinds::kCanvasGroup) {
+            if (auto* cg = static_cast<CanvasGroup*>(comp); cg->enabled())
                 parts.group = cg;
-        } else if (auto* m = dynamic_cast<Mask*>(comp)) {
-            if (m->enabled())
+        } else if (kind & UiKinds::kMask) {
+            if (auto* m = static_cast<Mask*>(comp); m->enabled())
                 parts.mask = m;
-        } else if (auto* rm = dynamic_cast<RectMask2D*>(comp)) {
-            if (rm->enabled())
+        } else if (kind & UiKinds::kRectMask) {
+            if (auto* rm = static_cast<RectMask2D*>(comp); rm->enabled())
                 parts.rectMask = rm;
-        } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
-            parts.nestedCanvas = cv;
+        } else if (kind & UiKinds::kCanvas) {
+            parts.nestedCanvas = static_cast<Canvas*>(comp);
         }
     }
 }

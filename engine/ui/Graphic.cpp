@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAnimationProperties.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ Graphic::Graphic() {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return GetComponent<RectTransform>();
+    return UiKinds::RectOf(gameObject());
 }
 
 Canvas* Graphic::canvas() const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 
@@ -118,7 +119,7 @@ RectTransform* RectTransform::parentRectTransform() const {
     if (!gameObject())
         return nullptr;
     Transform* parent = transform()->parent();
-    return parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+    return parent ? UiKinds::RectOf(parent->gameObject()) : nullptr;
 }
 
 void RectTransform::SyncFromTransform() const {
@@ -161,7 +162,7 @@ void RectTransform::ApplyLayoutIn(const RectTransform* parent, Vector2 parentSiz
         m_hasWritten = true;
     }
     for (Transform* child : transform()->children()) {
-        if (auto* rt = child->gameObject()->GetComponent<RectTransform>())
+        if (RectTransform* rt = UiKinds::RectOf(child->gameObject()))
             rt->ApplyLayoutIn(this, size, m_pivot);
     }
 }
