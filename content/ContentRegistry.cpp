@@ -1,6 +1,7 @@
 #include "content/ContentRegistry.h"
 
 #include "content/RenderDemo.h"
+#include "content/effects/EffectPrefabs.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -8,6 +9,15 @@ namespace content {
 void RegisterAll() {
     // Scenes and prefabs register here as they are composed.
     RegisterRenderDemo();
+    effects::RegisterEffectGetCoin();
+    effects::RegisterEffectBestScore();
+    effects::RegisterEffectJumpFinish();
+    effects::RegisterEffectPerfectJump();
+    effects::RegisterEffectPiece();
+    effects::RegisterEffectManager();
+    effects::RegisterBestScoreMarker();
+    effects::RegisterRewardObject();
+    effects::RegisterEffectsDemo();
 }
 
 std::string StartSceneName() {

@@ -1,0 +1,75 @@
+#include "content/effects/EffectKit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/toolkit/SpriteManager.h"
+
+namespace content::effects::kit {
+
+std::shared_ptr<engine::Sprite> Sprite(const std::string& name) {
+    return SpriteManager::Instance()->GetSprite(name);
+}
+
+engine::SpriteRenderer* SpriteObject(const char* name, engine::Transform* parent, const std::string& sprite,
+                                     engine::Vector3 position, int order, float scale) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(position);
+    go->transform()->SetLocalScale({scale, scale, 1.f});
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->SetSprite(Sprite(sprite));
+    sr->SetSortingLayerName(kLayer);
+    sr->SetSortingOrder(order);
+    return sr;
+}
+
+engine::ParticleSystem* BurstObject(const char* name, engine::Transform* parent, const Burst& look,
+                                    engine::Vector3 position, int order) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(position);
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->looping = false;
+    ps->duration = 0.1f;
+    ps->startDelay = look.delay;
+    ps->rateOverTime = 0.f;
+    ps->bursts = {engine::ParticleBurst{0.f, look.count}};
+    ps->maxParticles = look.count;
+    ps->startLifetimeMin = look.lifeMin;
+    ps->startLifetimeMax = look.lifeMax;
+    ps->startSpeedMin = look.speedMin;
+    ps->startSpeedMax = look.speedMax;
+    ps->startSizeMin = look.sizeMin;
+    ps->startSizeMax = look.sizeMax;
+    ps->angularVelocityMin = look.spinMin;
+    ps->angularVelocityMax = look.spinMax;
+    if (look.randomRotation) {
+        ps->startRotationMin = 0.f;
+        ps->startRotationMax = 360.f;
+    }
+    ps->gravityModifier = look.gravity;
+    ps->shape = look.shape;
+    ps->radius = look.radius;
+    ps->angle = look.angle;
+    ps->boxSize = look.box;
+    ps->colorOverLifetimeStart = look.startColor;
+    ps->colorOverLifetimeEnd = look.endColor;
+    if (!look.grow.empty())
+        ps->sizeOverLifetime = Curve(look.grow);
+    ps->sprite = Sprite(look.sprite);
+    ps->simulationSpace = engine::ParticleSpace::World;
+    ps->SetSortingLayerName(kLayer);
+    ps->SetSortingOrder(order);
+    return ps;
+}
+
+engine::AnimationCurve Curve(const std::vector<std::pair<float, float>>& keys,
+                             engine::KeyInterpolation interpolation) {
+    engine::AnimationCurve curve;
+    for (const auto& [t, v] : keys)
+        curve.AddKey(engine::Keyframe(t, v, interpolation));
+    return curve;
+}
+
+}  // namespace content::effects::kit
