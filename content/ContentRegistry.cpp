@@ -1,6 +1,7 @@
 #include "content/ContentRegistry.h"
 
 #include "content/RenderDemo.h"
+#include "content/ToolkitContent.h"
 #include "content/effects/EffectPrefabs.h"
 #include "engine/core/SceneManager.h"
 
@@ -18,6 +19,9 @@ void RegisterAll() {
     effects::RegisterBestScoreMarker();
     effects::RegisterRewardObject();
     effects::RegisterEffectsDemo();
+    RegisterPopupPrefabs();
+    RegisterSceneMoveEffectPrefab();
+    RegisterToolkitDemo();
 }
 
 std::string StartSceneName() {

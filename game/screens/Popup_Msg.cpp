@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/shell/GLOBAL.h"
 #include "game/tables/TableData.h"
+#include "game/toolkit/SoundMgr.h"
 
 void Popup_Msg::setPlay(std::string_view strKey, ED::PopupMsgType eType) {
     ++m_nShowCount;
@@ -65,7 +66,7 @@ void Popup_Msg::setUp_Play(std::string_view strKey, ED::PopupMsgType eType) {
 }
 
 void Popup_Msg::playClick() {
-    // The click sound joins here once the sound manager is in the game.
+    SoundMgr::Instance()->setPlay_FX(ED::SoundType::ButtonClick, 1.f, false);
 }
 
 void Popup_Msg::answer(bool bIsOk) {

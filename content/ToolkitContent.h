@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class RectTransform;
+class Sprite;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace content {
+
+// "[UI]/[Prefab]/Popup_Msg": the message box with its four button layouts.
+void RegisterPopupPrefabs();
+// "[Prefab]/SceneMoveEffect": the full-screen wipe between the main and play
+// scenes, on its own canvas above every other, with the clip "SceneMove_Play2"
+// read from "[Clips]/SceneMove_Play2".
+void RegisterSceneMoveEffectPrefab();
+// "ToolkitDemo": a still that shows the shared pieces together.
+void RegisterToolkitDemo();
+
+namespace ui {
+
+// The outline and ink colour of the game's art.
+inline constexpr engine::Color kInk = engine::Color::FromBytes(43, 36, 64);
+// The four box colours.
+inline constexpr engine::Color kRed = engine::Color::FromBytes(234, 28, 67);
+inline constexpr engine::Color kBlue = engine::Color::FromBytes(71, 198, 243);
+inline constexpr engine::Color kYellow = engine::Color::FromBytes(255, 201, 5);
+inline constexpr engine::Color kPurple = engine::Color::FromBytes(137, 112, 178);
+
+inline constexpr const char* kBoldFont = "Font/NotoSansCJK-Bold";
+
+// A sprite of one of the atlases GLOBAL loads by name; null when missing.
+std::shared_ptr<engine::Sprite> Sprite(std::string_view atlas, std::string_view name);
+
+// A rectangle under `parent`, centred on its anchor.
+engine::RectTransform* Rect(const char* name, engine::Transform* parent, engine::Vector2 size,
+                            engine::Vector2 position = {}, engine::Vector2 anchor = {0.5f, 0.5f});
+// A rectangle stretched over its parent, `inset` in from every edge.
+engine::RectTransform* Stretch(const char* name, engine::Transform* parent, float inset = 0.f);
+// An image of a sprite; at the sprite's own size when `size` is zero. A
+// sprite with a border is drawn sliced.
+engine::Image* Picture(const char* name, engine::Transform* parent,
+                       const std::shared_ptr<engine::Sprite>& sprite, engine::Vector2 position = {},
+                       engine::Vector2 size = {});
+// A one-line bold text centred in its box.
+engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2 size,
+                    engine::Vector2 position, int fontSize, engine::Color color);
+
+}  // namespace ui
+}  // namespace content

@@ -1,0 +1,219 @@
+#include <memory>
+#include <string>
+
+#include "content/ToolkitContent.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/profile/Account.h"
+#include "game/screens/Popup_Msg.h"
+#include "game/screens/UI_ImageFont.h"
+#include "game/screens/UiText.h"
+#include "game/shell/GLOBAL.h"
+#include "game/shell/SceneMoveEffect.h"
+#include "game/shell/UIPopupMgr.h"
+#include "game/shell/UIRoot.h"
+#include "game/tables/TableMgr.h"
+
+namespace content {
+
+namespace {
+
+using namespace engine;
+
+struct WorldAtlases {
+    std::shared_ptr<SpriteAtlas> background = SpriteAtlas::Load("Atlas/Background Atlas");
+    std::shared_ptr<SpriteAtlas> effects = SpriteAtlas::Load("Atlas/Effect Atlas");
+    std::shared_ptr<SpriteAtlas> main = SpriteAtlas::Load("Atlas/Main Atlas");
+};
+
+std::shared_ptr<engine::Sprite> Find(const std::shared_ptr<SpriteAtlas>& atlas, const char* name) {
+    return atlas ? atlas->GetSprite(name) : nullptr;
+}
+
+SpriteRenderer* Place(const std::shared_ptr<engine::Sprite>& sprite, const char* name, Vector3 position,
+                      const char* layer, int order, Vector3 scale = Vector3::one()) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetLocalPosition(position);
+    go->transform()->SetLocalScale(scale);
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->SetSprite(sprite);
+    r->SetSortingLayerName(layer);
+    r->SetSortingOrder(order);
+    return r;
+}
+
+// The main screen's sky behind everything: 1080 × 1920 pixels at 100 per unit.
+void BuildWorld(const WorldAtlases& a) {
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform()->SetLocalPosition({0.f, 0.f, -10.f});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->SetOrthographicSize(9.6f);
+    cam->SetBackgroundColor(Color::FromBytes(120, 190, 235));
+
+    if (auto strip = Find(a.background, "bg_strip")) {
+        // The sky zone of the strip (48–96 units from its bottom) fills the view.
+        const Vector2 s = strip->size();
+        Place(strip, "Sky", {0.f, -9.6f - 48.f * 19.2f / 48.f, 5.f}, "Background", 0,
+              {11.f / s.x, 19.2f / 48.f, 1.f});
+    }
+    Place(Find(a.background, "bg_sun"), "Sun", {3.4f, 8.2f, 4.f}, "Background", 1, {0.8f, 0.8f, 1.f});
+    Place(Find(a.background, "bg_cloud2"), "Cloud", {-3.6f, 6.9f, 3.f}, "Background", 2);
+    auto* cloud = Place(Find(a.background, "bg_cloud4"), "Cloud", {3.9f, 1.2f, 3.f}, "Background", 2);
+    cloud->SetAlpha(0.85f);
+    Place(Find(a.background, "bg_cloud1"), "Cloud", {-3.2f, -2.6f, 3.f}, "Background", 2, {0.8f, 0.8f, 1.f});
+    Place(Find(a.main, "main_island"), "Island", {0.f, -6.4f, 2.f}, "Background", 3);
+}
+
+// Coins and stars bursting from the best score, caught mid-flight.
+void BuildCelebration(const WorldAtlases& a) {
+    auto burst = [&](const char* name, const char* sprite, int count, float speed, Color tint) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetLocalPosition({3.4f, 1.7f, 0.f});
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->sprite = Find(a.effects, sprite);
+        ps->duration = 2.f;
+        ps->looping = false;
+        ps->rateOverTime = 0.f;
+        ps->bursts = {{0.05f, count}};
+        ps->shape = ParticleShape::Circle;
+        ps->radius = 0.4f;
+        ps->startSpeedMin = speed * 0.6f;
+        ps->startSpeedMax = speed;
+        ps->startLifetimeMin = 1.4f;
+        ps->startLifetimeMax = 1.8f;
+        ps->startSizeMin = 0.45f;
+        ps->startSizeMax = 0.75f;
+        ps->startRotationMin = -30.f;
+        ps->startRotationMax = 30.f;
+        ps->angularVelocityMin = -180.f;
+        ps->angularVelocityMax = 180.f;
+        ps->gravityModifier = 0.3f;
+        ps->colorOverLifetimeStart = Color::white();
+        ps->colorOverLifetimeEnd = Color(1.f, 1.f, 1.f, 0.f);
+        ps->SetStartColor(tint);
+        ps->SetSortingLayerName("Effect");
+        return ps;
+    };
+    burst("Coins", "eff_coin0", 14, 3.8f, Color::white());
+    burst("Stars", "eff_spark_star", 18, 4.6f, Color::FromBytes(255, 236, 140));
+}
+
+// An image font under `parent`: the template glyph, an optional icon, the alignment.
+UI_ImageFont* ImageFont(const char* name, Transform* parent, ED::FontType font, ED::SortType sort,
+                        float scale, const char* icon, const char* text) {
+    RectTransform* holder = RectTransform::CreateObject(name, parent);
+    auto* imageFont = holder->gameObject()->AddComponent<UI_ImageFont>();
+    Image* base = ui::Picture("Base", holder->transform(),
+                              ui::Sprite(UI_ImageFont::kAtlas, std::string(EnumName(font)) + "_0"));
+    imageFont->m_imgBase = base;
+    if (icon) {
+        Image* iconImg = ui::Picture("Icon", holder->transform(), ui::Sprite("Atlas_Main", icon));
+        iconImg->transform()->SetLocalScale({0.8f, 0.8f, 1.f});
+        imageFont->m_rectTrnFrontIcon = iconImg->rectTransform();
+    }
+    imageFont->m_eFontType = font;
+    imageFont->m_eSortType = sort;
+    imageFont->m_fIconAddIntervalX = 10.f;
+    imageFont->setSize(scale);
+    imageFont->setUp();
+    imageFont->setText(text);
+    return imageFont;
+}
+
+// The screen behind the popup: a top bar whose three numbers show the three
+// alignments (the gold hugs the left edge, the best score sits in the middle,
+// the gold video's countdown hugs the right edge), and the player's gold in
+// plain text with its coin kept in front.
+void BuildScreen(Transform* canvas) {
+    Image* bar =
+        ui::Picture("Top Bar", canvas, ui::Sprite("Atlas_Main", "bg_02"), {0.f, -100.f}, {1040.f, 160.f});
+    bar->rectTransform()->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    RectTransform* row = ui::Stretch("Row", bar->transform(), 0.f);
+    row->SetOffsetMin({70.f, 0.f});
+    row->SetOffsetMax({-40.f, 0.f});
+    ImageFont("Gold", row->transform(), ED::FontType::num2, ED::SortType::Left, 0.62f, "icon_coin", "1,250");
+    ImageFont("Best", row->transform(), ED::FontType::num1, ED::SortType::Center, 0.6f, nullptr, "768");
+    ImageFont("Video", row->transform(), ED::FontType::num4, ED::SortType::Right, 0.62f, "icon_video",
+              "29:59");
+
+    Image* plate = ui::Picture("Piece Plate", canvas, ui::Sprite("Atlas_Main", "bg_02"), {345.f, -790.f},
+                               {300.f, 100.f});
+    plate->rectTransform()->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    plate->SetColor(Color(1.f, 1.f, 1.f, 0.85f));
+    Image* pcoin = ui::Picture("Piece Coin", plate->transform(), ui::Sprite("Atlas_Main", "icon_pcoin"));
+    pcoin->transform()->SetLocalScale({0.62f, 0.62f, 1.f});
+    Text* pieceTxt = ui::Label("Pieces", plate->transform(), {190.f, 90.f}, {45.f, 3.f}, 50, Color::white());
+    pieceTxt->SetAlignment(TextAnchor::MiddleLeft);
+    auto* pieces = pieceTxt->gameObject()->AddComponent<UiText>();
+    pieces->m_rectTrnIcon = pcoin->rectTransform();
+    pieces->m_fIconInterval = 8.f;
+    pieces->m_bIsShrink = true;
+    pieces->setText(1500);
+}
+
+// Holds the transition still half-way through its clip.
+void FreezeHalfway(SceneMoveEffect* effect) {
+    effect->setUp();
+    effect->setPlay(SceneMoveEffect::PlayType::Play, nullptr);
+    if (!effect->m_anim)
+        return;
+    if (AnimationState* state = (*effect->m_anim)[SceneMoveEffect::kClipName]) {
+        state->SetTime(state->length() * 0.5f);
+        state->speed = 0.f;
+    }
+}
+
+void BuildToolkitDemo() {
+    // Launched on its own, as a scene started directly: tables, atlases, account.
+    TableMgr::Instance()->setUp();
+    GLOBAL::loadAtlas();
+    Account::Instance()->setLoad();
+    const WorldAtlases atlases;
+    BuildWorld(atlases);
+    BuildCelebration(atlases);
+
+    RectTransform* canvasRt = RectTransform::CreateObject("Canvas");
+    canvasRt->gameObject()->AddComponent<CanvasScaler>();
+    canvasRt->gameObject()->AddComponent<Canvas>();
+    canvasRt->gameObject()->AddComponent<UIRoot>();
+    BuildScreen(canvasRt->transform());
+
+    // The quit question over the screen, a little above the middle so the
+    // transition coming up from below leaves it readable.
+    if (auto* msg = UIPopupMgr::Instance()->setShowPopup<Popup_Msg>(PopupType::Msg)) {
+        msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel, [](bool) {});
+        if (Transform* panel = msg->transform()->Find("Panel"))
+            if (auto* rt = panel->gameObject()->GetComponent<RectTransform>())
+                rt->SetAnchoredPosition({0.f, 470.f});
+        // A lighter dim than in play, so the screen behind stays readable here.
+        if (Transform* dim = msg->transform()->Find("Dim"))
+            if (auto* img = dim->gameObject()->GetComponent<Image>())
+                img->SetAlpha(0.4f);
+    }
+
+    if (GameObject* wipe = Prefabs::Instantiate("[Prefab]/SceneMoveEffect"))
+        if (auto* effect = wipe->GetComponent<SceneMoveEffect>())
+            FreezeHalfway(effect);
+}
+
+}  // namespace
+
+void RegisterToolkitDemo() {
+    SceneManager::RegisterScene("ToolkitDemo", [](Scene&) { BuildToolkitDemo(); });
+}
+
+}  // namespace content

@@ -1,0 +1,63 @@
+#include <string>
+
+#include "content/ToolkitContent.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/shell/GLOBAL.h"
+
+namespace content::ui {
+
+using namespace engine;
+
+std::shared_ptr<engine::Sprite> Sprite(std::string_view atlas, std::string_view name) {
+    GLOBAL::setAtlasLoad(atlas);
+    return GLOBAL::getAtlas(atlas, name);
+}
+
+RectTransform* Rect(const char* name, Transform* parent, Vector2 size, Vector2 position, Vector2 anchor) {
+    RectTransform* rt = RectTransform::CreateObject(name, parent);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+RectTransform* Stretch(const char* name, Transform* parent, float inset) {
+    RectTransform* rt = RectTransform::CreateObject(name, parent);
+    rt->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetOffsetMin({inset, inset});
+    rt->SetOffsetMax({-inset, -inset});
+    return rt;
+}
+
+Image* Picture(const char* name, Transform* parent, const std::shared_ptr<engine::Sprite>& sprite,
+               Vector2 position, Vector2 size) {
+    RectTransform* rt = Rect(name, parent, size, position);
+    auto* img = rt->gameObject()->AddComponent<Image>();
+    img->SetSprite(sprite);
+    if (sprite && sprite->hasBorder())
+        img->SetType(Image::Type::Sliced);
+    if (size.x == 0.f && size.y == 0.f)
+        img->SetNativeSize();
+    return img;
+}
+
+Text* Label(const char* name, Transform* parent, Vector2 size, Vector2 position, int fontSize, Color color) {
+    RectTransform* rt = Rect(name, parent, size, position);
+    auto* txt = rt->gameObject()->AddComponent<Text>();
+    txt->SetFont(kBoldFont);
+    txt->SetFontSize(fontSize);
+    txt->SetColor(color);
+    txt->SetAlignment(TextAnchor::MiddleCenter);
+    txt->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    txt->SetVerticalOverflow(VerticalWrapMode::Overflow);
+    txt->SetRaycastTarget(false);
+    return txt;
+}
+
+}  // namespace content::ui
