@@ -173,3 +173,22 @@ TEST_F(UiTest, PointerOverTheInterfaceIsAnsweredForEachFinger) {
     EXPECT_FALSE(events->IsPointerOverGameObject(0));
     EXPECT_EQ(EventSystem::current(), events);
 }
+
+// A popup's own canvas nested under the screen's canvas but sorted above a
+// second screen canvas: it draws and catches touches in its own place.
+TEST_F(UiTest, ANestedCanvasThatOverridesSortingTakesItsOwnPlace) {
+    Canvas* screen = MakeCanvas("Screen", 0);
+    Canvas* hud = MakeCanvas("Hud", 5);
+    MakeImage("HudPanel", hud->transform(), {400, 400});
+    RectTransform* popupRoot = MakeRect("Popup", screen->transform(), {0, 0}, {}, {0, 0}, {1, 1});
+    auto* popupCanvas = popupRoot->gameObject()->AddComponent<Canvas>();
+    MakeImage("PopupPanel", popupRoot->transform(), {200, 200});
+
+    EXPECT_STREQ(HitName(At(0, 0)), "HudPanel");  // nested: part of the screen canvas, under the hud
+    popupCanvas->SetOverrideSorting(true);
+    popupCanvas->SetSortingOrder(10);
+    EXPECT_STREQ(HitName(At(0, 0)), "PopupPanel");
+    EXPECT_STREQ(HitName(At(150, 150)), "HudPanel");
+    // Its rectangle is still laid out by the screen canvas it sits in.
+    EXPECT_EQ(popupRoot->rect().size(), screen->rectTransform()->rect().size());
+}
