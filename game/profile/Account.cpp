@@ -376,6 +376,16 @@ void Account::setLoadItemData() {
     const ItemTableRow* special = TableData::getItemRow(ED::ItemType::Unit, ED::ItemGrade::Special);
 
     std::optional<std::vector<cItemData>> saved = FileMgr::getItemDataLoad();
+    // Without the item table nothing in the save can be told apart from an
+    // item that was taken out of the game, and repairing against an empty
+    // table would write an empty inventory over the player's. So the save is
+    // left exactly as it is for this session.
+    if (saved && TableMgr::Instance()->ItemTable().Count() == 0) {
+        engine::Debug::LogError("Account: the item table did not load; the saved inventory is kept and not rewritten");
+        m_bIsItemSaveLocked = true;
+        m_bIsFirstConnect = false;
+        return;
+    }
     if (saved) {
         bool hasSpecial = false;
         for (cItemData& entry : *saved) {
@@ -506,7 +516,8 @@ void Account::setLoadPictureData() {
 }
 
 void Account::setSaveCollections() {
-    FileMgr::setItemDataSave(m_dicItemData ? &*m_dicItemData : nullptr);
+    if (!m_bIsItemSaveLocked)
+        FileMgr::setItemDataSave(m_dicItemData ? &*m_dicItemData : nullptr);
     FileMgr::setPictureDataSave(m_dicPictureData ? &*m_dicPictureData : nullptr);
 }
 

@@ -239,5 +239,8 @@ private:
     static cItemData MakeSpecialUnitEntry(int32_t nUniqueIndex, int32_t nGrade, int32_t nGetState);
 
     bool m_bIsFirstConnect = false;
+    // Set when the saved inventory could not be read against the item table:
+    // the inventory file is then never written in this session.
+    bool m_bIsItemSaveLocked = false;
     Clock m_clock;
 };

@@ -185,6 +185,9 @@ bool FileUtils::SaveText(std::string_view json, const std::filesystem::path& str
         return false;
     }
     std::string why;
+    // A missing data folder is made rather than reported: on a first start
+    // (or after the player cleared the folder) failing here would lose the
+    // collection, which is worse than the folder appearing.
     if (!engine::FileUtil::WriteFileAtomic(strPath, base64, &why)) {
         LogSaveFailure(strPath, why);
         return false;

@@ -125,14 +125,8 @@ void TableMgr::setLoadTable(BaseTableList& list, std::string_view fileName) {
 }
 
 bool TableMgr::setReadTable(BaseTableList& list, std::string_view fileName, std::string_view text) {
-    // A damaged file is refused whole before any row is read: half a table
-    // would look loaded and answer wrongly, an empty one answers "nothing".
     if (text.empty()) {
         engine::Debug::LogError("ERROR. TxT File Load : {} (empty, not even a header line)", fileName);
-        return false;
-    }
-    if (const std::size_t bad = FindBadByte(text); bad != std::string_view::npos) {
-        engine::Debug::LogError("ERROR. TxT File Load : {} (not UTF-8 text at byte {})", fileName, bad);
         return false;
     }
 
@@ -143,6 +137,13 @@ bool TableMgr::setReadTable(BaseTableList& list, std::string_view fileName, std:
         // Editors leave blank lines at the end of a file; they are no rows.
         if (line.empty() && reader.OnlyBlankLinesLeft())
             break;
+        // A line with bytes that are not UTF-8 text (a stray byte from a hand
+        // edit) is skipped on its own: dropping the whole table for it would
+        // empty the inventory's or the interface's source of truth.
+        if (FindBadByte(line) != std::string_view::npos) {
+            engine::Debug::LogWarning("{} line {}: not UTF-8 text; line skipped", fileName, reader.LineNumber());
+            continue;
+        }
         // The shipped tables never hold a short line, but a hand edit can. Such
         // a line is skipped whole rather than read as a row with missing cells,
         // and said once so the designer can find it.

@@ -217,3 +217,26 @@ TEST(PictureRecord, IsCompleteWhenNoSlotIsEmpty) {
 }
 
 }  // namespace
+
+TEST_F(InventoryTest, AnInventoryIsNeverRewrittenWhileTheItemTableIsMissing) {
+    LoadAccount();
+    const std::string before = engine::FileUtil::ReadFile(itemFile()).value_or("");
+    ASSERT_FALSE(before.empty());
+
+    // The next start finds no item table (a broken install, a bad update).
+    testsupport::TempDir noTables;
+    engine::Resources::SetRoot(noTables.path());
+    Restart();
+    testsupport::LogCapture log;
+    Account& account = LoadAccount();
+    EXPECT_FALSE(account.IsFirstConnect()) << "a player with a save is not sent back to the first start";
+    EXPECT_EQ(log.Count("item table did not load"), 1);
+    EXPECT_EQ(engine::FileUtil::ReadFile(itemFile()).value_or(""), before);
+
+    // With the tables back, everything the player owned is still there.
+    engine::Resources::SetRoot(profiletest::FixtureRoot());
+    Restart();
+    Account& again = LoadAccount();
+    EXPECT_FALSE(again.IsFirstConnect());
+    EXPECT_EQ(Indices(*again.m_dicItemData->Find(ED::ItemType::Box)), (std::vector<int32_t>{11, 12, 13, 14}));
+}

@@ -68,21 +68,22 @@ TEST_F(TablesTest, MissingTablesAreLoggedOnceEachAndTheOthersStillLoad) {
     }
 }
 
-TEST_F(TablesTest, DamagedTableIsEmptyAndTheNextOneStillLoads) {
+TEST_F(TablesTest, DamagedLineIsSkippedAndTheRestStillLoads) {
     testsupport::TempDir root;
     for (const char* name : kAllTables)
         WriteTable(root.path(), name, "header\n");
-    WriteTable(root.path(), "ItemTable", "header\n1,0,0,1,0,a,\xfe\xfe,i,0,s\n");
+    WriteTable(root.path(), "ItemTable", "header\n1,0,0,1,0,a,\xfe\xfe,i,0,s\n2,0,0,2,0,b,guts,i,0,s\n");
     WriteTable(root.path(), "RewardTable", "header\n101,1,0,10,0,Basic_Offer\n");
     engine::Resources::SetRoot(root.path());
 
     testsupport::LogCapture log;
     TableMgr& tables = *TableMgr::Instance();
     tables.setUp();
-    EXPECT_EQ(tables.ItemTable().Count(), 0u);
+    EXPECT_EQ(tables.ItemTable().Count(), 1u);
+    EXPECT_NE(tables.ItemTable().GetRow(2), nullptr);
     EXPECT_EQ(tables.RewardTable().Count(), 1u);
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.Count("ERROR. TxT File Load : ItemTable"), 1);
+    EXPECT_EQ(log.Count("ItemTable line 2"), 1);
 }
 
 TEST_F(TablesTest, ByteOrderMarkBeforeTheHeaderIsNoProblem) {

@@ -150,28 +150,36 @@ TEST_F(TableTextCases, FirstRowWithAKeyIsTheOneKept) {
     EXPECT_EQ(list.Count(), 1u);
 }
 
-TEST_F(TableTextCases, DamagedTextIsRefusedWholeWithOneLogLine) {
+TEST_F(TableTextCases, ALineThatIsNotTextIsSkippedAloneWithOneLogLine) {
     const std::string header = "m_Name,m_Kor,m_Jap,m_Eng,m_Ch_S,m_Ch_T\n";
+    const std::string okLine = "Wrd_Ok,ok,ok,ok,ok,ok\n";
     const struct {
         const char* name;
-        std::string text;
+        std::string badLine;
     } cases[] = {
-        {"empty", ""},
-        {"stray byte", header + "Wrd_Ok,ok,ok,ok,ok,ok\nWrd_Bad,\xff,ok,ok,ok,ok\n"},
-        {"cut multi-byte character", header + "Wrd_Ok,\xED\x99,ok,ok,ok,ok\n"},
-        {"overlong form", header + "Wrd_Ok,\xC0\xAF,ok,ok,ok,ok\n"},
-        {"surrogate", header + "Wrd_Ok,\xED\xA0\x80,ok,ok,ok,ok\n"},
-        {"NUL byte", header + "Wrd_Ok,o" + '\0' + "k,ok,ok,ok,ok\n"},
+        {"stray byte", "Wrd_Bad,\xff,ok,ok,ok,ok\n"},
+        {"cut multi-byte character", "Wrd_Bad,\xED\x99,ok,ok,ok,ok\n"},
+        {"overlong form", "Wrd_Bad,\xC0\xAF,ok,ok,ok,ok\n"},
+        {"surrogate", "Wrd_Bad,\xED\xA0\x80,ok,ok,ok,ok\n"},
+        {"NUL byte", std::string("Wrd_Bad,o") + '\0' + "k,ok,ok,ok,ok\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::LogCapture log;
         StringTableList list;
-        EXPECT_FALSE(TableMgr::setReadTable(list, "StringTable", c.text));
-        EXPECT_EQ(list.Count(), 0u) << "no row of a damaged table is kept";
+        // The damaged line sits between two good ones: only it goes.
+        EXPECT_TRUE(TableMgr::setReadTable(list, "StringTable", header + okLine + c.badLine + "Wrd_Two,a,b,c,d,e\n"));
+        EXPECT_EQ(list.Count(), 2u);
+        EXPECT_NE(list.GetRow("Wrd_Ok"), nullptr);
+        EXPECT_NE(list.GetRow("Wrd_Two"), nullptr);
+        EXPECT_EQ(list.GetRow("Wrd_Bad"), nullptr);
         EXPECT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.Count("ERROR. TxT File Load : StringTable"), 1);
+        EXPECT_EQ(log.Count("StringTable line 3"), 1);
     }
+    testsupport::LogCapture log;
+    StringTableList empty;
+    EXPECT_FALSE(TableMgr::setReadTable(empty, "StringTable", ""));
+    EXPECT_EQ(log.Count("ERROR. TxT File Load : StringTable"), 1);
     // Real multi-byte text of every length is fine.
     StringTableList good;
     EXPECT_TRUE(TableMgr::setReadTable(good, "StringTable", header + "Wrd_Ok,확인,é,€,😀,確定\n"));
