@@ -77,7 +77,18 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     auto& s = Systems();
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    // Whatever is held down lets go, without a click.
+    const std::vector<Pointer> held = std::move(m_pointers);
     m_pointers.clear();
+    for (const Pointer& p : held) {
+        PointerEventData e;
+        e.pointerId = p.id;
+        e.pressPosition = p.pressPosition;
+        if (p.dragging)
+            Send<IDragHandler>(p.dragTarget.get(), [&](IDragHandler& h) { h.OnEndDrag(e); });
+        else
+            Send<IPointerUpHandler>(p.pressed.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    }
 }
 
 EventSystem::Pointer* EventSystem::Find(int id) {
@@ -134,7 +145,6 @@ void EventSystem::Began(const Touch& t) {
     p.id = t.fingerId;
     p.pressPosition = t.position;
     const UiRaycastHit hit = CanvasSystem::Raycast(t.position);
-    p.over = static_cast<bool>(hit);
     p.hit = hit.gameObject;
     p.pressed = PressTarget(hit.gameObject);
     p.dragTarget = DragTarget(hit.gameObject);

@@ -51,7 +51,6 @@ private:
         Ref<GameObject> pressed;     // took the press (down/up/click handlers)
         Ref<GameObject> dragTarget;  // would take a drag
         bool dragging = false;
-        bool over = false;
     };
     Pointer* Find(int id);
     void Began(const Touch& t);

@@ -192,3 +192,17 @@ TEST_F(UiTest, ANestedCanvasThatOverridesSortingTakesItsOwnPlace) {
     // Its rectangle is still laid out by the screen canvas it sits in.
     EXPECT_EQ(popupRoot->rect().size(), screen->rectTransform()->rect().size());
 }
+
+TEST_F(UiTest, AButtonHeldWhenTheEventSystemGoesLetsGoWithoutAClick) {
+    EventSystem* events = MakeEventSystem();
+    Canvas* canvas = MakeCanvas();
+    ClickFixture f;
+    Button* a = f.Make(canvas->transform(), "A", {200, 200}, {0, 0});
+    Frame();
+    Down(At(0, 0));
+    EXPECT_TRUE(a->isPressed());
+    events->gameObject()->SetActive(false);
+    EXPECT_FALSE(a->isPressed());
+    Up(At(0, 0));
+    EXPECT_TRUE(f.clicks.empty());
+}
