@@ -48,10 +48,12 @@ bool Animation::Play(std::string_view name) {
         if (&other != state && other.enabled) {
             other.enabled = false;
             other.m_time = 0.f;
+            ++other.m_generation;
         }
     if (!state->enabled) {
         state->enabled = true;
         state->m_fresh = true;
+        ++state->m_generation;
     }
     // Show the clip's pose at once rather than a frame late.
     state->clip->Sample(*gameObject(), std::clamp(state->m_time, 0.f, state->length()));
@@ -64,6 +66,7 @@ void Animation::Stop() {
         s.enabled = false;
         s.m_time = 0.f;
         s.m_fresh = true;
+        ++s.m_generation;
     }
 }
 
@@ -72,6 +75,7 @@ void Animation::Stop(std::string_view name) {
         s->enabled = false;
         s->m_time = 0.f;
         s->m_fresh = true;
+        ++s->m_generation;
     }
 }
 
@@ -92,31 +96,39 @@ void Animation::OnEnable() {
 void Animation::OnDisable() { AnimationSystem::Remove(this); }
 
 void Animation::FireEvents(AnimationState& state, float from, float to, bool forward, bool inclusiveStart) {
+    // The clip stays alive while its events run, even if one replaces it.
+    const std::shared_ptr<const AnimationClip> clip = state.clip;
     std::vector<const AnimationEvent*> due;
-    for (const AnimationEvent& e : state.clip->events) {
+    for (const AnimationEvent& e : clip->events) {
         const bool in = forward ? ((e.time > from || (inclusiveStart && e.time == from)) && e.time <= to)
                                 : ((e.time < to || (inclusiveStart && e.time == to)) && e.time >= from);
         if (in) due.push_back(&e);
     }
     std::stable_sort(due.begin(), due.end(), [forward](auto* a, auto* b) { return forward ? a->time < b->time : a->time > b->time; });
     Ref<Animation> self(this);
+    const uint32_t generation = state.m_generation;
     for (const AnimationEvent* e : due) {
         if (gameObject()->SendMessage(e->functionName, e->argument) == 0) {
             static std::set<std::string> warned;
-            if (warned.insert(state.clip->name + "/" + e->functionName).second)
+            if (warned.insert(clip->name + "/" + e->functionName).second)
                 Debug::LogWarning("animation event \"{}\" of clip \"{}\" has no receiver on \"{}\"", e->functionName,
-                                  state.clip->name, gameObject()->name());
+                                  clip->name, gameObject()->name());
         }
         // An event may stop the clip, or destroy or deactivate the object.
-        if (!self || !state.enabled || !gameObject()->activeInHierarchy()) return;
+        if (!self || !state.enabled || state.m_generation != generation || !gameObject()->activeInHierarchy()) return;
     }
 }
 
 void Animation::Advance(float dt) {
-    // By index: an event may add a clip, which would invalidate iterators.
-    for (size_t i = 0; i < m_states.size(); ++i) {
+    // Only the clips playing when the step began move: one that an event
+    // starts waits for the next step, whatever the order the clips were added in.
+    // By index, since an event may add a clip (which would move iterators).
+    std::vector<std::pair<size_t, uint32_t>> playing;
+    for (size_t i = 0; i < m_states.size(); ++i)
+        if (m_states[i].enabled && m_states[i].clip) playing.emplace_back(i, m_states[i].m_generation);
+    for (auto [i, generation] : playing) {
         AnimationState& state = m_states[i];
-        if (!state.enabled || !state.clip) continue;
+        if (!state.enabled || state.m_generation != generation) continue;
         const float len = state.length();
         const bool forward = state.speed >= 0.f;
         const float prev = state.m_time;
@@ -141,7 +153,9 @@ void Animation::Advance(float dt) {
         if (state.wrapMode == WrapMode::Loop && len > 0.f) {
             if (forward) {
                 FireEvents(state, prev, std::min(raw, len), true, fresh);
-                for (float start = len; state.enabled && raw > start; start += len)
+                // Landing exactly on the end wraps now, so the start's events
+                // belong to this step and not to none.
+                for (float start = len; state.enabled && raw >= start; start += len)
                     FireEvents(state, 0.f, std::min(raw - start, len), true, true);
             } else {
                 FireEvents(state, std::max(raw, 0.f), prev, false, fresh);
@@ -153,7 +167,7 @@ void Animation::Advance(float dt) {
         } else {
             FireEvents(state, next, prev, false, fresh);
         }
-        if (finished && state.enabled) {
+        if (finished && state.enabled && state.m_generation == generation) {
             // A clip played once stops on its last pose and rewinds.
             state.enabled = false;
             state.m_time = 0.f;

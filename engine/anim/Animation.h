@@ -34,6 +34,9 @@ private:
     friend class Animation;
     float m_time = 0.f;
     bool m_fresh = true;
+    // Counts plays and stops, so an advance can tell that an event restarted
+    // or stopped the clip under it.
+    uint32_t m_generation = 0;
 };
 
 // Plays named clips on its object: time advances with the game clock after

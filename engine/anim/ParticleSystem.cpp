@@ -13,6 +13,37 @@ namespace {
 constexpr float kGravity = 9.81f;
 }
 
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : Renderer(other),
+      duration(other.duration),
+      looping(other.looping),
+      playOnAwake(other.playOnAwake),
+      startDelay(other.startDelay),
+      startLifetimeMin(other.startLifetimeMin),
+      startLifetimeMax(other.startLifetimeMax),
+      startSpeedMin(other.startSpeedMin),
+      startSpeedMax(other.startSpeedMax),
+      startSizeMin(other.startSizeMin),
+      startSizeMax(other.startSizeMax),
+      startRotationMin(other.startRotationMin),
+      startRotationMax(other.startRotationMax),
+      angularVelocityMin(other.angularVelocityMin),
+      angularVelocityMax(other.angularVelocityMax),
+      gravityModifier(other.gravityModifier),
+      simulationSpace(other.simulationSpace),
+      maxParticles(other.maxParticles),
+      rateOverTime(other.rateOverTime),
+      bursts(other.bursts),
+      shape(other.shape),
+      radius(other.radius),
+      angle(other.angle),
+      boxSize(other.boxSize),
+      colorOverLifetimeStart(other.colorOverLifetimeStart),
+      colorOverLifetimeEnd(other.colorOverLifetimeEnd),
+      sizeOverLifetime(other.sizeOverLifetime),
+      sprite(other.sprite),
+      m_startColor(other.m_startColor) {}
+
 void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
@@ -116,9 +147,15 @@ void ParticleSystem::Simulate(float dt) {
         dt = -m_delayLeft;
         m_delayLeft = 0.f;
     }
+    // Bursts may be set after the system started playing.
+    if (m_burstDone.size() != bursts.size()) m_burstDone.resize(bursts.size(), false);
+    // A cycle of no length would never end; it counts as a very short one.
+    const float cycle = std::max(duration, 0.001f);
     float left = dt;
-    while (left > 0.f && m_playing) {
-        const float step = std::min(left, duration - m_time);
+    // At least one pass, even for a step of no time, so a burst at the very
+    // start of the cycle comes the moment the delay is over.
+    do {
+        const float step = std::min(left, cycle - m_time);
         const float from = m_time;
         m_time += step;
         left -= step;
@@ -132,7 +169,7 @@ void ParticleSystem::Simulate(float dt) {
         const int whole = static_cast<int>(m_emitCarry);
         m_emitCarry -= static_cast<float>(whole);
         Emit(whole);
-        if (m_time >= duration) {
+        if (m_time >= cycle) {
             if (looping) {
                 m_time = 0.f;
                 m_burstDone.assign(bursts.size(), false);
@@ -140,8 +177,7 @@ void ParticleSystem::Simulate(float dt) {
                 m_playing = false;
             }
         }
-        if (step <= 0.f && !looping) break;
-    }
+    } while (left > 0.f && m_playing);
 }
 
 Vector3 ParticleSystem::ToWorld(Vector3 p) const {

@@ -26,6 +26,11 @@ struct ParticleBurst {
 // engine::Random, so a seeded run emits the same particles.
 class ParticleSystem : public Renderer, public FrameAnimated {
 public:
+    ParticleSystem() = default;
+    // A copy has the settings, not the particles or the place in the cycle:
+    // it starts its own (on awake, if it plays on awake).
+    ParticleSystem(const ParticleSystem& other);
+
     // --- main
     float duration = 1.f;  // seconds of one emission cycle
     bool looping = false;

@@ -41,7 +41,9 @@ void Tweener::Advance(float dt) {
     bool finished = false;
     switch (style) {
         case TweenStyle::Once:
-            if (m_factor >= 1.f || m_factor <= 0.f) {
+            // Only the end it is heading for finishes it (a frame of no time
+            // at the start is no finish).
+            if ((m_direction > 0 && m_factor >= 1.f) || (m_direction < 0 && m_factor <= 0.f)) {
                 m_factor = Mathf::Clamp01(m_factor);
                 finished = true;
             }

@@ -5,7 +5,12 @@
 
 namespace engine {
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() {
+    // Normally the end of the frame has signed it out already; this covers
+    // any path that frees a behaviour another way, so nothing keeps pointing at it.
+    if (m_registered) World::Get().ForgetBehaviour(this);
+    if (m_hasRoutines) RoutineScheduler::StopAll(this);
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
@@ -20,11 +25,12 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
         Debug::LogError("routine not started: \"{}\" is inactive", gameObject() ? gameObject()->name() : "");
         return {};
     }
+    m_hasRoutines = true;
     return RoutineScheduler::Start(this, std::move(routine));
 }
 
 void Behaviour::StopRoutine(RoutineHandle& handle) {
-    RoutineScheduler::Stop(handle);
+    RoutineScheduler::Stop(handle, this);
     handle = RoutineHandle();
 }
 

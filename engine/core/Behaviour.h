@@ -41,7 +41,7 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
-    bool IsRoutineRunning(RoutineHandle handle) const { return RoutineScheduler::IsRunning(handle); }
+    bool IsRoutineRunning(RoutineHandle handle) const { return RoutineScheduler::IsRunning(handle, this); }
 
     // Runs the operation exposed under that name; false when there is none.
     bool HandleMessage(std::string_view name, const MessageArg& arg);
@@ -87,6 +87,8 @@ private:
     bool m_hasFixedUpdate = true;
     bool m_hasUpdate = true;
     bool m_hasLateUpdate = true;
+    bool m_registered = false;   // on the world's lists
+    bool m_hasRoutines = false;  // ever started a routine
     std::vector<std::pair<std::string, std::function<void(Behaviour*, const MessageArg&)>>> m_messages;
 };
 

@@ -78,6 +78,12 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 
     if (parent) {
         rootCopy->transform()->SetParent(parent, worldPositionStays);
+    } else if (const Transform* from = original->transform(); from->parent()) {
+        // A copy of a child made at the top keeps the place it had in the world.
+        Transform* to = rootCopy->transform();
+        to->SetLocalPosition(from->position());
+        to->SetLocalRotation(from->rotation());
+        to->SetLocalScale(from->lossyScale());
     }
     return rootCopy;
 }

@@ -27,6 +27,7 @@ struct RoutineState {
     bool running = false;
     bool stopped = false;
     bool finished = false;
+    bool freeing = false;
 };
 
 namespace {
@@ -46,10 +47,15 @@ Scheduler& S() {
 }
 
 void Free(RoutineState* state) {
+    if (state->freeing) return;
     Scheduler& s = S();
     const uint64_t id = state->id;
-    // Destroying the root frame destroys the nested routines it is awaiting.
-    if (state->root) state->root.destroy();
+    // Destroying the root frame destroys the nested routines it is awaiting;
+    // a destructor in them that stops this routine again finds it busy.
+    state->freeing = true;
+    state->running = true;
+    Routine::Handle root = std::exchange(state->root, {});
+    if (root) root.destroy();
     s.states.erase(id);
     s.order.erase(std::remove(s.order.begin(), s.order.end(), id), s.order.end());
 }
@@ -176,11 +182,14 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     return handle;
 }
 
-void RoutineScheduler::Stop(RoutineHandle handle) {
+void RoutineScheduler::Stop(RoutineHandle handle, const Behaviour* owner) {
     Scheduler& s = S();
     auto it = s.states.find(handle.id);
     if (it == s.states.end()) return;
     RoutineState* state = it->second.get();
+    // A handle copied into a clone must not stop the original's routine.
+    if (owner && state->owner != owner) return;
+    if (state->freeing) return;
     if (state->running) {
         // Stopped from inside itself: its frame is freed once it suspends.
         state->stopped = true;
@@ -197,9 +206,10 @@ void RoutineScheduler::StopAll(Behaviour* owner) {
     for (uint64_t id : ids) Stop(RoutineHandle(id));
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle handle) {
+bool RoutineScheduler::IsRunning(RoutineHandle handle, const Behaviour* owner) {
     auto it = S().states.find(handle.id);
-    return it != S().states.end() && !it->second->stopped && !it->second->finished;
+    if (it == S().states.end() || (owner && it->second->owner != owner)) return false;
+    return !it->second->stopped && !it->second->finished;
 }
 
 void RoutineScheduler::ResumePhase(Phase phase) {
@@ -211,8 +221,17 @@ void RoutineScheduler::ResumePhase(Phase phase) {
         auto it = s.states.find(id);
         if (it == s.states.end()) continue;
         RoutineState* state = it->second.get();
-        if (state->stopped || state->running || !IsDue(*state, phase)) continue;
-        Resume(state);
+        if (state->stopped || state->running) continue;
+        // A condition may stop its own routine (or deactivate its owner): it
+        // counts as running while it is asked, so its frame outlives the question.
+        state->running = true;
+        const bool due = IsDue(*state, phase);
+        state->running = false;
+        if (state->stopped) {
+            Free(state);
+            continue;
+        }
+        if (due) Resume(state);
     }
     s.inEndPhase = false;
 }

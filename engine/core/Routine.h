@@ -132,9 +132,10 @@ public:
     enum class Phase { FixedStep, Update, EndOfFrame };
 
     static RoutineHandle Start(Behaviour* owner, Routine routine);
-    static void Stop(RoutineHandle handle);
+    // With an owner, only a routine of that owner is stopped.
+    static void Stop(RoutineHandle handle, const Behaviour* owner = nullptr);
     static void StopAll(Behaviour* owner);
-    static bool IsRunning(RoutineHandle handle);
+    static bool IsRunning(RoutineHandle handle, const Behaviour* owner = nullptr);
     static void ResumePhase(Phase phase);
     static size_t ActiveCount();
     // Drops every routine (used when the whole world is torn down).

@@ -27,7 +27,14 @@ void Transform::SetLocalPosition(Vector3 p) {
 
 void Transform::SetLocalRotation(Quaternion q) {
     m_localRotation = q;
+    m_hasEulerHint = false;
     MarkDirty();
+}
+
+void Transform::SetLocalEulerAngles(Vector3 degrees) {
+    SetLocalRotation(Quaternion::Euler(degrees));
+    m_eulerHint = degrees;
+    m_hasEulerHint = true;
 }
 
 void Transform::SetLocalScale(Vector3 s) {
@@ -103,6 +110,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         m_localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
         m_localRotation = parent ? parent->rotation().Inverse() * worldRot : worldRot;
+        m_hasEulerHint = false;
         const Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
         auto safeDiv = [](float a, float b) { return b != 0.f ? a / b : a; };
         m_localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};

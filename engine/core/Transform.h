@@ -17,8 +17,10 @@ public:
     void SetLocalPosition(Vector3 p);
     Quaternion localRotation() const { return m_localRotation; }
     void SetLocalRotation(Quaternion q);
-    Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+    // The angles last set, while the rotation has not changed another way, so
+    // an animation that turns one axis past 90 degrees reads back what it wrote.
+    Vector3 localEulerAngles() const { return m_hasEulerHint ? m_eulerHint : m_localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees);
     Vector3 localScale() const { return m_localScale; }
     void SetLocalScale(Vector3 s);
 
@@ -67,6 +69,8 @@ private:
 
     Vector3 m_localPosition;
     Quaternion m_localRotation;
+    Vector3 m_eulerHint;
+    bool m_hasEulerHint = false;
     Vector3 m_localScale = Vector3::one();
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;

@@ -34,6 +34,18 @@ World& World::Get() {
 World::World()
     : m_active(std::make_unique<Scene>("")), m_persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
+World::~World() {
+    // At process exit the routine scheduler may already be gone: the objects
+    // are freed without signing out of anything.
+    for (Behaviour* b : m_behaviours) {
+        b->m_registered = false;
+        b->m_hasRoutines = false;
+    }
+    m_behaviours.clear();
+    m_active.reset();
+    m_persistent.reset();
+}
+
 std::vector<Scene*> World::loadedScenes() const { return {m_active.get(), m_persistent.get()}; }
 
 World::ConstructionScope::ConstructionScope() { ++World::Get().m_constructionDepth; }
@@ -64,7 +76,12 @@ void World::OnComponentAttached(GameObject* go, Component* c) {
     if (b->m_hasFixedUpdate) m_fixedList.push_back(b);
     if (b->m_hasUpdate) m_updateList.push_back(b);
     if (b->m_hasLateUpdate) m_lateList.push_back(b);
-    if (!go->activeInHierarchy() || go->IsDestroying()) return;
+    b->m_registered = true;
+    if (go->IsDestroying()) {
+        b->m_destroying = true;  // added while its object is going: it goes too, unwoken
+        return;
+    }
+    if (!go->activeInHierarchy()) return;
     WakeOrQueue(b);
 }
 
@@ -123,6 +140,7 @@ void World::OnActivationChanged(GameObject* go, bool parentActive) {
             if (!go->m_activeInHierarchy) break;  // a callback deactivated it again
             WakeOrQueue(b);
         } else {
+            if (go->m_activeInHierarchy) break;  // a callback activated it again
             Disable(b);
             RoutineScheduler::StopAll(b);
         }
@@ -198,84 +216,133 @@ void World::MarkForDestroy(Object* object) {
         Debug::LogError("a Transform cannot be destroyed; destroy its game object instead");
         return;
     }
+    // The whole tree reads as destroying at once, so nothing in it is found
+    // or updated for the rest of the frame. Whether it really goes is decided
+    // at the end of the frame from the tree as it is then.
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         std::vector<GameObject*> tree;
         CollectTree(go, tree);
         for (GameObject* g : tree) {
             g->m_destroying = true;
             for (auto& c : g->m_components) c->m_destroying = true;
+            m_marked.push_back(g->slot());
         }
     } else {
         object->m_destroying = true;
     }
-    m_destroyQueue.push_back(object);
+    m_destroyQueue.push_back(object->slot());
 }
 
-void World::EndOfFrame() {
-    std::vector<GameObject*> deadObjects;
-    std::vector<Component*> deadComponents;
-    std::unordered_set<Object*> seen;
+void World::RunDestroyCallbacks(Behaviour* b) {
+    Disable(b);
+    RoutineScheduler::StopAll(b);
+    if (b->m_awoken) b->OnDestroy();
+}
 
-    while (!m_destroyQueue.empty()) {
-        std::vector<Object*> batch;
+void World::ProcessDestroyQueue() {
+    if (m_destroyQueue.empty()) return;
+    std::vector<GameObject*> roots;
+    std::vector<Component*> components;
+    std::unordered_set<const Object*> called;  // objects and behaviours whose callbacks ran
+    std::unordered_set<GameObject*> dying;
+    auto takeQueue = [&] {
+        std::vector<std::shared_ptr<detail::ObjectSlot>> batch;
         batch.swap(m_destroyQueue);
-        for (Object* object : batch) {
-            if (seen.count(object)) continue;
-            if (auto* go = dynamic_cast<GameObject*>(object)) {
-                std::vector<GameObject*> tree;
-                CollectTree(go, tree);
-                // Anything moved under the tree since Destroy goes with it.
-                for (GameObject* g : tree) {
-                    g->m_destroying = true;
-                    for (auto& c : g->m_components) c->m_destroying = true;
-                }
-                for (GameObject* g : tree) {
-                    if (!seen.insert(g).second) continue;
-                    for (Behaviour* b : BehavioursOf(g)) {
-                        if (!seen.insert(b).second) continue;  // destroyed on its own already
-                        Disable(b);
-                        RoutineScheduler::StopAll(b);
-                        if (b->m_awoken) b->OnDestroy();
-                    }
-                }
-                deadObjects.push_back(go);
-            } else if (auto* c = dynamic_cast<Component*>(object)) {
-                if (seen.count(c->gameObject())) continue;
-                seen.insert(c);
-                if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                    Disable(b);
-                    RoutineScheduler::StopAll(b);
-                    if (b->m_awoken) b->OnDestroy();
-                }
-                deadComponents.push_back(c);
-            }
+        for (auto& slot : batch) {
+            Object* object = slot->object;
+            if (auto* go = dynamic_cast<GameObject*>(object))
+                roots.push_back(go);
+            else if (auto* c = dynamic_cast<Component*>(object))
+                components.push_back(c);
         }
-    }
+    };
+    takeQueue();
 
-    if (!deadObjects.empty() || !deadComponents.empty()) {
-        CompactLists();
-        // Components first: their object may die too, which frees them anyway.
-        for (Component* c : deadComponents) {
-            GameObject* go = c->gameObject();
-            if (seen.count(go)) continue;
-            auto& list = go->m_components;
-            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
-        }
-        std::unordered_set<GameObject*> dying;
-        for (GameObject* root : deadObjects) {
-            // A root's parent may itself be dying; detaching is still correct.
-            root->transform()->DetachFromParent();
+    // Callbacks may destroy more, create objects, or move objects into or out
+    // of a dying tree; go round until nothing changes. An OnDestroy that keeps
+    // making and destroying objects is cut off rather than looping for ever.
+    constexpr int kMaxPasses = 64;
+    for (int pass = 0;; ++pass) {
+        bool changed = false;
+        dying.clear();
+        for (GameObject* root : roots) {
             std::vector<GameObject*> tree;
             CollectTree(root, tree);
             dying.insert(tree.begin(), tree.end());
         }
-        for (Scene* scene : loadedScenes()) {
-            auto& objs = scene->m_objects;
-            objs.erase(std::remove_if(objs.begin(), objs.end(), [&](auto& p) { return dying.count(p.get()) > 0; }),
-                       objs.end());
+        // Every object in a dying tree, as the trees are now, gets its callbacks once.
+        for (GameObject* root : std::vector<GameObject*>(roots)) {
+            std::vector<GameObject*> tree;
+            CollectTree(root, tree);
+            for (GameObject* g : tree) {
+                if (!called.insert(g).second) continue;
+                changed = true;
+                g->m_destroying = true;
+                for (auto& c : g->m_components) c->m_destroying = true;
+                for (Behaviour* b : BehavioursOf(g))
+                    if (called.insert(b).second) RunDestroyCallbacks(b);
+            }
+        }
+        for (Component* c : std::vector<Component*>(components)) {
+            if (dying.count(c->gameObject()) || !called.insert(c).second) continue;
+            changed = true;
+            c->m_destroying = true;
+            if (auto* b = dynamic_cast<Behaviour*>(c)) RunDestroyCallbacks(b);
+        }
+        // An object whose callbacks ran dies even if a callback moved it out of its tree.
+        for (const Object* o : called)
+            if (auto* g = dynamic_cast<GameObject*>(const_cast<Object*>(o)); g && !dying.count(g)) {
+                roots.push_back(g);
+                changed = true;
+            }
+        if (!m_destroyQueue.empty()) {
+            takeQueue();
+            changed = true;
+        }
+        if (!changed) break;
+        if (pass == kMaxPasses) {
+            Debug::LogError("destruction keeps making more to destroy; the rest goes without callbacks");
+            break;
         }
     }
+    // Objects marked with a tree they have since left live on.
+    for (auto& slot : m_marked) {
+        auto* g = dynamic_cast<GameObject*>(slot->object);
+        if (!g || dying.count(g)) continue;
+        g->m_destroying = false;
+        for (auto& c : g->m_components)
+            if (!called.count(c.get())) c->m_destroying = false;
+    }
+    m_marked.clear();
 
+    CompactLists();
+    for (Component* c : components) {
+        GameObject* go = c->gameObject();
+        if (dying.count(go)) continue;
+        auto& list = go->m_components;
+        list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+    }
+    if (dying.empty()) return;
+    // The hierarchy is cut first, so no destructor can reach a parent or
+    // child freed before it; then the objects go, newest first.
+    for (GameObject* g : dying) {
+        Transform* t = g->transform();
+        if (t->m_parent && !dying.count(t->m_parent->gameObject())) t->DetachFromParent();
+        t->m_parent = nullptr;
+        t->m_children.clear();
+    }
+    for (Scene* scene : loadedScenes()) {
+        auto& objs = scene->m_objects;
+        std::vector<std::unique_ptr<GameObject>> doomed;
+        auto keep = std::stable_partition(objs.begin(), objs.end(), [&](auto& p) { return !dying.count(p.get()); });
+        for (auto it = keep; it != objs.end(); ++it) doomed.push_back(std::move(*it));
+        objs.erase(keep, objs.end());
+        while (!doomed.empty()) doomed.pop_back();
+    }
+}
+
+void World::EndOfFrame() {
+    ProcessDestroyQueue();
     if (!m_pendingLoad.empty()) {
         std::string name;
         name.swap(m_pendingLoad);
@@ -285,8 +352,16 @@ void World::EndOfFrame() {
 
 void World::CompactLists() {
     auto dead = [](Behaviour* b) { return b->IsDestroying(); };
+    for (Behaviour* b : m_behaviours)
+        if (dead(b)) b->m_registered = false;
     for (auto* list : {&m_behaviours, &m_fixedList, &m_updateList, &m_lateList, &m_startQueue, &m_constructionQueue})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+}
+
+void World::ForgetBehaviour(Behaviour* b) {
+    for (auto* list : {&m_behaviours, &m_fixedList, &m_updateList, &m_lateList, &m_startQueue, &m_constructionQueue})
+        list->erase(std::remove(list->begin(), list->end(), b), list->end());
+    b->m_registered = false;
 }
 
 bool World::RequestLoad(const std::string& name) {
@@ -299,8 +374,13 @@ bool World::RequestLoad(const std::string& name) {
 }
 
 void World::LoadNow(const std::string& name) {
-    for (GameObject* root : m_active->GetRootGameObjects()) MarkForDestroy(root);
-    EndOfFrame();
+    // The old scene is emptied completely, including whatever its objects
+    // make while they are torn down. A load asked for meanwhile waits for the
+    // next end of frame instead of running inside this one.
+    for (int pass = 0; pass < 16 && !m_active->m_objects.empty(); ++pass) {
+        for (GameObject* root : m_active->GetRootGameObjects()) MarkForDestroy(root);
+        ProcessDestroyQueue();
+    }
     m_active = std::make_unique<Scene>(name);
     {
         ConstructionScope scope;
@@ -343,6 +423,8 @@ GameObject* World::CloneObjectShell(const GameObject* original, Transform* paren
     const Transform* t = original->transform();
     copy->m_transform->m_localPosition = t->m_localPosition;
     copy->m_transform->m_localRotation = t->m_localRotation;
+    copy->m_transform->m_eulerHint = t->m_eulerHint;
+    copy->m_transform->m_hasEulerHint = t->m_hasEulerHint;
     copy->m_transform->m_localScale = t->m_localScale;
     copy->m_transform->MarkDirty();
     return copy;
@@ -361,9 +443,12 @@ void World::MoveToPersistent(GameObject* object) {
 
 void World::Shutdown() {
     m_pendingLoad.clear();
-    for (Scene* scene : loadedScenes())
-        for (GameObject* root : scene->GetRootGameObjects()) MarkForDestroy(root);
-    EndOfFrame();
+    for (int pass = 0; pass < 16 && (!m_active->m_objects.empty() || !m_persistent->m_objects.empty()); ++pass) {
+        for (Scene* scene : loadedScenes())
+            for (GameObject* root : scene->GetRootGameObjects()) MarkForDestroy(root);
+        ProcessDestroyQueue();
+    }
+    m_pendingLoad.clear();
     m_active = std::make_unique<Scene>("");
     m_persistent = std::make_unique<Scene>("DontDestroyOnLoad");
     m_behaviours.clear();
@@ -373,6 +458,7 @@ void World::Shutdown() {
     m_startQueue.clear();
     m_constructionQueue.clear();
     m_destroyQueue.clear();
+    m_marked.clear();
     RoutineScheduler::Reset();
 }
 

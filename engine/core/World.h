@@ -66,16 +66,21 @@ public:
 
     size_t behaviourCount() const { return m_behaviours.size(); }
 
+    // A behaviour freed without passing through the end of the frame signs
+    // itself out here (a backstop: the usual path is CompactLists).
+    void ForgetBehaviour(Behaviour* b);
+
+    ~World();
+
 private:
     World();
+    void ProcessDestroyQueue();
+    void RunDestroyCallbacks(Behaviour* b);
     void Awaken(Behaviour* b);
     void WakeOrQueue(Behaviour* b);
     void Enable(Behaviour* b);
     void Disable(Behaviour* b);
     void FlushConstruction();
-    void DestroyNow(GameObject* go);
-    void DestroyComponentNow(Component* c);
-    void ForgetBehaviour(Behaviour* b);
     void LoadNow(const std::string& name);
     void CompactLists();
     template <typename F>
@@ -89,7 +94,9 @@ private:
     std::vector<Behaviour*> m_lateList;
     std::vector<Behaviour*> m_startQueue;
     std::vector<Behaviour*> m_constructionQueue;
-    std::vector<Object*> m_destroyQueue;
+    std::vector<std::shared_ptr<detail::ObjectSlot>> m_destroyQueue;
+    // Everything marked as part of a tree being destroyed this frame.
+    std::vector<std::shared_ptr<detail::ObjectSlot>> m_marked;
     bool m_listsDirty = false;
     int m_constructionDepth = 0;
     std::string m_pendingLoad;

@@ -5,8 +5,8 @@
 namespace engine {
 
 namespace {
-// The keyboard's tap uses a finger id no real pointer uses, so it never
-// collides with the mouse; it still reads as touch 0 when it is the only one.
+// The keyboard's tap is touch 0, the mouse's touch, as a player tapping
+// with either expects the same thing to happen.
 constexpr int kKeyboardTapId = 0;
 }  // namespace
 
@@ -54,27 +54,43 @@ void Input::BeginFrame() {
     }
     s_keyQueue.clear();
 
-    // A key tap is one touch that begins this frame and ends the next.
+    // A key tap is one touch that begins this frame and ends the next. It
+    // is touch 0, like the mouse, so it only happens while the mouse is up,
+    // and a real press that comes meanwhile takes the touch over.
+    auto queued = [](int id) {
+        return std::any_of(s_pointerQueue.begin(), s_pointerQueue.end(), [id](const PointerEvent& e) { return e.id == id; });
+    };
+    const Vector2 centre(s_screenWidth * 0.5f, s_screenHeight * 0.5f);
     if (s_keyboardTapActive) {
-        s_pointerQueue.insert(s_pointerQueue.begin(),
-                              PointerEvent{PointerEvent::Kind::Up, kKeyboardTapId,
-                                           Vector2(s_screenWidth * 0.5f, s_screenHeight * 0.5f)});
+        if (!queued(kKeyboardTapId))
+            s_pointerQueue.insert(s_pointerQueue.begin(), PointerEvent{PointerEvent::Kind::Up, kKeyboardTapId, centre});
         s_keyboardTapActive = false;
-    } else if ((GetKeyDown(KeyCode::Space) || GetKeyDown(KeyCode::Return)) &&
+    } else if ((GetKeyDown(KeyCode::Space) || GetKeyDown(KeyCode::Return)) && !queued(kKeyboardTapId) &&
                std::none_of(s_tracked.begin(), s_tracked.end(), [](const Tracked& t) { return t.id == kKeyboardTapId; })) {
-        s_pointerQueue.insert(s_pointerQueue.begin(),
-                              PointerEvent{PointerEvent::Kind::Down, kKeyboardTapId,
-                                           Vector2(s_screenWidth * 0.5f, s_screenHeight * 0.5f)});
+        s_pointerQueue.insert(s_pointerQueue.begin(), PointerEvent{PointerEvent::Kind::Down, kKeyboardTapId, centre});
         s_keyboardTapActive = true;
     }
 
+    // Whether the last event queued for a pointer is a release: only then
+    // does a release of a touch pressed this frame carry to the next frame
+    // (a press, release and press again leaves the finger down).
+    auto lastIsRelease = [](int id) {
+        for (auto it = s_pointerQueue.rbegin(); it != s_pointerQueue.rend(); ++it) {
+            if (it->id != id) continue;
+            if (it->kind == PointerEvent::Kind::Down) return false;
+            if (it->kind == PointerEvent::Kind::Up || it->kind == PointerEvent::Kind::Cancel) return true;
+        }
+        return false;
+    };
+
+    std::vector<PointerEvent> carried;
     for (const PointerEvent& e : s_pointerQueue) {
         auto it = std::find_if(s_tracked.begin(), s_tracked.end(), [&](const Tracked& t) { return t.id == e.id; });
         switch (e.kind) {
             case PointerEvent::Kind::Down:
                 if (it == s_tracked.end()) {
                     s_tracked.push_back({e.id, e.position, e.position, TouchPhase::Began});
-                } else if (it->phase == TouchPhase::Ended) {
+                } else if (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) {
                     // Released and pressed again within one frame: the new press wins.
                     *it = {e.id, e.position, e.position, TouchPhase::Began};
                 }
@@ -87,22 +103,19 @@ void Input::BeginFrame() {
                 break;
             case PointerEvent::Kind::Up:
             case PointerEvent::Kind::Cancel:
-                // A press and release within one frame still shows as Began
-                // this frame, so no tap is lost; the release is carried over.
-                if (it != s_tracked.end() && it->phase != TouchPhase::Began) {
+                if (it == s_tracked.end()) break;
+                if (it->phase == TouchPhase::Began) {
+                    // Pressed and released within one frame: it still shows
+                    // as Began now, so no tap is lost, and ends next frame.
+                    if (lastIsRelease(e.id) &&
+                        std::none_of(carried.begin(), carried.end(), [&](const PointerEvent& c) { return c.id == e.id; }))
+                        carried.push_back(e);
+                } else {
                     it->position = e.position;
                     it->phase = e.kind == PointerEvent::Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
                 }
                 break;
         }
-    }
-
-    // Releases of touches that began this same frame are carried to the next frame.
-    std::vector<PointerEvent> carried;
-    for (const PointerEvent& e : s_pointerQueue) {
-        if (e.kind != PointerEvent::Kind::Up && e.kind != PointerEvent::Kind::Cancel) continue;
-        auto it = std::find_if(s_tracked.begin(), s_tracked.end(), [&](const Tracked& t) { return t.id == e.id; });
-        if (it != s_tracked.end() && it->phase == TouchPhase::Began) carried.push_back(e);
     }
     s_pointerQueue = std::move(carried);
 

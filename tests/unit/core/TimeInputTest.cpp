@@ -101,3 +101,36 @@ TEST_F(CoreTest, SpaceTapsTheCentreOfTheScreen) {
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
     EXPECT_TRUE(Input::GetKey(KeyCode::Space));  // still held
 }
+
+TEST_F(CoreTest, QuickReleasesAndPressesWithinAFrameKeepWhatTheFingerDidLast) {
+    // Down, up and down again: the finger is still down.
+    Input::QueuePointer({PointerEvent::Kind::Down, 1, {5, 5}});
+    Input::QueuePointer({PointerEvent::Kind::Up, 1, {5, 5}});
+    Input::QueuePointer({PointerEvent::Kind::Down, 1, {6, 6}});
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    Frames(2);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+
+    // A cancelled touch pressed again in the next frame begins anew.
+    Input::QueuePointer({PointerEvent::Kind::Cancel, 1, {6, 6}});
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    Input::QueuePointer({PointerEvent::Kind::Down, 1, {7, 7}});
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+}
+
+TEST_F(CoreTest, AMousePressDuringAKeyTapKeepsTheButtonHeld) {
+    Input::QueueKey(KeyCode::Space, true);
+    Input::QueuePointer({PointerEvent::Kind::Down, 0, {100, 100}});
+    Frames(1);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    Frames(2);
+    EXPECT_TRUE(Input::GetMouseButton(0));  // the key's release does not lift the mouse
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(100, 100));
+}
