@@ -76,6 +76,7 @@ void Engine::Frame(double unscaledSeconds) {
     while (step > 0.0 && loop.accumulator + 1e-9 >= step && steps < kMaxFixedStepsPerFrame) {
         loop.accumulator -= step;
         ++steps;
+        Time::s_fixedTime += step;
         Time::s_inFixedStep = true;
         world.RunFixedUpdate();
         RunSystems(loop.fixed, static_cast<float>(step));

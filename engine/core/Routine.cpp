@@ -85,7 +85,7 @@ bool IsDue(const RoutineState& st, RoutineScheduler::Phase phase) {
         case WaitKind::FixedStep: return phase == P::FixedStep && S().fixedSteps > st.suspendFixedStep;
         case WaitKind::EndOfFrame: return phase == P::EndOfFrame && (laterFrame || !st.suspendedInEndPhase);
         case WaitKind::NextFrame: return phase == P::Update && laterFrame;
-        case WaitKind::Seconds: return phase == P::Update && laterFrame && Time::timeAsDouble() >= st.until;
+        case WaitKind::Seconds: return phase == P::Update && laterFrame && Time::frameTimeAsDouble() >= st.until;
         case WaitKind::RealSeconds:
             return phase == P::Update && laterFrame && Time::realtimeSinceStartupAsDouble() >= st.until;
         case WaitKind::Until: return phase == P::Update && laterFrame && st.predicate && st.predicate();
@@ -146,7 +146,7 @@ void FixedStep::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::Fi
 
 void Seconds::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitKind::Seconds);
-    h.promise().state->until = Time::timeAsDouble() + seconds;
+    h.promise().state->until = Time::frameTimeAsDouble() + seconds;
 }
 
 void RealSeconds::await_suspend(Routine::Handle h) const {

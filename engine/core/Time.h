@@ -10,9 +10,13 @@ public:
     static float deltaTime() { return s_inFixedStep ? s_fixedDeltaTime : s_deltaTime; }
     static float unscaledDeltaTime() { return s_unscaledDeltaTime; }
     static float fixedDeltaTime() { return s_fixedDeltaTime; }
-    // Scaled seconds since start-up (the game clock).
-    static float time() { return static_cast<float>(s_time); }
-    static double timeAsDouble() { return s_time; }
+    // Scaled seconds since start-up (the game clock); in FixedUpdate, the
+    // time of the fixed step being run.
+    static float time() { return static_cast<float>(s_inFixedStep ? s_fixedTime : s_time); }
+    static double timeAsDouble() { return s_inFixedStep ? s_fixedTime : s_time; }
+    static float fixedTime() { return static_cast<float>(s_fixedTime); }
+    // The frame's game clock, even inside a fixed step (what scaled waits count).
+    static double frameTimeAsDouble() { return s_time; }
     // Unscaled seconds since start-up.
     static float realtimeSinceStartup() { return static_cast<float>(s_realtime); }
     static double realtimeSinceStartupAsDouble() { return s_realtime; }
@@ -31,6 +35,7 @@ private:
     static inline float s_unscaledDeltaTime = 0.f;
     static inline float s_fixedDeltaTime = 0.02f;
     static inline double s_time = 0.0;
+    static inline double s_fixedTime = 0.0;
     static inline double s_realtime = 0.0;
     static inline float s_timeScale = 1.f;
     static inline int64_t s_frameCount = 0;

@@ -25,6 +25,7 @@ public:
         Time::s_unscaledDeltaTime = 0.f;
         Time::s_fixedDeltaTime = 0.02f;
         Time::s_time = 0.0;
+        Time::s_fixedTime = 0.0;
         Time::s_realtime = 0.0;
         Time::s_timeScale = 1.f;
         Time::s_frameCount = 0;
