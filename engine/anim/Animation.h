@@ -26,6 +26,7 @@ struct AnimationState {
     void SetTime(float t) {
         m_time = t;
         m_fresh = true;
+        ++m_generation;  // a clip moved by hand starts a new run from there
     }
     float length() const { return clip ? clip->length() : 0.f; }
     float normalizedTime() const { return length() > 0.f ? m_time / length() : 0.f; }

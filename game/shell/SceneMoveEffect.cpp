@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/Debug.h"
+
 SceneMoveEffect::SceneMoveEffect() {
     ExposeMessage("cbAnim_Finish", &SceneMoveEffect::cbAnim_Finish);
     ExposeMessage("cbAnim_RewindFinish", &SceneMoveEffect::cbAnim_RewindFinish);
@@ -20,14 +22,23 @@ void SceneMoveEffect::setUp() {
 }
 
 void SceneMoveEffect::setPlay(PlayType eType, std::function<void()> cbFinish) {
+    ++m_nPlayCount;
     if (m_goRoot) m_goRoot->SetActive(true);
     m_cbFinish = std::move(cbFinish);
     m_bIsEnable = true;
     m_ePlayType = eType;
     engine::Animation* a = anim();
-    if (!a) return;
-    engine::AnimationState* state = (*a)[kClipName];
-    if (!state) return;
+    engine::AnimationState* state = a ? (*a)[kClipName] : nullptr;
+    if (!state) {
+        // Without its clip the transition would stay "playing" for ever and
+        // hold up the scene that waits for it: it ends at once instead.
+        engine::Debug::LogError("SceneMoveEffect: no clip \"{}\"; the transition ends at once", kClipName);
+        if (eType == PlayType::Play)
+            cbAnim_Finish();
+        else
+            cbAnim_RewindFinish();
+        return;
+    }
     if (eType == PlayType::Play) {
         state->SetTime(0.f);
         state->speed = 1.f;
@@ -40,17 +51,22 @@ void SceneMoveEffect::setPlay(PlayType eType, std::function<void()> cbFinish) {
 
 void SceneMoveEffect::cbAnim_Finish() {
     if (m_ePlayType != PlayType::Play) return;
-    // Taken out first: the callback may start the next play.
+    // Taken out first: the callback may start the next play, which then
+    // must not be stopped here.
+    const int play = m_nPlayCount;
     auto cb = std::exchange(m_cbFinish, nullptr);
     if (cb) cb();
+    if (m_nPlayCount != play) return;
     if (engine::Animation* a = anim()) a->Stop();
     m_bIsEnable = false;
 }
 
 void SceneMoveEffect::cbAnim_RewindFinish() {
     if (m_ePlayType != PlayType::Rewind) return;
+    const int play = m_nPlayCount;
     auto cb = std::exchange(m_cbFinish, nullptr);
     if (cb) cb();
+    if (m_nPlayCount != play) return;
     if (m_goRoot) m_goRoot->SetActive(false);
     if (engine::Animation* a = anim()) a->Stop();
     m_bIsEnable = false;

@@ -33,4 +33,6 @@ public:
 
 private:
     engine::Animation* anim();
+    // Counts plays, so an end can tell that its callback started the next one.
+    int m_nPlayCount = 0;
 };

@@ -66,3 +66,25 @@ TEST_F(SceneMoveEffectTest, SetUpDuringAPlayForgetsTheCallback) {
     Frames(20);
     EXPECT_EQ(calls, 0);
 }
+
+TEST_F(SceneMoveEffectTest, ACallbackThatStartsTheNextPlayKeepsItPlaying) {
+    int uncovered = 0;
+    effect->setPlay(SceneMoveEffect::PlayType::Play, [&] {
+        effect->setPlay(SceneMoveEffect::PlayType::Rewind, [&] { ++uncovered; });
+    });
+    Frames(40);
+    EXPECT_EQ(uncovered, 1);
+    EXPECT_FALSE(effect->IsEnable());
+    EXPECT_FALSE(effect->m_goRoot->activeSelf());
+}
+
+TEST_F(SceneMoveEffectTest, WithoutItsClipTheTransitionEndsAtOnce) {
+    anim->Stop();
+    GameObject* bare = GameObject::Create("bare");
+    bare->AddComponent<Animation>()->playAutomatically = false;
+    auto* e = bare->AddComponent<SceneMoveEffect>();
+    int calls = 0;
+    e->setPlay(SceneMoveEffect::PlayType::Rewind, [&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(e->IsEnable());
+}
