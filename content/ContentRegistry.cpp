@@ -25,8 +25,11 @@ void RegisterAll() {
 }
 
 std::string StartSceneName() {
-    // The start scene arrives with the boot sequence; until then the game
-    // opens in whichever scene was registered first.
+    // The start scene comes with the boot sequence, and the direct start of
+    // the play scene with the run; until they exist the game opens on the
+    // demo of everything it can show.
+    for (const char* name : {"Begin", "InGame", "RenderDemo"})
+        if (engine::SceneManager::HasScene(name)) return name;
     const auto names = engine::SceneManager::SceneNames();
     return names.empty() ? std::string() : names.front();
 }
