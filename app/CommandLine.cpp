@@ -27,7 +27,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     // Support and debugging: reads a player's data folder and changes nothing.
     CLI::App* save = cli.add_subcommand("save", "Look into the player's saves");
     save->require_subcommand(1);
-    CLI::App* dump = save->add_subcommand("dump", "Print each save file's contents and the preference values; writes nothing");
+    CLI::App* dump = save->add_subcommand(
+        "dump", "Print each save file's contents and the preference values; writes nothing");
     dump->add_option("--data-dir", o.dataDir, "The data folder to read (default: the player's)");
     dump->callback([&o] { o.saveDump = true; });
     try {

@@ -16,8 +16,8 @@
 #include "engine/core/Settings.h"
 #include "engine/device/DeviceCommon.h"
 #include "engine/platform/headless/HeadlessApp.h"
-#include "game/profile/SaveInspector.h"
 #include "engine/platform/sdl/SdlApp.h"
+#include "game/profile/SaveInspector.h"
 
 namespace {
 
@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     if (parsed.options.saveDump) {
         // The save password and file names may be overridden in the settings.
         auto found = engine::Resources::FindAssetsRoot(ExecutableDir(argv[0]), parsed.options.assetsDir);
-        if (found.folder) engine::Settings::Load(*found.folder / "settings.json");
+        if (found.folder)
+            engine::Settings::Load(*found.folder / "settings.json");
         return DumpSaves(engine::DeviceCommon::DataFolder(parsed.options.dataDir), std::cout);
     }
     const app::Options& o = parsed.options;

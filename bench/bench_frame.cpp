@@ -23,14 +23,16 @@ class Inert : public engine::Behaviour {};
 
 template <typename T>
 void Populate(int count) {
-    for (int i = 0; i < count; ++i) engine::GameObject::Create("o")->AddComponent<T>();
+    for (int i = 0; i < count; ++i)
+        engine::GameObject::Create("o")->AddComponent<T>();
 }
 
 void BM_FrameWithEmptyUpdates(benchmark::State& state) {
     engine::Engine::Reset();
     Populate<EmptyUpdate>(static_cast<int>(state.range(0)));
     // Half a fixed step per frame keeps fixed steps out of this figure.
-    for (auto _ : state) engine::Engine::Frame(0.01);
+    for (auto _ : state)
+        engine::Engine::Frame(0.01);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     engine::Engine::Reset();
 }
@@ -39,7 +41,8 @@ BENCHMARK(BM_FrameWithEmptyUpdates)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_FrameWithInertBehaviours(benchmark::State& state) {
     engine::Engine::Reset();
     Populate<Inert>(static_cast<int>(state.range(0)));
-    for (auto _ : state) engine::Engine::Frame(0.01);
+    for (auto _ : state)
+        engine::Engine::Frame(0.01);
     engine::Engine::Reset();
 }
 BENCHMARK(BM_FrameWithInertBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -48,7 +51,8 @@ void BM_OneFixedStep(benchmark::State& state) {
     engine::Engine::Reset();
     Populate<EmptyFixedUpdate>(static_cast<int>(state.range(0)));
     // Every frame is exactly one fixed step long.
-    for (auto _ : state) engine::Engine::Frame(0.02);
+    for (auto _ : state)
+        engine::Engine::Frame(0.02);
     engine::Engine::Reset();
 }
 BENCHMARK(BM_OneFixedStep)->Arg(1000)->Unit(benchmark::kMicrosecond);

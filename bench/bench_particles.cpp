@@ -26,11 +26,13 @@ void BM_TwoThousandParticles(benchmark::State& state) {
         ps->startLifetimeMin = ps->startLifetimeMax = 5.f;
         ps->gravityModifier = 0.5f;
         go->SetActive(true);
-        for (int k = 0; k < 60; ++k) ps->Simulate(1.f / 60.f);
+        for (int k = 0; k < 60; ++k)
+            ps->Simulate(1.f / 60.f);
         systems.push_back(ps);
     }
     int live = 0;
-    for (auto* ps : systems) live += ps->particleCount();
+    for (auto* ps : systems)
+        live += ps->particleCount();
     engine::RenderQueue queue;
     for (auto _ : state) {
         queue.Clear();

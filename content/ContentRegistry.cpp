@@ -29,7 +29,8 @@ std::string StartSceneName() {
     // the play scene with the run; until they exist the game opens on the
     // demo of everything it can show.
     for (const char* name : {"Begin", "InGame", "RenderDemo"})
-        if (engine::SceneManager::HasScene(name)) return name;
+        if (engine::SceneManager::HasScene(name))
+            return name;
     const auto names = engine::SceneManager::SceneNames();
     return names.empty() ? std::string() : names.front();
 }

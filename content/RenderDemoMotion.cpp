@@ -28,7 +28,8 @@ public:
     HopSparkles() { ExposeMessage("OnHopTop", &HopSparkles::OnHopTop); }
     Ref<ParticleSystem> m_sparkles;
     void OnHopTop() {
-        if (m_sparkles) m_sparkles->Emit(12);
+        if (m_sparkles)
+            m_sparkles->Emit(12);
     }
 };
 
@@ -63,8 +64,8 @@ std::shared_ptr<AnimationClip> HopClip() {
                                  AnimationCurve({{0.f, -1.2f, KeyInterpolation::EaseOut},
                                                  {0.8f, 0.6f, KeyInterpolation::EaseIn},
                                                  {1.6f, -1.2f}})});
-    clip->floatTracks.push_back({"", "SpriteRenderer.color.a",
-                                 AnimationCurve({{0.f, 1.f}, {0.8f, 0.55f}, {1.6f, 1.f}})});
+    clip->floatTracks.push_back(
+        {"", "SpriteRenderer.color.a", AnimationCurve({{0.f, 1.f}, {0.8f, 0.55f}, {1.6f, 1.f}})});
     clip->events.push_back({0.8f, "OnHopTop", {}});
     return clip;
 }
@@ -83,7 +84,9 @@ void BuildRenderDemoMotion() {
     auto boxes = SpriteAtlas::Load("[Atlas]/Atlas_Box");
     auto effects = SpriteAtlas::Load("Atlas/Effect Atlas");
     auto background = SpriteAtlas::Load("Atlas/Background Atlas");
-    auto find = [](const std::shared_ptr<SpriteAtlas>& a, const char* n) { return a ? a->GetSprite(n) : nullptr; };
+    auto find = [](const std::shared_ptr<SpriteAtlas>& a, const char* n) {
+        return a ? a->GetSprite(n) : nullptr;
+    };
 
     // Sparkles that the hop's event bursts; they drift and fade.
     GameObject* sparkGo = GameObject::Create("Hop Sparkles");

@@ -11,9 +11,12 @@ namespace engine {
 Animation::Animation() = default;
 
 void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string name) {
-    if (!clip) return;
-    if (name.empty()) name = clip->name;
-    if (m_defaultClip.empty()) m_defaultClip = name;
+    if (!clip)
+        return;
+    if (name.empty())
+        name = clip->name;
+    if (m_defaultClip.empty())
+        m_defaultClip = name;
     if (AnimationState* existing = FindState(name)) {
         existing->clip = clip;
         existing->wrapMode = clip->wrapMode;
@@ -28,13 +31,15 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
 
 AnimationState* Animation::FindState(std::string_view name) {
     for (auto& s : m_states)
-        if (s.name == name) return &s;
+        if (s.name == name)
+            return &s;
     return nullptr;
 }
 
 const AnimationState* Animation::FindState(std::string_view name) const {
     for (auto& s : m_states)
-        if (s.name == name) return &s;
+        if (s.name == name)
+            return &s;
     return nullptr;
 }
 
@@ -57,7 +62,8 @@ bool Animation::Play(std::string_view name) {
     }
     // Show the clip's pose at once rather than a frame late.
     state->clip->Sample(*gameObject(), std::clamp(state->m_time, 0.f, state->length()));
-    if (isActiveAndEnabled()) AnimationSystem::Add(this, this);
+    if (isActiveAndEnabled())
+        AnimationSystem::Add(this, this);
     return true;
 }
 
@@ -90,10 +96,13 @@ bool Animation::isPlaying() const {
 
 void Animation::OnEnable() {
     AnimationSystem::Add(this, this);
-    if (playAutomatically && !m_defaultClip.empty() && !isPlaying()) Play(m_defaultClip);
+    if (playAutomatically && !m_defaultClip.empty() && !isPlaying())
+        Play(m_defaultClip);
 }
 
-void Animation::OnDisable() { AnimationSystem::Remove(this); }
+void Animation::OnDisable() {
+    AnimationSystem::Remove(this);
+}
 
 void Animation::FireEvents(AnimationState& state, float from, float to, bool forward, bool inclusiveStart) {
     // The clip stays alive while its events run, even if one replaces it.
@@ -102,20 +111,23 @@ void Animation::FireEvents(AnimationState& state, float from, float to, bool for
     for (const AnimationEvent& e : clip->events) {
         const bool in = forward ? ((e.time > from || (inclusiveStart && e.time == from)) && e.time <= to)
                                 : ((e.time < to || (inclusiveStart && e.time == to)) && e.time >= from);
-        if (in) due.push_back(&e);
+        if (in)
+            due.push_back(&e);
     }
-    std::stable_sort(due.begin(), due.end(), [forward](auto* a, auto* b) { return forward ? a->time < b->time : a->time > b->time; });
+    std::stable_sort(due.begin(), due.end(),
+                     [forward](auto* a, auto* b) { return forward ? a->time < b->time : a->time > b->time; });
     Ref<Animation> self(this);
     const uint32_t generation = state.m_generation;
     for (const AnimationEvent* e : due) {
         if (gameObject()->SendMessage(e->functionName, e->argument) == 0) {
             static std::set<std::string> warned;
             if (warned.insert(clip->name + "/" + e->functionName).second)
-                Debug::LogWarning("animation event \"{}\" of clip \"{}\" has no receiver on \"{}\"", e->functionName,
-                                  clip->name, gameObject()->name());
+                Debug::LogWarning("animation event \"{}\" of clip \"{}\" has no receiver on \"{}\"",
+                                  e->functionName, clip->name, gameObject()->name());
         }
         // An event may stop the clip, or destroy or deactivate the object.
-        if (!self || !state.enabled || state.m_generation != generation || !gameObject()->activeInHierarchy()) return;
+        if (!self || !state.enabled || state.m_generation != generation || !gameObject()->activeInHierarchy())
+            return;
     }
 }
 
@@ -125,10 +137,12 @@ void Animation::Advance(float dt) {
     // By index, since an event may add a clip (which would move iterators).
     std::vector<std::pair<size_t, uint32_t>> playing;
     for (size_t i = 0; i < m_states.size(); ++i)
-        if (m_states[i].enabled && m_states[i].clip) playing.emplace_back(i, m_states[i].m_generation);
+        if (m_states[i].enabled && m_states[i].clip)
+            playing.emplace_back(i, m_states[i].m_generation);
     for (auto [i, generation] : playing) {
         AnimationState& state = m_states[i];
-        if (!state.enabled || state.m_generation != generation) continue;
+        if (!state.enabled || state.m_generation != generation)
+            continue;
         const float len = state.length();
         const bool forward = state.speed >= 0.f;
         const float prev = state.m_time;
@@ -142,7 +156,8 @@ void Animation::Advance(float dt) {
         bool finished = false;
         if (state.wrapMode == WrapMode::Loop && len > 0.f) {
             next = std::fmod(raw, len);
-            if (next < 0.f) next += len;
+            if (next < 0.f)
+                next += len;
         } else {
             next = std::clamp(raw, 0.f, len);
             finished = state.wrapMode == WrapMode::Once && (forward ? raw >= len : raw <= 0.f);

@@ -11,18 +11,23 @@
 namespace engine {
 
 float AnimationClip::length() const {
-    if (m_length) return *m_length;
+    if (m_length)
+        return *m_length;
     float end = 0.f;
-    for (auto& t : floatTracks) end = std::max(end, t.curve.length());
+    for (auto& t : floatTracks)
+        end = std::max(end, t.curve.length());
     for (auto& t : textTracks)
-        if (!t.keys.empty()) end = std::max(end, t.keys.back().time);
-    for (auto& e : events) end = std::max(end, e.time);
+        if (!t.keys.empty())
+            end = std::max(end, t.keys.back().time);
+    for (auto& e : events)
+        end = std::max(end, e.time);
     return end;
 }
 
 namespace {
 GameObject* Resolve(GameObject& root, const std::string& path) {
-    if (path.empty()) return &root;
+    if (path.empty())
+        return &root;
     Transform* t = root.transform()->Find(path);
     return t ? t->gameObject() : nullptr;
 }
@@ -32,16 +37,20 @@ void AnimationClip::Sample(GameObject& root, float time) const {
     for (const FloatTrack& track : floatTracks) {
         GameObject* target = Resolve(root, track.path);
         const auto* setter = AnimationProperties::FindFloat(track.property);
-        if (target && setter) (*setter)(*target, track.curve.Evaluate(time));
+        if (target && setter)
+            (*setter)(*target, track.curve.Evaluate(time));
     }
     for (const TextTrack& track : textTracks) {
-        if (track.keys.empty()) continue;
+        if (track.keys.empty())
+            continue;
         GameObject* target = Resolve(root, track.path);
         const auto* setter = AnimationProperties::FindText(track.property);
-        if (!target || !setter) continue;
+        if (!target || !setter)
+            continue;
         const TextTrack::Key* current = &track.keys.front();
         for (const auto& key : track.keys)
-            if (key.time <= time) current = &key;
+            if (key.time <= time)
+                current = &key;
         (*setter)(*target, current->value);
     }
 }
@@ -49,44 +58,59 @@ void AnimationClip::Sample(GameObject& root, float time) const {
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json) {
     auto clip = std::make_shared<AnimationClip>();
     try {
-        if (!json.is_object()) throw std::runtime_error("not an object");
+        if (!json.is_object())
+            throw std::runtime_error("not an object");
         clip->name = json.value("name", "");
-        if (json.contains("length")) clip->SetLength(json.at("length").get<float>());
+        if (json.contains("length"))
+            clip->SetLength(json.at("length").get<float>());
         const std::string wrap = json.value("wrap", "once");
-        clip->wrapMode = wrap == "loop" ? WrapMode::Loop : wrap == "clampForever" ? WrapMode::ClampForever : WrapMode::Once;
+        clip->wrapMode = wrap == "loop"           ? WrapMode::Loop
+                         : wrap == "clampForever" ? WrapMode::ClampForever
+                                                  : WrapMode::Once;
         auto interp = [](const std::string& s) {
-            if (s == "constant") return KeyInterpolation::Constant;
-            if (s == "easeInOut") return KeyInterpolation::EaseInOut;
-            if (s == "easeIn") return KeyInterpolation::EaseIn;
-            if (s == "easeOut") return KeyInterpolation::EaseOut;
+            if (s == "constant")
+                return KeyInterpolation::Constant;
+            if (s == "easeInOut")
+                return KeyInterpolation::EaseInOut;
+            if (s == "easeIn")
+                return KeyInterpolation::EaseIn;
+            if (s == "easeOut")
+                return KeyInterpolation::EaseOut;
             return KeyInterpolation::Linear;
         };
         for (const auto& t : json.value("tracks", nlohmann::json::array())) {
             FloatTrack track{t.value("path", ""), t.at("property").get<std::string>(), {}};
             std::vector<Keyframe> keys;
             for (const auto& k : t.at("keys"))
-                keys.emplace_back(k.at(0).get<float>(), k.at(1).get<float>(),
-                                  k.size() > 2 ? interp(k.at(2).get<std::string>()) : KeyInterpolation::Linear);
+                keys.emplace_back(
+                    k.at(0).get<float>(), k.at(1).get<float>(),
+                    k.size() > 2 ? interp(k.at(2).get<std::string>()) : KeyInterpolation::Linear);
             track.curve = AnimationCurve(std::move(keys));
             clip->floatTracks.push_back(std::move(track));
         }
         for (const auto& t : json.value("textTracks", nlohmann::json::array())) {
             TextTrack track{t.value("path", ""), t.at("property").get<std::string>(), {}};
-            for (const auto& k : t.at("keys")) track.keys.push_back({k.at(0).get<float>(), k.at(1).get<std::string>()});
-            std::stable_sort(track.keys.begin(), track.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
+            for (const auto& k : t.at("keys"))
+                track.keys.push_back({k.at(0).get<float>(), k.at(1).get<std::string>()});
+            std::stable_sort(track.keys.begin(), track.keys.end(),
+                             [](auto& a, auto& b) { return a.time < b.time; });
             clip->textTracks.push_back(std::move(track));
         }
         for (const auto& e : json.value("events", nlohmann::json::array())) {
             AnimationEvent ev;
             ev.time = e.at("time").get<float>();
             ev.functionName = e.at("function").get<std::string>();
-            if (e.contains("int")) ev.argument = e.at("int").get<int>();
-            if (e.contains("float")) ev.argument = e.at("float").get<float>();
-            if (e.contains("string")) ev.argument = e.at("string").get<std::string>();
+            if (e.contains("int"))
+                ev.argument = e.at("int").get<int>();
+            if (e.contains("float"))
+                ev.argument = e.at("float").get<float>();
+            if (e.contains("string"))
+                ev.argument = e.at("string").get<std::string>();
             clip->events.push_back(std::move(ev));
         }
     } catch (const std::exception& e) {
-        Debug::LogError("animation clip \"{}\" is not readable: {}", json.is_object() ? json.value("name", "") : "", e.what());
+        Debug::LogError("animation clip \"{}\" is not readable: {}",
+                        json.is_object() ? json.value("name", "") : "", e.what());
         return nullptr;
     }
     return clip;
@@ -94,7 +118,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& resourcePath) {
     auto text = Resources::LoadText(resourcePath);
-    if (!text) return nullptr;
+    if (!text)
+        return nullptr;
     auto json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded()) {
         Debug::LogError("animation clip {} is not JSON", resourcePath);

@@ -1,10 +1,9 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Message.h"

@@ -17,7 +17,8 @@ struct Keyframe {
     float value = 0.f;
     KeyInterpolation interpolation = KeyInterpolation::Linear;
     Keyframe() = default;
-    Keyframe(float t, float v, KeyInterpolation i = KeyInterpolation::Linear) : time(t), value(v), interpolation(i) {}
+    Keyframe(float t, float v, KeyInterpolation i = KeyInterpolation::Linear)
+        : time(t), value(v), interpolation(i) {}
 };
 
 // A value over time, from keys sorted by time. Before the first key it holds

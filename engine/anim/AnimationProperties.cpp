@@ -24,11 +24,15 @@ struct Registry {
                 };
             }
         };
-        axis("localPosition", [](Transform& t) { return t.localPosition(); },
-             [](Transform& t, Vector3 v) { t.SetLocalPosition(v); });
-        axis("localScale", [](Transform& t) { return t.localScale(); }, [](Transform& t, Vector3 v) { t.SetLocalScale(v); });
-        axis("localEulerAngles", [](Transform& t) { return t.localEulerAngles(); },
-             [](Transform& t, Vector3 v) { t.SetLocalEulerAngles(v); });
+        axis(
+            "localPosition", [](Transform& t) { return t.localPosition(); },
+            [](Transform& t, Vector3 v) { t.SetLocalPosition(v); });
+        axis(
+            "localScale", [](Transform& t) { return t.localScale(); },
+            [](Transform& t, Vector3 v) { t.SetLocalScale(v); });
+        axis(
+            "localEulerAngles", [](Transform& t) { return t.localEulerAngles(); },
+            [](Transform& t, Vector3 v) { t.SetLocalEulerAngles(v); });
         floats["active"] = [](GameObject& go, float v) {
             go.SetActive(v >= 0.5f);
             return true;
@@ -37,7 +41,8 @@ struct Registry {
         for (int i = 0; i < 4; ++i) {
             floats[std::string("SpriteRenderer.color") + channels[i]] = [i](GameObject& go, float v) {
                 auto* sr = go.GetComponent<SpriteRenderer>();
-                if (!sr) return false;
+                if (!sr)
+                    return false;
                 Color c = sr->color();
                 (i == 0 ? c.r : i == 1 ? c.g : i == 2 ? c.b : c.a) = v;
                 sr->SetColor(c);
@@ -48,7 +53,8 @@ struct Registry {
         // graphics onto it.
         floats["alpha"] = [](GameObject& go, float v) {
             auto* sr = go.GetComponent<SpriteRenderer>();
-            if (!sr) return false;
+            if (!sr)
+                return false;
             sr->SetAlpha(v);
             return true;
         };
@@ -62,8 +68,12 @@ Registry& R() {
 
 }  // namespace
 
-void AnimationProperties::RegisterFloat(std::string name, FloatSetter setter) { R().floats[std::move(name)] = std::move(setter); }
-void AnimationProperties::RegisterText(std::string name, TextSetter setter) { R().texts[std::move(name)] = std::move(setter); }
+void AnimationProperties::RegisterFloat(std::string name, FloatSetter setter) {
+    R().floats[std::move(name)] = std::move(setter);
+}
+void AnimationProperties::RegisterText(std::string name, TextSetter setter) {
+    R().texts[std::move(name)] = std::move(setter);
+}
 
 const AnimationProperties::FloatSetter* AnimationProperties::FindFloat(std::string_view name) {
     auto it = R().floats.find(name);

@@ -33,13 +33,15 @@ Lists& L() {
 void AnimationSystem::Add(Behaviour* owner, FrameAnimated* animated) {
     auto& e = L().entries;
     for (auto& entry : e)
-        if (entry.owner.get() == owner) return;
+        if (entry.owner.get() == owner)
+            return;
     e.push_back({Ref<Behaviour>(owner), animated});
 }
 
 void AnimationSystem::Remove(Behaviour* owner) {
     auto& e = L().entries;
-    e.erase(std::remove_if(e.begin(), e.end(), [owner](const Entry& x) { return !x.owner || x.owner.get() == owner; }),
+    e.erase(std::remove_if(e.begin(), e.end(),
+                           [owner](const Entry& x) { return !x.owner || x.owner.get() == owner; }),
             e.end());
 }
 
@@ -48,7 +50,8 @@ void AnimationSystem::Advance(float deltaTime, float unscaledDeltaTime) {
     const auto entries = L().entries;
     for (const Entry& entry : entries) {
         Behaviour* b = entry.owner.get();
-        if (b && b->isActiveAndEnabled() && !b->IsDestroying()) entry.animated->AdvanceFrame(deltaTime, unscaledDeltaTime);
+        if (b && b->isActiveAndEnabled() && !b->IsDestroying())
+            entry.animated->AdvanceFrame(deltaTime, unscaledDeltaTime);
     }
 }
 

@@ -45,7 +45,8 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       m_startColor(other.m_startColor) {}
 
 void ParticleSystem::Awake() {
-    if (playOnAwake) Play();
+    if (playOnAwake)
+        Play();
 }
 
 void ParticleSystem::OnEnable() {
@@ -59,7 +60,8 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Play() {
-    if (m_playing) return;
+    if (m_playing)
+        return;
     m_playing = true;
     m_time = 0.f;
     m_delayLeft = startDelay;
@@ -69,17 +71,22 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clear) {
     m_playing = false;
-    if (clear) Clear();
+    if (clear)
+        Clear();
 }
 
-void ParticleSystem::Clear() { m_particles.clear(); }
+void ParticleSystem::Clear() {
+    m_particles.clear();
+}
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    for (int i = 0; i < count; ++i)
+        EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
-    if (static_cast<int>(m_particles.size()) >= maxParticles) return;
+    if (static_cast<int>(m_particles.size()) >= maxParticles)
+        return;
     Particle p;
     Vector3 local;
     Vector3 dir{0.f, 1.f, 0.f};
@@ -104,8 +111,8 @@ void ParticleSystem::EmitOne() {
             break;
         }
         case ParticleShape::Box:
-            local = {Random::Range(-boxSize.x * 0.5f, boxSize.x * 0.5f), Random::Range(-boxSize.y * 0.5f, boxSize.y * 0.5f),
-                     0.f};
+            local = {Random::Range(-boxSize.x * 0.5f, boxSize.x * 0.5f),
+                     Random::Range(-boxSize.y * 0.5f, boxSize.y * 0.5f), 0.f};
             break;
     }
     const float speed = Random::Range(startSpeedMin, startSpeedMax);
@@ -125,10 +132,13 @@ void ParticleSystem::EmitOne() {
     m_particles.push_back(p);
 }
 
-void ParticleSystem::AdvanceFrame(float dt, float) { Simulate(dt); }
+void ParticleSystem::AdvanceFrame(float dt, float) {
+    Simulate(dt);
+}
 
 void ParticleSystem::Simulate(float dt) {
-    if (dt <= 0.f) return;
+    if (dt <= 0.f)
+        return;
     // Age and move the living first, so particles born this step start at rest.
     const float fall = gravityModifier * kGravity * dt;
     for (Particle& p : m_particles) {
@@ -137,18 +147,22 @@ void ParticleSystem::Simulate(float dt) {
         p.position += p.velocity * dt;
         p.rotation += p.angularVelocity * dt;
     }
-    m_particles.erase(std::remove_if(m_particles.begin(), m_particles.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+    m_particles.erase(std::remove_if(m_particles.begin(), m_particles.end(),
+                                     [](const Particle& p) { return p.age >= p.lifetime; }),
                       m_particles.end());
 
-    if (!m_playing) return;
+    if (!m_playing)
+        return;
     if (m_delayLeft > 0.f) {
         m_delayLeft -= dt;
-        if (m_delayLeft > 0.f) return;
+        if (m_delayLeft > 0.f)
+            return;
         dt = -m_delayLeft;
         m_delayLeft = 0.f;
     }
     // Bursts may be set after the system started playing.
-    if (m_burstDone.size() != bursts.size()) m_burstDone.resize(bursts.size(), false);
+    if (m_burstDone.size() != bursts.size())
+        m_burstDone.resize(bursts.size(), false);
     // A cycle of no length would never end; it counts as a very short one.
     const float cycle = std::max(duration, 0.001f);
     float left = dt;
@@ -185,9 +199,11 @@ Vector3 ParticleSystem::ToWorld(Vector3 p) const {
 }
 
 bool ParticleSystem::GetWorldBounds(Rect& out) const {
-    if (m_particles.empty()) return false;
+    if (m_particles.empty())
+        return false;
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    const float scale = std::max(std::fabs(transform()->lossyScale().x), std::fabs(transform()->lossyScale().y));
+    const float scale =
+        std::max(std::fabs(transform()->lossyScale().x), std::fabs(transform()->lossyScale().y));
     for (const Particle& p : m_particles) {
         const Vector3 w = ToWorld(p.position);
         const float half = p.size * 0.75f * (simulationSpace == ParticleSpace::Local ? scale : 1.f);
@@ -212,9 +228,11 @@ void ParticleSystem::Submit(const RenderView& view, RenderQueue& queue) const {
     if (sprite) {
         const Vector2 s = sprite->size();
         const float m = std::max(s.x, s.y);
-        if (m > 0.f) aspect = {s.x / m, s.y / m};
+        if (m > 0.f)
+            aspect = {s.x / m, s.y / m};
     }
-    const float scale = simulationSpace == ParticleSpace::Local ? std::fabs(transform()->lossyScale().x) : 1.f;
+    const float scale =
+        simulationSpace == ParticleSpace::Local ? std::fabs(transform()->lossyScale().x) : 1.f;
     for (const Particle& p : m_particles) {
         const float t = p.lifetime > 0.f ? p.age / p.lifetime : 1.f;
         const float grow = sizeOverLifetime.empty() ? 1.f : sizeOverLifetime.Evaluate(t);

@@ -39,7 +39,7 @@ public:
     float startLifetimeMin = 1.f, startLifetimeMax = 1.f;
     float startSpeedMin = 2.f, startSpeedMax = 2.f;
     float startSizeMin = 0.3f, startSizeMax = 0.3f;
-    float startRotationMin = 0.f, startRotationMax = 0.f;  // degrees
+    float startRotationMin = 0.f, startRotationMax = 0.f;      // degrees
     float angularVelocityMin = 0.f, angularVelocityMax = 0.f;  // degrees a second
     // Multiplies the world's gravity (9.81 units a second squared, downwards).
     float gravityModifier = 0.f;

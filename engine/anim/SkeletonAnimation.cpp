@@ -9,7 +9,8 @@
 namespace engine {
 
 void SkeletonAnimation::WarnOnce(const std::string& what) {
-    if (what == m_lastWarning) return;
+    if (what == m_lastWarning)
+        return;
     m_lastWarning = what;
     Debug::LogWarning("\"{}\": {}", gameObject()->name(), what);
 }
@@ -34,7 +35,8 @@ bool SkeletonAnimation::SetAnimation(int track, std::string_view name, bool loop
         return false;
     }
     if (!Knows(m_skin, name)) {
-        WarnOnce("skin \"" + m_skin + "\" has no animation \"" + std::string(name) + "\"; keeping \"" + m_current.name + "\"");
+        WarnOnce("skin \"" + m_skin + "\" has no animation \"" + std::string(name) + "\"; keeping \"" +
+                 m_current.name + "\"");
         return false;
     }
     m_queue.clear();
@@ -54,19 +56,22 @@ bool SkeletonAnimation::AddAnimation(int track, std::string_view name, bool loop
         WarnOnce("skin \"" + m_skin + "\" has no animation \"" + std::string(name) + "\"");
         return false;
     }
-    if (m_current.name.empty()) return SetAnimation(0, name, loop);
+    if (m_current.name.empty())
+        return SetAnimation(0, name, loop);
     m_queue.push_back({std::string(name), loop, delay});
     return true;
 }
 
 bool SkeletonAnimation::IsComplete() const {
     const auto* anim = m_atlas ? m_atlas->GetAnimation(m_skin, m_current.name) : nullptr;
-    if (!anim || m_current.loop) return false;
+    if (!anim || m_current.loop)
+        return false;
     return m_time * anim->fps >= static_cast<float>(anim->frames.size());
 }
 
 void SkeletonAnimation::SetSortingOrder(int order) {
-    if (auto* r = GetComponent<SpriteRenderer>()) r->SetSortingOrder(order);
+    if (auto* r = GetComponent<SpriteRenderer>())
+        r->SetSortingOrder(order);
 }
 
 int SkeletonAnimation::sortingOrder() const {
@@ -77,7 +82,8 @@ int SkeletonAnimation::sortingOrder() const {
 void SkeletonAnimation::Show() {
     auto* renderer = GetComponent<SpriteRenderer>();
     const auto* anim = m_atlas ? m_atlas->GetAnimation(m_skin, m_current.name) : nullptr;
-    if (!renderer || !anim || anim->frames.empty()) return;
+    if (!renderer || !anim || anim->frames.empty())
+        return;
     const int count = static_cast<int>(anim->frames.size());
     const int frame = m_frame < count ? m_frame : count - 1;
     renderer->SetSprite(m_atlas->GetSprite(anim->frames[static_cast<size_t>(frame)]));
@@ -85,7 +91,8 @@ void SkeletonAnimation::Show() {
 
 void SkeletonAnimation::AdvanceFrame(float dt, float) {
     const auto* anim = m_atlas ? m_atlas->GetAnimation(m_skin, m_current.name) : nullptr;
-    if (!anim || anim->frames.empty() || anim->fps <= 0.f) return;
+    if (!anim || anim->frames.empty() || anim->fps <= 0.f)
+        return;
     m_time += dt * timeScale;
     const int count = static_cast<int>(anim->frames.size());
     const float length = static_cast<float>(count) / anim->fps;

@@ -12,7 +12,8 @@ void Tweener::Play(bool forward) {
     m_direction = forward ? 1 : -1;
     m_delayLeft = delay;
     SetEnabled(true);
-    if (isActiveAndEnabled()) AnimationSystem::Add(this, this);
+    if (isActiveAndEnabled())
+        AnimationSystem::Add(this, this);
 }
 
 void Tweener::ResetToBeginning() {
@@ -26,13 +27,18 @@ void Tweener::Sample(float factor, bool isFinished) {
     OnUpdate(curve.Evaluate(factor), isFinished);
 }
 
-void Tweener::OnEnable() { AnimationSystem::Add(this, this); }
-void Tweener::OnDisable() { AnimationSystem::Remove(this); }
+void Tweener::OnEnable() {
+    AnimationSystem::Add(this, this);
+}
+void Tweener::OnDisable() {
+    AnimationSystem::Remove(this);
+}
 
 void Tweener::Advance(float dt) {
     if (m_delayLeft > 0.f) {
         m_delayLeft -= dt;
-        if (m_delayLeft > 0.f) return;
+        if (m_delayLeft > 0.f)
+            return;
         dt = -m_delayLeft;  // the part of this frame after the delay counts
         m_delayLeft = 0.f;
     }
@@ -49,8 +55,10 @@ void Tweener::Advance(float dt) {
             }
             break;
         case TweenStyle::Loop:
-            if (m_factor > 1.f) m_factor -= std::floor(m_factor);
-            if (m_factor < 0.f) m_factor += std::ceil(-m_factor);
+            if (m_factor > 1.f)
+                m_factor -= std::floor(m_factor);
+            if (m_factor < 0.f)
+                m_factor += std::ceil(-m_factor);
             break;
         case TweenStyle::PingPong:
             if (m_factor > 1.f) {
@@ -65,7 +73,8 @@ void Tweener::Advance(float dt) {
     Sample(m_factor, finished);
     if (finished) {
         SetEnabled(false);
-        if (onFinished) onFinished();
+        if (onFinished)
+            onFinished();
     }
 }
 
@@ -77,9 +86,13 @@ void TweenPosition::OnUpdate(float v, bool) {
         transform()->SetLocalPosition(p);
 }
 
-void TweenScale::OnUpdate(float v, bool) { transform()->SetLocalScale(Vector3::LerpUnclamped(from, to, v)); }
+void TweenScale::OnUpdate(float v, bool) {
+    transform()->SetLocalScale(Vector3::LerpUnclamped(from, to, v));
+}
 
-void TweenRotation::OnUpdate(float v, bool) { transform()->SetLocalEulerAngles(Vector3::LerpUnclamped(from, to, v)); }
+void TweenRotation::OnUpdate(float v, bool) {
+    transform()->SetLocalEulerAngles(Vector3::LerpUnclamped(from, to, v));
+}
 
 void TweenAlpha::OnUpdate(float v, bool) {
     const auto* setter = AnimationProperties::FindFloat("alpha");

@@ -8,17 +8,23 @@ namespace engine {
 Behaviour::~Behaviour() {
     // Normally the end of the frame has signed it out already; this covers
     // any path that frees a behaviour another way, so nothing keeps pointing at it.
-    if (m_registered) World::Get().ForgetBehaviour(this);
-    if (m_hasRoutines) RoutineScheduler::StopAll(this);
+    if (m_registered)
+        World::Get().ForgetBehaviour(this);
+    if (m_hasRoutines)
+        RoutineScheduler::StopAll(this);
 }
 
 void Behaviour::SetEnabled(bool enabled) {
-    if (m_enabled == enabled) return;
+    if (m_enabled == enabled)
+        return;
     m_enabled = enabled;
-    if (gameObject()) World::Get().OnBehaviourEnabledChanged(this);
+    if (gameObject())
+        World::Get().OnBehaviourEnabledChanged(this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return m_enabled && gameObject() && gameObject()->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return m_enabled && gameObject() && gameObject()->activeInHierarchy();
+}
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!gameObject() || !gameObject()->activeInHierarchy() || IsDestroying()) {
@@ -34,7 +40,9 @@ void Behaviour::StopRoutine(RoutineHandle& handle) {
     handle = RoutineHandle();
 }
 
-void Behaviour::StopAllRoutines() { RoutineScheduler::StopAll(this); }
+void Behaviour::StopAllRoutines() {
+    RoutineScheduler::StopAll(this);
+}
 
 bool Behaviour::HandleMessage(std::string_view name, const MessageArg& arg) {
     for (auto& [exposed, call] : m_messages) {

@@ -52,8 +52,8 @@ protected:
     // answer for themselves.
     template <typename T>
     void ExposeMessage(std::string name, void (T::*method)()) {
-        m_messages.emplace_back(std::move(name),
-                                [method](Behaviour* b, const MessageArg&) { (static_cast<T*>(b)->*method)(); });
+        m_messages.emplace_back(
+            std::move(name), [method](Behaviour* b, const MessageArg&) { (static_cast<T*>(b)->*method)(); });
     }
     template <typename T, typename A>
     void ExposeMessage(std::string name, void (T::*method)(A)) {

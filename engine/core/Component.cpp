@@ -4,8 +4,14 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return m_gameObject ? m_gameObject->transform() : nullptr; }
-const std::string& Component::tag() const { return m_gameObject->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return m_gameObject->CompareTag(tag); }
+Transform* Component::transform() const {
+    return m_gameObject ? m_gameObject->transform() : nullptr;
+}
+const std::string& Component::tag() const {
+    return m_gameObject->tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return m_gameObject->CompareTag(tag);
+}
 
 }  // namespace engine

@@ -23,18 +23,27 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
-        case LogLevel::Info: break;
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
+        case LogLevel::Info:
+            break;
     }
     return "";
 }
 
 }  // namespace
 
-void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
+void Debug::Log(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
@@ -52,7 +61,8 @@ void Debug::Write(LogLevel level, std::string_view message) {
         listeners = s.listeners;
     }
     // Listeners run outside the lock so that they may log themselves.
-    for (auto& [id, listener] : listeners) listener(level, message);
+    for (auto& [id, listener] : listeners)
+        listener(level, message);
 }
 
 bool Debug::SetLogFile(const std::filesystem::path& path) {
@@ -62,7 +72,8 @@ bool Debug::SetLogFile(const std::filesystem::path& path) {
         std::fclose(s.file);
         s.file = nullptr;
     }
-    if (path.empty()) return true;
+    if (path.empty())
+        return true;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     s.file = std::fopen(path.c_str(), "a");

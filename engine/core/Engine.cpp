@@ -38,7 +38,8 @@ Loop& L() {
 template <typename List, typename... Args>
 void RunSystems(const List& list, Args... args) {
     const List copy = list;
-    for (auto& s : copy) s.fn(args...);
+    for (auto& s : copy)
+        s.fn(args...);
 }
 
 }  // namespace
@@ -59,7 +60,8 @@ void Engine::Frame(double unscaledSeconds) {
     }
 
     // The clocks.
-    if (unscaledSeconds < 0.0) unscaledSeconds = 0.0;
+    if (unscaledSeconds < 0.0)
+        unscaledSeconds = 0.0;
     ++Time::s_frameCount;
     Time::s_unscaledDeltaTime = static_cast<float>(unscaledSeconds);
     Time::s_realtime += unscaledSeconds;
@@ -84,8 +86,10 @@ void Engine::Frame(double unscaledSeconds) {
         RoutineScheduler::ResumePhase(RoutineScheduler::Phase::FixedStep);
     }
     // A frame too long for eight steps drops the rest instead of snowballing.
-    if (steps == kMaxFixedStepsPerFrame && loop.accumulator >= step) loop.accumulator = 0.0;
-    if (loop.accumulator < 0.0) loop.accumulator = 0.0;
+    if (steps == kMaxFixedStepsPerFrame && loop.accumulator >= step)
+        loop.accumulator = 0.0;
+    if (loop.accumulator < 0.0)
+        loop.accumulator = 0.0;
     loop.stepsLastFrame = steps;
 
     // 3. Update and routines.
@@ -129,17 +133,24 @@ int Engine::AddRenderSystem(RenderSystem system) {
 void Engine::RemoveSystem(int id) {
     Loop& loop = L();
     auto drop = [id](auto& list) {
-        list.erase(std::remove_if(list.begin(), list.end(), [id](auto& s) { return s.id == id; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [id](auto& s) { return s.id == id; }),
+                   list.end());
     };
     drop(loop.fixed);
     drop(loop.frame);
     drop(loop.render);
 }
 
-void Engine::NotifyApplicationPause(bool paused) { L().notifications.emplace_back(true, paused); }
-void Engine::NotifyApplicationFocus(bool focused) { L().notifications.emplace_back(false, focused); }
+void Engine::NotifyApplicationPause(bool paused) {
+    L().notifications.emplace_back(true, paused);
+}
+void Engine::NotifyApplicationFocus(bool focused) {
+    L().notifications.emplace_back(false, focused);
+}
 
-int Engine::fixedStepsLastFrame() { return L().stepsLastFrame; }
+int Engine::fixedStepsLastFrame() {
+    return L().stepsLastFrame;
+}
 
 void Engine::Reset() {
     World::Get().Shutdown();

@@ -22,7 +22,9 @@ public:
     template <typename T, typename M>
     static Delegate Bind(T* object, M T::*method) {
         Delegate d;
-        d.m_fn = [object, method](Args... args) -> R { return (object->*method)(std::forward<Args>(args)...); };
+        d.m_fn = [object, method](Args... args) -> R {
+            return (object->*method)(std::forward<Args>(args)...);
+        };
         d.m_target = object;
         d.m_methodType = &typeid(method);
         static_assert(sizeof(method) <= sizeof(d.m_method));
@@ -50,9 +52,12 @@ public:
     R operator()(Args... args) const { return m_fn(std::forward<Args>(args)...); }
 
     friend bool operator==(const Delegate& a, const Delegate& b) {
-        if (a.m_token || b.m_token) return a.m_token == b.m_token;
-        if (a.m_target != b.m_target || a.m_methodType == nullptr || b.m_methodType == nullptr) return false;
-        if (*a.m_methodType != *b.m_methodType) return false;
+        if (a.m_token || b.m_token)
+            return a.m_token == b.m_token;
+        if (a.m_target != b.m_target || a.m_methodType == nullptr || b.m_methodType == nullptr)
+            return false;
+        if (*a.m_methodType != *b.m_methodType)
+            return false;
         return std::memcmp(a.m_method, b.m_method, sizeof(a.m_method)) == 0;
     }
 
@@ -108,7 +113,8 @@ public:
 
     void Invoke(Args... args) const {
         const std::vector<Handler> snapshot = m_handlers;
-        for (const Handler& h : snapshot) h(args...);
+        for (const Handler& h : snapshot)
+            h(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 

@@ -8,7 +8,8 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {}
 
 GameObject::~GameObject() {
     // Components go in reverse order of creation; the transform last.
-    while (!m_components.empty()) m_components.pop_back();
+    while (!m_components.empty())
+        m_components.pop_back();
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -25,37 +26,45 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, Component::C
 }
 
 void GameObject::SetActive(bool active) {
-    if (m_activeSelf == active) return;
+    if (m_activeSelf == active)
+        return;
     m_activeSelf = active;
     Transform* parent = m_transform->parent();
     World::Get().OnActivationChanged(this, parent ? parent->gameObject()->activeInHierarchy() : true);
 }
 
-void GameObject::UpdateActiveInHierarchy(bool parentActive) { World::Get().OnActivationChanged(this, parentActive); }
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    World::Get().OnActivationChanged(this, parentActive);
+}
 
 int GameObject::SendMessage(std::string_view name, const MessageArg& arg) {
-    if (!m_activeInHierarchy || IsDestroying()) return 0;
+    if (!m_activeInHierarchy || IsDestroying())
+        return 0;
     int answered = 0;
     // A handler may add components; walk over a snapshot of the behaviours.
     std::vector<Behaviour*> behaviours;
     for (auto& c : m_components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+            behaviours.push_back(b);
     for (Behaviour* b : behaviours)
-        if (b->HandleMessage(name, arg)) ++answered;
+        if (b->HandleMessage(name, arg))
+            ++answered;
     return answered;
 }
 
 GameObject* GameObject::Find(std::string_view name) {
     for (Scene* scene : World::Get().loadedScenes())
         for (auto& go : scene->objects())
-            if (go->activeInHierarchy() && !go->IsDestroying() && go->name() == name) return go.get();
+            if (go->activeInHierarchy() && !go->IsDestroying() && go->name() == name)
+                return go.get();
     return nullptr;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (Scene* scene : World::Get().loadedScenes())
         for (auto& go : scene->objects())
-            if (go->activeInHierarchy() && !go->IsDestroying() && go->CompareTag(tag)) return go.get();
+            if (go->activeInHierarchy() && !go->IsDestroying() && go->CompareTag(tag))
+                return go.get();
     return nullptr;
 }
 

@@ -44,23 +44,28 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         return out;
     }
     // Depth first, this object first.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !m_activeInHierarchy) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+        if (!includeInactive && !m_activeInHierarchy)
+            return nullptr;
+        if (T* t = GetComponent<T>())
+            return t;
         for (Transform* child : m_transform->children())
-            if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <typename T>
@@ -71,8 +76,10 @@ public:
     }
     template <typename T>
     T* GetComponentInParent() const {
-        for (const GameObject* go = this; go; go = go->m_transform->parent() ? go->m_transform->parent()->gameObject() : nullptr)
-            if (T* t = go->GetComponent<T>()) return t;
+        for (const GameObject* go = this; go;
+             go = go->m_transform->parent() ? go->m_transform->parent()->gameObject() : nullptr)
+            if (T* t = go->GetComponent<T>())
+                return t;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
@@ -93,9 +100,11 @@ private:
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !m_activeInHierarchy) return;
+        if (!includeInactive && !m_activeInHierarchy)
+            return;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         for (Transform* child : m_transform->children())
             child->gameObject()->template CollectInChildren<T>(out, includeInactive);
     }
@@ -123,13 +132,13 @@ void RegisterBehaviour(Behaviour* b, bool fixedUpdate, bool update, bool lateUpd
 // Only behaviours that declare a callback are put on that callback's list, so
 // a thousand objects without an Update cost nothing per frame. A callback
 // declared private in a subclass cannot be inspected and counts as declared.
-#define SKYHOP_DECLARES_CALLBACK(Name)                                                         \
-    template <typename T>                                                                      \
-    constexpr bool Declares##Name() {                                                          \
-        if constexpr (requires { &T::Name; })                                                  \
-            return !std::is_same_v<decltype(&T::Name), void (::engine::Behaviour::*)()>;       \
-        else                                                                                   \
-            return true;                                                                       \
+#define SKYHOP_DECLARES_CALLBACK(Name)                                                   \
+    template <typename T>                                                                \
+    constexpr bool Declares##Name() {                                                    \
+        if constexpr (requires { &T::Name; })                                            \
+            return !std::is_same_v<decltype(&T::Name), void (::engine::Behaviour::*)()>; \
+        else                                                                             \
+            return true;                                                                 \
     }
 SKYHOP_DECLARES_CALLBACK(FixedUpdate)
 SKYHOP_DECLARES_CALLBACK(Update)
@@ -144,7 +153,8 @@ T* GameObject::AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
     Component::Cloner cloner = nullptr;
-    if constexpr (std::is_copy_constructible_v<T>) cloner = &detail::CloneAs<T>;
+    if constexpr (std::is_copy_constructible_v<T>)
+        cloner = &detail::CloneAs<T>;
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         detail::RegisterBehaviour(raw, detail::DeclaresFixedUpdate<T>(), detail::DeclaresUpdate<T>(),
                                   detail::DeclaresLateUpdate<T>());

@@ -11,7 +11,8 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     // Applied to a vector: z first, then x, then y.
-    return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) * AngleAxis(zDeg, Vector3::forward());
+    return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) *
+           AngleAxis(zDeg, Vector3::forward());
 }
 
 Vector3 Quaternion::operator*(Vector3 v) const {
@@ -23,8 +24,10 @@ Vector3 Quaternion::operator*(Vector3 v) const {
 namespace {
 float WrapDegrees(float a) {
     a = std::fmod(a, 360.f);
-    if (a < 0.f) a += 360.f;
-    if (a >= 359.9999f) a = 0.f;
+    if (a < 0.f)
+        a += 360.f;
+    if (a >= 359.9999f)
+        a = 0.f;
     return a;
 }
 }  // namespace
@@ -83,7 +86,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 4; ++col) {
             float s = 0.f;
-            for (int k = 0; k < 4; ++k) s += at(row, k) * o.at(k, col);
+            for (int k = 0; k < 4; ++k)
+                s += at(row, k) * o.at(k, col);
             r.at(row, col) = s;
         }
     }
@@ -97,7 +101,8 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
 }
 
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
-    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
+    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z,
+            at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
             at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
 }
 

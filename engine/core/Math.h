@@ -17,13 +17,16 @@ struct Mathf {
     static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
     static float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.f; }
     static float MoveTowards(float current, float target, float maxDelta) {
-        if (std::fabs(target - current) <= maxDelta) return target;
+        if (std::fabs(target - current) <= maxDelta)
+            return target;
         return current + (target > current ? maxDelta : -maxDelta);
     }
     static bool Approximately(float a, float b) {
         return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.f);
     }
-    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.f, length); }
+    static float Repeat(float t, float length) {
+        return Clamp(t - std::floor(t / length) * length, 0.f, length);
+    }
     static float PingPong(float t, float length) {
         t = Repeat(t, length * 2.f);
         return length - std::fabs(t - length);
@@ -99,12 +102,17 @@ struct Vector3 {
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistance) {
         Vector3 d = target - current;
         float m = d.magnitude();
-        if (m <= maxDistance || m == 0.f) return target;
+        if (m <= maxDistance || m == 0.f)
+            return target;
         return current + d / m * maxDistance;
     }
 };
-inline Vector3 operator*(float s, Vector3 v) { return v * s; }
-inline Vector2 operator*(float s, Vector2 v) { return v * s; }
+inline Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
+inline Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 struct Vector4 {
     float x = 0.f, y = 0.f, z = 0.f, w = 0.f;

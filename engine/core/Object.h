@@ -89,7 +89,8 @@ private:
         const detail::CloneMap* map = detail::CurrentCloneMap();
         if (map && slot) {
             auto it = map->find(slot.get());
-            if (it != map->end()) return it->second;
+            if (it != map->end())
+                return it->second;
         }
         return slot;
     }

@@ -15,21 +15,29 @@ std::map<std::string, Prefabs::Builder, std::less<>>& Registry() {
 
 void CollectTree(const GameObject* go, std::vector<const GameObject*>& out) {
     out.push_back(go);
-    for (Transform* child : go->transform()->children()) CollectTree(child->gameObject(), out);
+    for (Transform* child : go->transform()->children())
+        CollectTree(child->gameObject(), out);
 }
 }  // namespace
 
-void Prefabs::Register(const std::string& path, Builder builder) { Registry()[path] = std::move(builder); }
+void Prefabs::Register(const std::string& path, Builder builder) {
+    Registry()[path] = std::move(builder);
+}
 
-bool Prefabs::Has(std::string_view path) { return Registry().find(path) != Registry().end(); }
+bool Prefabs::Has(std::string_view path) {
+    return Registry().find(path) != Registry().end();
+}
 
 std::vector<std::string> Prefabs::Paths() {
     std::vector<std::string> out;
-    for (auto& [path, builder] : Registry()) out.push_back(path);
+    for (auto& [path, builder] : Registry())
+        out.push_back(path);
     return out;
 }
 
-void Prefabs::Clear() { Registry().clear(); }
+void Prefabs::Clear() {
+    Registry().clear();
+}
 
 GameObject* Prefabs::Instantiate(std::string_view path, Transform* parent) {
     auto it = Registry().find(path);
@@ -39,12 +47,14 @@ GameObject* Prefabs::Instantiate(std::string_view path, Transform* parent) {
     }
     World::ConstructionScope scope;
     GameObject* root = it->second();
-    if (root && parent) root->transform()->SetParent(parent, false);
+    if (root && parent)
+        root->transform()->SetParent(parent, false);
     return root;
 }
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
-    if (!original) return nullptr;
+    if (!original)
+        return nullptr;
     World& world = World::Get();
     std::vector<const GameObject*> tree;
     CollectTree(original, tree);
@@ -54,7 +64,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     detail::CloneMap map;
     for (const GameObject* go : tree) {
         map.emplace(go->slot().get(), std::make_shared<detail::ObjectSlot>());
-        for (auto& c : go->components()) map.emplace(c->slot().get(), std::make_shared<detail::ObjectSlot>());
+        for (auto& c : go->components())
+            map.emplace(c->slot().get(), std::make_shared<detail::ObjectSlot>());
     }
 
     World::ConstructionScope scope;
@@ -63,14 +74,18 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     GameObject* rootCopy = nullptr;
     for (const GameObject* go : tree) {
         Transform* parentCopy = nullptr;
-        if (go != original) parentCopy = copies.at(go->transform()->parent()->gameObject())->transform();
+        if (go != original)
+            parentCopy = copies.at(go->transform()->parent()->gameObject())->transform();
         GameObject* copy = world.CloneObjectShell(go, parentCopy, map);
         copies[go] = copy;
-        if (!rootCopy) rootCopy = copy;
+        if (!rootCopy)
+            rootCopy = copy;
         for (auto& c : go->components()) {
-            if (c.get() == go->transform()) continue;
+            if (c.get() == go->transform())
+                continue;
             if (!world.CloneComponentInto(*c, copy)) {
-                Debug::LogWarning("\"{}\": a component cannot be copied and was left out of the copy", go->name());
+                Debug::LogWarning("\"{}\": a component cannot be copied and was left out of the copy",
+                                  go->name());
             }
         }
     }
@@ -89,7 +104,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 }
 
 void DontDestroyOnLoad(GameObject* object) {
-    if (object) World::Get().MoveToPersistent(object);
+    if (object)
+        World::Get().MoveToPersistent(object);
 }
 
 }  // namespace engine

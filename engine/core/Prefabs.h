@@ -26,7 +26,8 @@ public:
 // A copy of an object tree: components are copied, and references that point
 // inside the tree point into the copy. Components that cannot be copied are
 // left out with a log line.
-GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
 
 // Moves the object's whole tree to the process-lifetime scene.
 void DontDestroyOnLoad(GameObject* object);

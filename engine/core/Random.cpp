@@ -3,7 +3,9 @@
 namespace engine {
 
 namespace {
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 // splitmix32 spreads a small seed over the whole state.
 uint32_t SplitMix(uint32_t& x) {
@@ -17,7 +19,8 @@ uint32_t SplitMix(uint32_t& x) {
 void Random::InitState(uint32_t seed) {
     s_seed = seed;
     uint32_t x = seed;
-    for (auto& word : s_state) word = SplitMix(x);
+    for (auto& word : s_state)
+        word = SplitMix(x);
 }
 
 uint32_t Random::NextUInt() {
@@ -34,7 +37,8 @@ uint32_t Random::NextUInt() {
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Multiply-shift maps 32 random bits onto the span without modulo bias worth noticing.
     const uint64_t r = (static_cast<uint64_t>(NextUInt()) * span) >> 32;

@@ -47,7 +47,8 @@ Scheduler& S() {
 }
 
 void Free(RoutineState* state) {
-    if (state->freeing) return;
+    if (state->freeing)
+        return;
     Scheduler& s = S();
     const uint64_t id = state->id;
     // Destroying the root frame destroys the nested routines it is awaiting;
@@ -55,7 +56,8 @@ void Free(RoutineState* state) {
     state->freeing = true;
     state->running = true;
     Routine::Handle root = std::exchange(state->root, {});
-    if (root) root.destroy();
+    if (root)
+        root.destroy();
     s.states.erase(id);
     s.order.erase(std::remove(s.order.begin(), s.order.end(), id), s.order.end());
 }
@@ -66,7 +68,8 @@ void Resume(RoutineState* state) {
     state->running = true;
     state->leaf.resume();
     state->running = false;
-    if (state->finished || state->stopped) Free(state);
+    if (state->finished || state->stopped)
+        Free(state);
 }
 
 void Suspend(Routine::Handle h, WaitKind kind) {
@@ -82,15 +85,22 @@ bool IsDue(const RoutineState& st, RoutineScheduler::Phase phase) {
     using P = RoutineScheduler::Phase;
     const bool laterFrame = Time::frameCount() > st.suspendFrame;
     switch (st.wait) {
-        case WaitKind::FixedStep: return phase == P::FixedStep && S().fixedSteps > st.suspendFixedStep;
-        case WaitKind::EndOfFrame: return phase == P::EndOfFrame && (laterFrame || !st.suspendedInEndPhase);
-        case WaitKind::NextFrame: return phase == P::Update && laterFrame;
-        case WaitKind::Seconds: return phase == P::Update && laterFrame && Time::frameTimeAsDouble() >= st.until;
+        case WaitKind::FixedStep:
+            return phase == P::FixedStep && S().fixedSteps > st.suspendFixedStep;
+        case WaitKind::EndOfFrame:
+            return phase == P::EndOfFrame && (laterFrame || !st.suspendedInEndPhase);
+        case WaitKind::NextFrame:
+            return phase == P::Update && laterFrame;
+        case WaitKind::Seconds:
+            return phase == P::Update && laterFrame && Time::frameTimeAsDouble() >= st.until;
         case WaitKind::RealSeconds:
             return phase == P::Update && laterFrame && Time::realtimeSinceStartupAsDouble() >= st.until;
-        case WaitKind::Until: return phase == P::Update && laterFrame && st.predicate && st.predicate();
-        case WaitKind::While: return phase == P::Update && laterFrame && (!st.predicate || !st.predicate());
-        case WaitKind::None: return false;
+        case WaitKind::Until:
+            return phase == P::Update && laterFrame && st.predicate && st.predicate();
+        case WaitKind::While:
+            return phase == P::Update && laterFrame && (!st.predicate || !st.predicate());
+        case WaitKind::None:
+            return false;
     }
     return false;
 }
@@ -99,14 +109,16 @@ bool IsDue(const RoutineState& st, RoutineScheduler::Phase phase) {
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
-        if (m_handle) m_handle.destroy();
+        if (m_handle)
+            m_handle.destroy();
         m_handle = std::exchange(o.m_handle, {});
     }
     return *this;
 }
 
 Routine::~Routine() {
-    if (m_handle) m_handle.destroy();
+    if (m_handle)
+        m_handle.destroy();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -128,7 +140,8 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
         return p.parent;
     }
     // The outermost routine ended (or a nested one failed, which ends the whole routine).
-    if (state) state->finished = true;
+    if (state)
+        state->finished = true;
     return std::noop_coroutine();
 }
 
@@ -136,13 +149,20 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) {
     promise_type& child = m_handle.promise();
     child.parent = parent;
     child.state = parent.promise().state;
-    if (child.state) child.state->leaf = m_handle;
+    if (child.state)
+        child.state->leaf = m_handle;
     return m_handle;
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::NextFrame); }
-void EndOfFrame::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::EndOfFrame); }
-void FixedStep::await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::FixedStep); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    Suspend(h, WaitKind::NextFrame);
+}
+void EndOfFrame::await_suspend(Routine::Handle h) const {
+    Suspend(h, WaitKind::EndOfFrame);
+}
+void FixedStep::await_suspend(Routine::Handle h) const {
+    Suspend(h, WaitKind::FixedStep);
+}
 
 void Seconds::await_suspend(Routine::Handle h) const {
     Suspend(h, WaitKind::Seconds);
@@ -165,7 +185,8 @@ void While::await_suspend(Routine::Handle h) const {
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
-    if (!routine.valid()) return {};
+    if (!routine.valid())
+        return {};
     Scheduler& s = S();
     auto state = std::make_unique<RoutineState>();
     RoutineState* raw = state.get();
@@ -185,11 +206,14 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
 void RoutineScheduler::Stop(RoutineHandle handle, const Behaviour* owner) {
     Scheduler& s = S();
     auto it = s.states.find(handle.id);
-    if (it == s.states.end()) return;
+    if (it == s.states.end())
+        return;
     RoutineState* state = it->second.get();
     // A handle copied into a clone must not stop the original's routine.
-    if (owner && state->owner != owner) return;
-    if (state->freeing) return;
+    if (owner && state->owner != owner)
+        return;
+    if (state->freeing)
+        return;
     if (state->running) {
         // Stopped from inside itself: its frame is freed once it suspends.
         state->stopped = true;
@@ -202,26 +226,32 @@ void RoutineScheduler::StopAll(Behaviour* owner) {
     Scheduler& s = S();
     std::vector<uint64_t> ids;
     for (uint64_t id : s.order)
-        if (s.states[id]->owner == owner) ids.push_back(id);
-    for (uint64_t id : ids) Stop(RoutineHandle(id));
+        if (s.states[id]->owner == owner)
+            ids.push_back(id);
+    for (uint64_t id : ids)
+        Stop(RoutineHandle(id));
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle, const Behaviour* owner) {
     auto it = S().states.find(handle.id);
-    if (it == S().states.end() || (owner && it->second->owner != owner)) return false;
+    if (it == S().states.end() || (owner && it->second->owner != owner))
+        return false;
     return !it->second->stopped && !it->second->finished;
 }
 
 void RoutineScheduler::ResumePhase(Phase phase) {
     Scheduler& s = S();
-    if (phase == Phase::FixedStep) ++s.fixedSteps;
+    if (phase == Phase::FixedStep)
+        ++s.fixedSteps;
     s.inEndPhase = phase == Phase::EndOfFrame;
     const std::vector<uint64_t> snapshot = s.order;
     for (uint64_t id : snapshot) {
         auto it = s.states.find(id);
-        if (it == s.states.end()) continue;
+        if (it == s.states.end())
+            continue;
         RoutineState* state = it->second.get();
-        if (state->stopped || state->running) continue;
+        if (state->stopped || state->running)
+            continue;
         // A condition may stop its own routine (or deactivate its owner): it
         // counts as running while it is asked, so its frame outlives the question.
         state->running = true;
@@ -231,19 +261,23 @@ void RoutineScheduler::ResumePhase(Phase phase) {
             Free(state);
             continue;
         }
-        if (due) Resume(state);
+        if (due)
+            Resume(state);
     }
     s.inEndPhase = false;
 }
 
-size_t RoutineScheduler::ActiveCount() { return S().states.size(); }
+size_t RoutineScheduler::ActiveCount() {
+    return S().states.size();
+}
 
 void RoutineScheduler::Reset() {
     Scheduler& s = S();
     const std::vector<uint64_t> ids = s.order;
     for (uint64_t id : ids) {
         auto it = s.states.find(id);
-        if (it != s.states.end()) Free(it->second.get());
+        if (it != s.states.end())
+            Free(it->second.get());
     }
 }
 

@@ -24,12 +24,14 @@ bool Runtime::Start(const RuntimeConfig& config) {
         Debug::LogError("cannot create the data folder {}: {}", config.dataDir.string(), ec.message());
         ok = false;
     }
-    if (ok && config.logToFile) Debug::SetLogFile(config.dataDir / "skyhop.log");
+    if (ok && config.logToFile)
+        Debug::SetLogFile(config.dataDir / "skyhop.log");
     Resources::SetRoot(config.assetsDir);
     Settings::Load(config.assetsDir / "settings.json");
     PlayerPrefs::Open(config.dataDir / "prefs.json");
-    const uint32_t seed = config.seed ? *config.seed
-                                      : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint32_t seed =
+        config.seed ? *config.seed
+                    : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
     return ok;
 }
@@ -39,6 +41,8 @@ void Runtime::Stop() {
     Debug::SetLogFile({});
 }
 
-const RuntimeConfig& Runtime::config() { return g_config; }
+const RuntimeConfig& Runtime::config() {
+    return g_config;
+}
 
 }  // namespace engine

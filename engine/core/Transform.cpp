@@ -15,10 +15,13 @@ uint64_t g_transformVersion = 1;
 void Transform::MarkDirty() {
     m_worldDirty = true;
     m_version = ++g_transformVersion;
-    for (Transform* child : m_children) child->MarkDirty();
+    for (Transform* child : m_children)
+        child->MarkDirty();
 }
 
-uint64_t Transform::version() const { return m_version; }
+uint64_t Transform::version() const {
+    return m_version;
+}
 
 void Transform::SetLocalPosition(Vector3 p) {
     m_localPosition = p;
@@ -60,7 +63,9 @@ void Transform::SetPosition(Vector3 worldPosition) {
     SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
-Quaternion Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
+Quaternion Transform::rotation() const {
+    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+}
 
 void Transform::SetRotation(Quaternion worldRotation) {
     SetLocalRotation(m_parent ? m_parent->rotation().Inverse() * worldRotation : worldRotation);
@@ -72,25 +77,29 @@ Vector3 Transform::lossyScale() const {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return const_cast<Transform*>(t);
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->m_parent)
-        if (t == ancestor) return true;
+        if (t == ancestor)
+            return true;
     return false;
 }
 
 void Transform::DetachFromParent() {
-    if (!m_parent) return;
+    if (!m_parent)
+        return;
     auto& siblings = m_parent->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_parent = nullptr;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == m_parent) return;
+    if (parent == m_parent)
+        return;
     if (parent && parent->IsChildOf(this)) {
         Debug::LogError("\"{}\" cannot become a child of its own descendant", gameObject()->name());
         return;
@@ -101,11 +110,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     DetachFromParent();
     m_parent = parent;
-    if (parent) parent->m_children.push_back(this);
+    if (parent)
+        parent->m_children.push_back(this);
 
     World& world = World::Get();
     Scene* targetScene = parent ? parent->gameObject()->scene() : gameObject()->scene();
-    if (targetScene != gameObject()->scene()) world.MoveTree(gameObject(), targetScene);
+    if (targetScene != gameObject()->scene())
+        world.MoveTree(gameObject(), targetScene);
 
     if (worldPositionStays) {
         m_localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
@@ -113,14 +124,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         m_hasEulerHint = false;
         const Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
         auto safeDiv = [](float a, float b) { return b != 0.f ? a / b : a; };
-        m_localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        m_localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
+                        safeDiv(worldScale.z, ps.z)};
     }
     MarkDirty();
     gameObject()->UpdateActiveInHierarchy(parent ? parent->gameObject()->activeInHierarchy() : true);
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
+    if (index < 0 || index >= childCount())
+        return nullptr;
     return m_children[static_cast<size_t>(index)];
 }
 
@@ -128,7 +141,8 @@ int Transform::GetSiblingIndex() const {
     if (!m_parent) {
         const auto roots = gameObject()->scene()->GetRootGameObjects();
         for (size_t i = 0; i < roots.size(); ++i)
-            if (roots[i] == gameObject()) return static_cast<int>(i);
+            if (roots[i] == gameObject())
+                return static_cast<int>(i);
         return 0;
     }
     const auto& s = m_parent->m_children;
@@ -136,7 +150,8 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!m_parent) return;  // root order is creation order
+    if (!m_parent)
+        return;  // root order is creation order
     auto& s = m_parent->m_children;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
@@ -145,7 +160,8 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    if (m_parent) SetSiblingIndex(static_cast<int>(m_parent->m_children.size()));
+    if (m_parent)
+        SetSiblingIndex(static_cast<int>(m_parent->m_children.size()));
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -159,7 +175,8 @@ Transform* Transform::Find(std::string_view path) const {
                 next = child;
                 break;
             }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         current = next;
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     }

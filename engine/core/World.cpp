@@ -14,13 +14,15 @@ namespace {
 // Depth first, parent before children.
 void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
-    for (Transform* child : go->transform()->children()) CollectTree(child->gameObject(), out);
+    for (Transform* child : go->transform()->children())
+        CollectTree(child->gameObject(), out);
 }
 
 std::vector<Behaviour*> BehavioursOf(const GameObject* go) {
     std::vector<Behaviour*> out;
     for (auto& c : go->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back(b);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+            out.push_back(b);
     return out;
 }
 
@@ -46,13 +48,18 @@ World::~World() {
     m_persistent.reset();
 }
 
-std::vector<Scene*> World::loadedScenes() const { return {m_active.get(), m_persistent.get()}; }
+std::vector<Scene*> World::loadedScenes() const {
+    return {m_active.get(), m_persistent.get()};
+}
 
-World::ConstructionScope::ConstructionScope() { ++World::Get().m_constructionDepth; }
+World::ConstructionScope::ConstructionScope() {
+    ++World::Get().m_constructionDepth;
+}
 
 World::ConstructionScope::~ConstructionScope() {
     World& w = World::Get();
-    if (--w.m_constructionDepth == 0) w.FlushConstruction();
+    if (--w.m_constructionDepth == 0)
+        w.FlushConstruction();
 }
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
@@ -65,23 +72,29 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     go->m_transform = transform.get();
     go->m_components.push_back(std::move(transform));
     scene->m_objects.push_back(std::move(owned));
-    if (parent) go->m_transform->SetParent(parent, false);
+    if (parent)
+        go->m_transform->SetParent(parent, false);
     return go;
 }
 
 void World::OnComponentAttached(GameObject* go, Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
-    if (!b) return;
+    if (!b)
+        return;
     m_behaviours.push_back(b);
-    if (b->m_hasFixedUpdate) m_fixedList.push_back(b);
-    if (b->m_hasUpdate) m_updateList.push_back(b);
-    if (b->m_hasLateUpdate) m_lateList.push_back(b);
+    if (b->m_hasFixedUpdate)
+        m_fixedList.push_back(b);
+    if (b->m_hasUpdate)
+        m_updateList.push_back(b);
+    if (b->m_hasLateUpdate)
+        m_lateList.push_back(b);
     b->m_registered = true;
     if (go->IsDestroying()) {
         b->m_destroying = true;  // added while its object is going: it goes too, unwoken
         return;
     }
-    if (!go->activeInHierarchy()) return;
+    if (!go->activeInHierarchy())
+        return;
     WakeOrQueue(b);
 }
 
@@ -96,14 +109,17 @@ void World::WakeOrQueue(Behaviour* b) {
 }
 
 void World::Awaken(Behaviour* b) {
-    if (b->m_awoken || b->IsDestroying()) return;
+    if (b->m_awoken || b->IsDestroying())
+        return;
     b->m_awoken = true;
     b->Awake();
 }
 
 void World::Enable(Behaviour* b) {
-    if (b->m_enableCalled || !b->m_enabled || b->IsDestroying()) return;
-    if (!b->gameObject()->activeInHierarchy()) return;
+    if (b->m_enableCalled || !b->m_enabled || b->IsDestroying())
+        return;
+    if (!b->gameObject()->activeInHierarchy())
+        return;
     b->m_enableCalled = true;
     b->OnEnable();
     if (!b->m_started && !b->m_startQueued) {
@@ -113,7 +129,8 @@ void World::Enable(Behaviour* b) {
 }
 
 void World::Disable(Behaviour* b) {
-    if (!b->m_enableCalled) return;
+    if (!b->m_enableCalled)
+        return;
     b->m_enableCalled = false;
     b->OnDisable();
 }
@@ -124,7 +141,8 @@ void World::FlushConstruction() {
         std::vector<Behaviour*> queue;
         queue.swap(m_constructionQueue);
         for (Behaviour* b : queue) {
-            if (b->IsDestroying() || !b->gameObject()->activeInHierarchy()) continue;
+            if (b->IsDestroying() || !b->gameObject()->activeInHierarchy())
+                continue;
             Awaken(b);
             Enable(b);
         }
@@ -133,25 +151,30 @@ void World::FlushConstruction() {
 
 void World::OnActivationChanged(GameObject* go, bool parentActive) {
     const bool nowActive = parentActive && go->m_activeSelf;
-    if (nowActive == go->m_activeInHierarchy) return;
+    if (nowActive == go->m_activeInHierarchy)
+        return;
     go->m_activeInHierarchy = nowActive;
     for (Behaviour* b : BehavioursOf(go)) {
         if (nowActive) {
-            if (!go->m_activeInHierarchy) break;  // a callback deactivated it again
+            if (!go->m_activeInHierarchy)
+                break;  // a callback deactivated it again
             WakeOrQueue(b);
         } else {
-            if (go->m_activeInHierarchy) break;  // a callback activated it again
+            if (go->m_activeInHierarchy)
+                break;  // a callback activated it again
             Disable(b);
             RoutineScheduler::StopAll(b);
         }
     }
     // Children follow the state the object has now, which callbacks may have changed.
     const std::vector<Transform*> children = go->transform()->children();
-    for (Transform* child : children) OnActivationChanged(child->gameObject(), go->m_activeInHierarchy);
+    for (Transform* child : children)
+        OnActivationChanged(child->gameObject(), go->m_activeInHierarchy);
 }
 
 void World::OnBehaviourEnabledChanged(Behaviour* b) {
-    if (!b->gameObject()->activeInHierarchy() || b->IsDestroying()) return;
+    if (!b->gameObject()->activeInHierarchy() || b->IsDestroying())
+        return;
     if (b->m_enabled) {
         WakeOrQueue(b);
     } else {
@@ -166,7 +189,8 @@ void World::RunStarts() {
         for (Behaviour* b : queue) {
             b->m_startQueued = false;
             // Disabled before its Start: it starts when it is next enabled.
-            if (b->m_started || b->IsDestroying() || !b->m_enableCalled) continue;
+            if (b->m_started || b->IsDestroying() || !b->m_enableCalled)
+                continue;
             b->m_started = true;
             b->Start();
         }
@@ -179,7 +203,8 @@ void World::RunPass(std::vector<Behaviour*>& list, F&& call) {
     // stay allocated until the end of the frame, so the snapshot is safe.
     const std::vector<Behaviour*> snapshot = list;
     for (Behaviour* b : snapshot) {
-        if (!b->m_started || !b->m_enableCalled || b->IsDestroying()) continue;
+        if (!b->m_started || !b->m_enableCalled || b->IsDestroying())
+            continue;
         call(b);
     }
 }
@@ -201,17 +226,20 @@ void World::RunLateUpdate() {
 void World::DispatchApplicationPause(bool paused) {
     const std::vector<Behaviour*> snapshot = m_behaviours;
     for (Behaviour* b : snapshot)
-        if (b->m_enableCalled && !b->IsDestroying()) b->OnApplicationPause(paused);
+        if (b->m_enableCalled && !b->IsDestroying())
+            b->OnApplicationPause(paused);
 }
 
 void World::DispatchApplicationFocus(bool focused) {
     const std::vector<Behaviour*> snapshot = m_behaviours;
     for (Behaviour* b : snapshot)
-        if (b->m_enableCalled && !b->IsDestroying()) b->OnApplicationFocus(focused);
+        if (b->m_enableCalled && !b->IsDestroying())
+            b->OnApplicationFocus(focused);
 }
 
 void World::MarkForDestroy(Object* object) {
-    if (!object || object->m_destroying) return;
+    if (!object || object->m_destroying)
+        return;
     if (dynamic_cast<Transform*>(object)) {
         Debug::LogError("a Transform cannot be destroyed; destroy its game object instead");
         return;
@@ -224,7 +252,8 @@ void World::MarkForDestroy(Object* object) {
         CollectTree(go, tree);
         for (GameObject* g : tree) {
             g->m_destroying = true;
-            for (auto& c : g->m_components) c->m_destroying = true;
+            for (auto& c : g->m_components)
+                c->m_destroying = true;
             m_marked.push_back(g->slot());
         }
     } else {
@@ -236,11 +265,13 @@ void World::MarkForDestroy(Object* object) {
 void World::RunDestroyCallbacks(Behaviour* b) {
     Disable(b);
     RoutineScheduler::StopAll(b);
-    if (b->m_awoken) b->OnDestroy();
+    if (b->m_awoken)
+        b->OnDestroy();
 }
 
 void World::ProcessDestroyQueue() {
-    if (m_destroyQueue.empty()) return;
+    if (m_destroyQueue.empty())
+        return;
     std::vector<GameObject*> roots;
     std::vector<Component*> components;
     std::unordered_set<const Object*> called;  // objects and behaviours whose callbacks ran
@@ -275,19 +306,24 @@ void World::ProcessDestroyQueue() {
             std::vector<GameObject*> tree;
             CollectTree(root, tree);
             for (GameObject* g : tree) {
-                if (!called.insert(g).second) continue;
+                if (!called.insert(g).second)
+                    continue;
                 changed = true;
                 g->m_destroying = true;
-                for (auto& c : g->m_components) c->m_destroying = true;
+                for (auto& c : g->m_components)
+                    c->m_destroying = true;
                 for (Behaviour* b : BehavioursOf(g))
-                    if (called.insert(b).second) RunDestroyCallbacks(b);
+                    if (called.insert(b).second)
+                        RunDestroyCallbacks(b);
             }
         }
         for (Component* c : std::vector<Component*>(components)) {
-            if (dying.count(c->gameObject()) || !called.insert(c).second) continue;
+            if (dying.count(c->gameObject()) || !called.insert(c).second)
+                continue;
             changed = true;
             c->m_destroying = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c)) RunDestroyCallbacks(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c))
+                RunDestroyCallbacks(b);
         }
         // An object whose callbacks ran dies even if a callback moved it out of its tree.
         for (const Object* o : called)
@@ -299,7 +335,8 @@ void World::ProcessDestroyQueue() {
             takeQueue();
             changed = true;
         }
-        if (!changed) break;
+        if (!changed)
+            break;
         if (pass == kMaxPasses) {
             Debug::LogError("destruction keeps making more to destroy; the rest goes without callbacks");
             break;
@@ -308,36 +345,45 @@ void World::ProcessDestroyQueue() {
     // Objects marked with a tree they have since left live on.
     for (auto& slot : m_marked) {
         auto* g = dynamic_cast<GameObject*>(slot->object);
-        if (!g || dying.count(g)) continue;
+        if (!g || dying.count(g))
+            continue;
         g->m_destroying = false;
         for (auto& c : g->m_components)
-            if (!called.count(c.get())) c->m_destroying = false;
+            if (!called.count(c.get()))
+                c->m_destroying = false;
     }
     m_marked.clear();
 
     CompactLists();
     for (Component* c : components) {
         GameObject* go = c->gameObject();
-        if (dying.count(go)) continue;
+        if (dying.count(go))
+            continue;
         auto& list = go->m_components;
-        list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+        list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                   list.end());
     }
-    if (dying.empty()) return;
+    if (dying.empty())
+        return;
     // The hierarchy is cut first, so no destructor can reach a parent or
     // child freed before it; then the objects go, newest first.
     for (GameObject* g : dying) {
         Transform* t = g->transform();
-        if (t->m_parent && !dying.count(t->m_parent->gameObject())) t->DetachFromParent();
+        if (t->m_parent && !dying.count(t->m_parent->gameObject()))
+            t->DetachFromParent();
         t->m_parent = nullptr;
         t->m_children.clear();
     }
     for (Scene* scene : loadedScenes()) {
         auto& objs = scene->m_objects;
         std::vector<std::unique_ptr<GameObject>> doomed;
-        auto keep = std::stable_partition(objs.begin(), objs.end(), [&](auto& p) { return !dying.count(p.get()); });
-        for (auto it = keep; it != objs.end(); ++it) doomed.push_back(std::move(*it));
+        auto keep =
+            std::stable_partition(objs.begin(), objs.end(), [&](auto& p) { return !dying.count(p.get()); });
+        for (auto it = keep; it != objs.end(); ++it)
+            doomed.push_back(std::move(*it));
         objs.erase(keep, objs.end());
-        while (!doomed.empty()) doomed.pop_back();
+        while (!doomed.empty())
+            doomed.pop_back();
     }
 }
 
@@ -353,13 +399,16 @@ void World::EndOfFrame() {
 void World::CompactLists() {
     auto dead = [](Behaviour* b) { return b->IsDestroying(); };
     for (Behaviour* b : m_behaviours)
-        if (dead(b)) b->m_registered = false;
-    for (auto* list : {&m_behaviours, &m_fixedList, &m_updateList, &m_lateList, &m_startQueue, &m_constructionQueue})
+        if (dead(b))
+            b->m_registered = false;
+    for (auto* list :
+         {&m_behaviours, &m_fixedList, &m_updateList, &m_lateList, &m_startQueue, &m_constructionQueue})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
 }
 
 void World::ForgetBehaviour(Behaviour* b) {
-    for (auto* list : {&m_behaviours, &m_fixedList, &m_updateList, &m_lateList, &m_startQueue, &m_constructionQueue})
+    for (auto* list :
+         {&m_behaviours, &m_fixedList, &m_updateList, &m_lateList, &m_startQueue, &m_constructionQueue})
         list->erase(std::remove(list->begin(), list->end(), b), list->end());
     b->m_registered = false;
 }
@@ -378,7 +427,8 @@ void World::LoadNow(const std::string& name) {
     // make while they are torn down. A load asked for meanwhile waits for the
     // next end of frame instead of running inside this one.
     for (int pass = 0; pass < 16 && !m_active->m_objects.empty(); ++pass) {
-        for (GameObject* root : m_active->GetRootGameObjects()) MarkForDestroy(root);
+        for (GameObject* root : m_active->GetRootGameObjects())
+            MarkForDestroy(root);
         ProcessDestroyQueue();
     }
     m_active = std::make_unique<Scene>(name);
@@ -394,10 +444,12 @@ void World::MoveTree(GameObject* root, Scene* to) {
     CollectTree(root, tree);
     for (GameObject* go : tree) {
         Scene* from = go->m_scene;
-        if (from == to) continue;
+        if (from == to)
+            continue;
         auto& objs = from->m_objects;
         auto it = std::find_if(objs.begin(), objs.end(), [go](auto& p) { return p.get() == go; });
-        if (it == objs.end()) continue;
+        if (it == objs.end())
+            continue;
         to->m_objects.push_back(std::move(*it));
         objs.erase(it);
         go->m_scene = to;
@@ -409,7 +461,8 @@ GameObject* World::CloneObjectShell(const GameObject* original, Transform* paren
     GameObject* copy = CreateObject(original->name(), parentCopy);
     auto adopt = [&map](Object* object, const Object* from) {
         auto it = map.find(from->slot().get());
-        if (it == map.end()) return;
+        if (it == map.end())
+            return;
         object->m_slot->object = nullptr;
         object->m_slot = it->second;
         object->m_slot->object = object;
@@ -419,7 +472,8 @@ GameObject* World::CloneObjectShell(const GameObject* original, Transform* paren
     copy->m_tag = original->m_tag;
     copy->m_layer = original->m_layer;
     copy->m_activeSelf = original->m_activeSelf;
-    copy->m_activeInHierarchy = original->m_activeSelf && (!parentCopy || parentCopy->gameObject()->activeInHierarchy());
+    copy->m_activeInHierarchy =
+        original->m_activeSelf && (!parentCopy || parentCopy->gameObject()->activeInHierarchy());
     const Transform* t = original->transform();
     copy->m_transform->m_localPosition = t->m_localPosition;
     copy->m_transform->m_localRotation = t->m_localRotation;
@@ -431,7 +485,8 @@ GameObject* World::CloneObjectShell(const GameObject* original, Transform* paren
 }
 
 bool World::CloneComponentInto(const Component& original, GameObject* copy) {
-    if (!original.m_cloner) return false;
+    if (!original.m_cloner)
+        return false;
     std::unique_ptr<Component> c = original.m_cloner(original);
     copy->Attach(std::move(c), original.m_cloner);
     return true;
@@ -443,9 +498,11 @@ void World::MoveToPersistent(GameObject* object) {
 
 void World::Shutdown() {
     m_pendingLoad.clear();
-    for (int pass = 0; pass < 16 && (!m_active->m_objects.empty() || !m_persistent->m_objects.empty()); ++pass) {
+    for (int pass = 0; pass < 16 && (!m_active->m_objects.empty() || !m_persistent->m_objects.empty());
+         ++pass) {
         for (Scene* scene : loadedScenes())
-            for (GameObject* root : scene->GetRootGameObjects()) MarkForDestroy(root);
+            for (GameObject* root : scene->GetRootGameObjects())
+                MarkForDestroy(root);
         ProcessDestroyQueue();
     }
     m_pendingLoad.clear();

@@ -56,7 +56,8 @@ public:
     void MoveTree(GameObject* root, Scene* to);
     // Cloning: an object with the original's name, tag, layer, flags and
     // transform, taking the slot the clone map prepared for it.
-    GameObject* CloneObjectShell(const GameObject* original, Transform* parentCopy, const detail::CloneMap& map);
+    GameObject* CloneObjectShell(const GameObject* original, Transform* parentCopy,
+                                 const detail::CloneMap& map);
     bool CloneComponentInto(const Component& original, GameObject* copy);
     bool RequestLoad(const std::string& name);
     bool IsLoadPending() const { return !m_pendingLoad.empty(); }
@@ -109,12 +110,15 @@ template <typename T>
 T* FindObjectOfType(bool includeInactive = false) {
     for (Scene* scene : World::Get().loadedScenes()) {
         for (auto& go : scene->objects()) {
-            if (go->IsDestroying()) continue;
-            if (!includeInactive && !go->activeInHierarchy()) continue;
+            if (go->IsDestroying())
+                continue;
+            if (!includeInactive && !go->activeInHierarchy())
+                continue;
             for (auto& c : go->components()) {
                 if (auto* t = dynamic_cast<T*>(c.get())) {
                     if constexpr (std::is_base_of_v<Behaviour, T>) {
-                        if (!includeInactive && !t->enabled()) continue;
+                        if (!includeInactive && !t->enabled())
+                            continue;
                     }
                     return t;
                 }
@@ -129,10 +133,13 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     for (Scene* scene : World::Get().loadedScenes()) {
         for (auto& go : scene->objects()) {
-            if (go->IsDestroying()) continue;
-            if (!includeInactive && !go->activeInHierarchy()) continue;
+            if (go->IsDestroying())
+                continue;
+            if (!includeInactive && !go->activeInHierarchy())
+                continue;
             for (auto& c : go->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    out.push_back(t);
         }
     }
     return out;

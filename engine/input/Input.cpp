@@ -11,20 +11,37 @@ constexpr int kKeyboardTapId = 0;
 }  // namespace
 
 Touch Input::GetTouch(int index) {
-    if (index < 0 || index >= touchCount()) return {};
+    if (index < 0 || index >= touchCount())
+        return {};
     return s_touches[static_cast<size_t>(index)];
 }
 
-bool Input::GetMouseButton(int button) { return button == 0 && s_mouse; }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && s_mouseDown; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && s_mouseUp; }
+bool Input::GetMouseButton(int button) {
+    return button == 0 && s_mouse;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && s_mouseDown;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && s_mouseUp;
+}
 
-bool Input::GetKey(KeyCode key) { return s_keys[static_cast<int>(key)]; }
-bool Input::GetKeyDown(KeyCode key) { return s_keysDown[static_cast<int>(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return s_keysUp[static_cast<int>(key)]; }
+bool Input::GetKey(KeyCode key) {
+    return s_keys[static_cast<int>(key)];
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return s_keysDown[static_cast<int>(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return s_keysUp[static_cast<int>(key)];
+}
 
-void Input::QueuePointer(PointerEvent e) { s_pointerQueue.push_back(e); }
-void Input::QueueKey(KeyCode key, bool down) { s_keyQueue.emplace_back(key, down); }
+void Input::QueuePointer(PointerEvent e) {
+    s_pointerQueue.push_back(e);
+}
+void Input::QueueKey(KeyCode key, bool down) {
+    s_keyQueue.emplace_back(key, down);
+}
 
 void Input::SetScreenSize(int width, int height) {
     s_screenWidth = width;
@@ -48,8 +65,10 @@ void Input::BeginFrame() {
 
     for (auto [key, down] : s_keyQueue) {
         const int k = static_cast<int>(key);
-        if (down && !s_keys[k]) s_keysDown[k] = true;
-        if (!down && s_keys[k]) s_keysUp[k] = true;
+        if (down && !s_keys[k])
+            s_keysDown[k] = true;
+        if (!down && s_keys[k])
+            s_keysUp[k] = true;
         s_keys[k] = down;
     }
     s_keyQueue.clear();
@@ -58,16 +77,20 @@ void Input::BeginFrame() {
     // is touch 0, like the mouse, so it only happens while the mouse is up,
     // and a real press that comes meanwhile takes the touch over.
     auto queued = [](int id) {
-        return std::any_of(s_pointerQueue.begin(), s_pointerQueue.end(), [id](const PointerEvent& e) { return e.id == id; });
+        return std::any_of(s_pointerQueue.begin(), s_pointerQueue.end(),
+                           [id](const PointerEvent& e) { return e.id == id; });
     };
     const Vector2 centre(s_screenWidth * 0.5f, s_screenHeight * 0.5f);
     if (s_keyboardTapActive) {
         if (!queued(kKeyboardTapId))
-            s_pointerQueue.insert(s_pointerQueue.begin(), PointerEvent{PointerEvent::Kind::Up, kKeyboardTapId, centre});
+            s_pointerQueue.insert(s_pointerQueue.begin(),
+                                  PointerEvent{PointerEvent::Kind::Up, kKeyboardTapId, centre});
         s_keyboardTapActive = false;
     } else if ((GetKeyDown(KeyCode::Space) || GetKeyDown(KeyCode::Return)) && !queued(kKeyboardTapId) &&
-               std::none_of(s_tracked.begin(), s_tracked.end(), [](const Tracked& t) { return t.id == kKeyboardTapId; })) {
-        s_pointerQueue.insert(s_pointerQueue.begin(), PointerEvent{PointerEvent::Kind::Down, kKeyboardTapId, centre});
+               std::none_of(s_tracked.begin(), s_tracked.end(),
+                            [](const Tracked& t) { return t.id == kKeyboardTapId; })) {
+        s_pointerQueue.insert(s_pointerQueue.begin(),
+                              PointerEvent{PointerEvent::Kind::Down, kKeyboardTapId, centre});
         s_keyboardTapActive = true;
     }
 
@@ -76,16 +99,20 @@ void Input::BeginFrame() {
     // (a press, release and press again leaves the finger down).
     auto lastIsRelease = [](int id) {
         for (auto it = s_pointerQueue.rbegin(); it != s_pointerQueue.rend(); ++it) {
-            if (it->id != id) continue;
-            if (it->kind == PointerEvent::Kind::Down) return false;
-            if (it->kind == PointerEvent::Kind::Up || it->kind == PointerEvent::Kind::Cancel) return true;
+            if (it->id != id)
+                continue;
+            if (it->kind == PointerEvent::Kind::Down)
+                return false;
+            if (it->kind == PointerEvent::Kind::Up || it->kind == PointerEvent::Kind::Cancel)
+                return true;
         }
         return false;
     };
 
     std::vector<PointerEvent> carried;
     for (const PointerEvent& e : s_pointerQueue) {
-        auto it = std::find_if(s_tracked.begin(), s_tracked.end(), [&](const Tracked& t) { return t.id == e.id; });
+        auto it =
+            std::find_if(s_tracked.begin(), s_tracked.end(), [&](const Tracked& t) { return t.id == e.id; });
         switch (e.kind) {
             case PointerEvent::Kind::Down:
                 if (it == s_tracked.end()) {
@@ -96,19 +123,23 @@ void Input::BeginFrame() {
                 }
                 break;
             case PointerEvent::Kind::Move:
-                if (it != s_tracked.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled) {
+                if (it != s_tracked.end() && it->phase != TouchPhase::Ended &&
+                    it->phase != TouchPhase::Canceled) {
                     it->position = e.position;
-                    if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+                    if (it->phase != TouchPhase::Began)
+                        it->phase = TouchPhase::Moved;
                 }
                 break;
             case PointerEvent::Kind::Up:
             case PointerEvent::Kind::Cancel:
-                if (it == s_tracked.end()) break;
+                if (it == s_tracked.end())
+                    break;
                 if (it->phase == TouchPhase::Began) {
                     // Pressed and released within one frame: it still shows
                     // as Began now, so no tap is lost, and ends next frame.
                     if (lastIsRelease(e.id) &&
-                        std::none_of(carried.begin(), carried.end(), [&](const PointerEvent& c) { return c.id == e.id; }))
+                        std::none_of(carried.begin(), carried.end(),
+                                     [&](const PointerEvent& c) { return c.id == e.id; }))
                         carried.push_back(e);
                 } else {
                     it->position = e.position;
@@ -125,11 +156,13 @@ void Input::BeginFrame() {
 
     // The mouse mirrors touch 0.
     auto zero = std::find_if(s_tracked.begin(), s_tracked.end(), [](const Tracked& t) { return t.id == 0; });
-    const bool held = zero != s_tracked.end() && zero->phase != TouchPhase::Ended && zero->phase != TouchPhase::Canceled;
+    const bool held =
+        zero != s_tracked.end() && zero->phase != TouchPhase::Ended && zero->phase != TouchPhase::Canceled;
     s_mouseDown = zero != s_tracked.end() && zero->phase == TouchPhase::Began;
     s_mouseUp = s_mouse && !held;
     s_mouse = held;
-    if (zero != s_tracked.end()) s_mousePosition = zero->position;
+    if (zero != s_tracked.end())
+        s_mousePosition = zero->position;
 }
 
 void Input::Reset() {

@@ -16,7 +16,19 @@ struct Touch {
     Vector2 deltaPosition;
 };
 
-enum class KeyCode { None, Escape, Space, Return, F11, Backspace, LeftArrow, RightArrow, UpArrow, DownArrow, Count };
+enum class KeyCode {
+    None,
+    Escape,
+    Space,
+    Return,
+    F11,
+    Backspace,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Count
+};
 
 // A raw event from the platform, queued until the next frame begins.
 struct PointerEvent {

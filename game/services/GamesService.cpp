@@ -7,7 +7,9 @@ std::shared_ptr<GamesService>& Slot() {
 }
 }  // namespace
 
-GamesService& GamesService::Current() { return *Slot(); }
+GamesService& GamesService::Current() {
+    return *Slot();
+}
 
 void GamesService::SetCurrent(std::shared_ptr<GamesService> service) {
     Slot() = service ? std::move(service) : std::make_shared<NoGamesService>();

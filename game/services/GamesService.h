@@ -37,13 +37,16 @@ public:
     void Initialise() override {}
     bool localUserAuthenticated() const override { return false; }
     void Authenticate(Answer answer) override {
-        if (answer) answer(false);
+        if (answer)
+            answer(false);
     }
     void ReportScore(const std::string&, int64_t, Answer answer) override {
-        if (answer) answer(false);
+        if (answer)
+            answer(false);
     }
     void ReportProgress(const std::string&, double, Answer answer) override {
-        if (answer) answer(false);
+        if (answer)
+            answer(false);
     }
     void ShowLeaderboard(const std::string&) override {}
     void ShowAchievements() override {}

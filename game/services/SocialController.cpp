@@ -26,12 +26,15 @@ void SocialController::Init() {
 
 void SocialController::InitLogIn() {
     GamesService& service = GamesService::Current();
-    if (!service.isAvailable()) return;
-    if (isInit || service.localUserAuthenticated()) return;
+    if (!service.isAvailable())
+        return;
+    if (isInit || service.localUserAuthenticated())
+        return;
     engine::Ref<SocialController> self(this);
     service.Authenticate([self](bool success) {
         engine::Debug::Log("games service sign-in: {}", success ? "success" : "fail");
-        if (self) self->isInit = success;
+        if (self)
+            self->isInit = success;
     });
 }
 
@@ -42,18 +45,22 @@ void SocialController::WhenSignedIn(Call call) {
         call(service);
         return;
     }
-    if (service.localUserAuthenticated()) return;  // signed in for the service, not for the game: nothing
+    if (service.localUserAuthenticated())
+        return;  // signed in for the service, not for the game: nothing
     engine::Ref<SocialController> self(this);
     service.Authenticate([self, call](bool success) {
-        if (!self) return;
+        if (!self)
+            return;
         self->isInit = success;
         // The request is carried out once the sign-in succeeds, and dropped otherwise.
-        if (success) self->WhenSignedIn(call);
+        if (success)
+            self->WhenSignedIn(call);
     });
 }
 
 void SocialController::SetLeaderboard(std::string m_id, int m_value) {
-    if (!GamesService::Current().isAvailable()) return;
+    if (!GamesService::Current().isAvailable())
+        return;
     WhenSignedIn([m_id, m_value](GamesService& s) {
         s.ReportScore(m_id, m_value,
                       [](bool ok) { engine::Debug::Log(ok ? "success set score" : "fail set score"); });
@@ -61,12 +68,14 @@ void SocialController::SetLeaderboard(std::string m_id, int m_value) {
 }
 
 void SocialController::OpenLeaderboard(std::string m_id) {
-    if (!GamesService::Current().isAvailable()) return;
+    if (!GamesService::Current().isAvailable())
+        return;
     WhenSignedIn([m_id](GamesService& s) { s.ShowLeaderboard(m_id); });
 }
 
 void SocialController::SetAchievement(std::string m_id) {
-    if (!GamesService::Current().isAvailable()) return;
+    if (!GamesService::Current().isAvailable())
+        return;
     WhenSignedIn([m_id](GamesService& s) {
         s.ReportProgress(m_id, 100.0, [m_id](bool ok) {
             engine::Debug::Log("{}{}", ok ? "success set Achievement : " : "fail set Achievement : ", m_id);
@@ -75,6 +84,7 @@ void SocialController::SetAchievement(std::string m_id) {
 }
 
 void SocialController::OpenAchievement() {
-    if (!GamesService::Current().isAvailable()) return;
+    if (!GamesService::Current().isAvailable())
+        return;
     WhenSignedIn([](GamesService& s) { s.ShowAchievements(); });
 }

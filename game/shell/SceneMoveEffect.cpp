@@ -11,19 +11,22 @@ SceneMoveEffect::SceneMoveEffect() {
 
 engine::Animation* SceneMoveEffect::anim() {
     // A scene that leaves the reference empty uses the animation on this object.
-    if (!m_anim) m_anim = GetComponent<engine::Animation>();
+    if (!m_anim)
+        m_anim = GetComponent<engine::Animation>();
     return m_anim.get();
 }
 
 void SceneMoveEffect::setUp() {
     m_cbFinish = nullptr;
     m_bIsEnable = false;
-    if (m_goRoot) m_goRoot->SetActive(false);
+    if (m_goRoot)
+        m_goRoot->SetActive(false);
 }
 
 void SceneMoveEffect::setPlay(PlayType eType, std::function<void()> cbFinish) {
     ++m_nPlayCount;
-    if (m_goRoot) m_goRoot->SetActive(true);
+    if (m_goRoot)
+        m_goRoot->SetActive(true);
     m_cbFinish = std::move(cbFinish);
     m_bIsEnable = true;
     m_ePlayType = eType;
@@ -50,24 +53,33 @@ void SceneMoveEffect::setPlay(PlayType eType, std::function<void()> cbFinish) {
 }
 
 void SceneMoveEffect::cbAnim_Finish() {
-    if (m_ePlayType != PlayType::Play) return;
+    if (m_ePlayType != PlayType::Play)
+        return;
     // Taken out first: the callback may start the next play, which then
     // must not be stopped here.
     const int play = m_nPlayCount;
     auto cb = std::exchange(m_cbFinish, nullptr);
-    if (cb) cb();
-    if (m_nPlayCount != play) return;
-    if (engine::Animation* a = anim()) a->Stop();
+    if (cb)
+        cb();
+    if (m_nPlayCount != play)
+        return;
+    if (engine::Animation* a = anim())
+        a->Stop();
     m_bIsEnable = false;
 }
 
 void SceneMoveEffect::cbAnim_RewindFinish() {
-    if (m_ePlayType != PlayType::Rewind) return;
+    if (m_ePlayType != PlayType::Rewind)
+        return;
     const int play = m_nPlayCount;
     auto cb = std::exchange(m_cbFinish, nullptr);
-    if (cb) cb();
-    if (m_nPlayCount != play) return;
-    if (m_goRoot) m_goRoot->SetActive(false);
-    if (engine::Animation* a = anim()) a->Stop();
+    if (cb)
+        cb();
+    if (m_nPlayCount != play)
+        return;
+    if (m_goRoot)
+        m_goRoot->SetActive(false);
+    if (engine::Animation* a = anim())
+        a->Stop();
     m_bIsEnable = false;
 }

@@ -1,12 +1,14 @@
 #include "game/toolkit/TweenUtil.h"
 
 void TweenUtil::OnEnable() {
-    if (m_bIsEnablePlay) setPlay();
+    if (m_bIsEnablePlay)
+        setPlay();
 }
 
 engine::Tweener* TweenUtil::getTweener() {
     // Looked up once and kept, as the tween lives on the same object.
-    if (!tweener) tweener = GetComponent<engine::Tweener>();
+    if (!tweener)
+        tweener = GetComponent<engine::Tweener>();
     return tweener.get();
 }
 
@@ -18,5 +20,6 @@ void TweenUtil::setPlay() {
 }
 
 void TweenUtil::setReversePlay() {
-    if (engine::Tweener* t = getTweener()) t->PlayReverse();
+    if (engine::Tweener* t = getTweener())
+        t->PlayReverse();
 }

@@ -20,7 +20,8 @@ public:
     Vector2 lastTap;
     void Awake() override { last = this; }
     void OnDestroy() override {
-        if (last == this) last = nullptr;
+        if (last == this)
+            last = nullptr;
     }
     void Update() override {
         for (const Touch& t : Input::touches())
@@ -28,7 +29,8 @@ public:
                 ++taps;
                 lastTap = t.position;
             }
-        if (Input::GetKeyDown(KeyCode::Escape)) ++backs;
+        if (Input::GetKeyDown(KeyCode::Escape))
+            ++backs;
     }
     void OnApplicationPause(bool paused) override { ++(paused ? pauses : resumes); }
 };
@@ -36,7 +38,8 @@ public:
 class HeadlessAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneManager::RegisterScene("Probe", [](Scene&) { GameObject::Create("probe")->AddComponent<InputProbe>(); });
+        SceneManager::RegisterScene("Probe",
+                                    [](Scene&) { GameObject::Create("probe")->AddComponent<InputProbe>(); });
     }
     testsupport::TempDir dir;
     HeadlessApp::Config Config() {

@@ -13,7 +13,8 @@ namespace testsupport {
 class RecordingGamesService : public GamesService {
 public:
     struct Call {
-        std::string what;  // "score", "achievement", "showLeaderboard", "showAchievements", "authenticate", "init"
+        std::string
+            what;  // "score", "achievement", "showLeaderboard", "showAchievements", "authenticate", "init"
         std::string id;
         double value = 0;
         bool operator==(const Call&) const = default;
@@ -35,7 +36,8 @@ public:
             return;
         }
         authenticated = signInAnswer;
-        if (answer) answer(signInAnswer);
+        if (answer)
+            answer(signInAnswer);
     }
     // Answers the sign-ins that were held back.
     void AnswerSignIn(bool success) {
@@ -43,15 +45,18 @@ public:
         auto pending = std::move(m_pending);
         m_pending.clear();
         for (auto& a : pending)
-            if (a) a(success);
+            if (a)
+                a(success);
     }
     void ReportScore(const std::string& id, int64_t score, Answer answer) override {
         calls.push_back({"score", id, static_cast<double>(score)});
-        if (answer) answer(reportsSucceed);
+        if (answer)
+            answer(reportsSucceed);
     }
     void ReportProgress(const std::string& id, double progress, Answer answer) override {
         calls.push_back({"achievement", id, progress});
-        if (answer) answer(reportsSucceed);
+        if (answer)
+            answer(reportsSucceed);
     }
     void ShowLeaderboard(const std::string& id) override { calls.push_back({"showLeaderboard", id, 0}); }
     void ShowAchievements() override { calls.push_back({"showAchievements", "", 0}); }
@@ -60,7 +65,8 @@ public:
     std::vector<Call> Of(const std::string& what) const {
         std::vector<Call> out;
         for (const auto& c : calls)
-            if (c.what == what) out.push_back(c);
+            if (c.what == what)
+                out.push_back(c);
         return out;
     }
 

@@ -24,7 +24,8 @@ public:
     void RewindFinish() { log.push_back("rewind"); }
     void Mid() {
         log.push_back("mid");
-        if (stopOnMid) GetComponent<Animation>()->Stop();
+        if (stopOnMid)
+            GetComponent<Animation>()->Stop();
     }
     std::vector<std::string> log;
     bool stopOnMid = false;
@@ -53,7 +54,8 @@ protected:
     void TearDown() override { Engine::Reset(); }
     // Frames of 1/8 s: exact in binary, eight to the clip.
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::Frame(0.125);
+        for (int i = 0; i < n; ++i)
+            Engine::Frame(0.125);
     }
     GameObject *root = nullptr, *cover = nullptr;
     EventLog* events = nullptr;
@@ -160,14 +162,17 @@ TEST_F(TweenTest, ForwardReverseAndFinish) {
     int finished = 0;
     tw->onFinished = [&] { ++finished; };
     tw->PlayForward();
-    for (int i = 0; i < 2; ++i) Engine::Frame(0.125);
+    for (int i = 0; i < 2; ++i)
+        Engine::Frame(0.125);
     EXPECT_FLOAT_EQ(go->transform()->localPosition().x, 2.f);
-    for (int i = 0; i < 5; ++i) Engine::Frame(0.125);
+    for (int i = 0; i < 5; ++i)
+        Engine::Frame(0.125);
     EXPECT_EQ(go->transform()->localPosition(), Vector3(4, 8, 0));
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(tw->enabled());
     tw->PlayReverse();
-    for (int i = 0; i < 5; ++i) Engine::Frame(0.125);
+    for (int i = 0; i < 5; ++i)
+        Engine::Frame(0.125);
     EXPECT_EQ(go->transform()->localPosition(), Vector3(0, 0, 0));
     EXPECT_EQ(finished, 2);
     tw->ResetToBeginning();  // reverse's beginning is the "to" end
@@ -184,9 +189,11 @@ TEST_F(TweenTest, DelayAndPingPong) {
     tw->style = TweenStyle::PingPong;
     tw->ResetToBeginning();
     tw->PlayForward();
-    for (int i = 0; i < 2; ++i) Engine::Frame(0.125);
+    for (int i = 0; i < 2; ++i)
+        Engine::Frame(0.125);
     EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.f);  // still waiting
-    for (int i = 0; i < 6; ++i) Engine::Frame(0.125);      // 0.75 s of motion: out and half back
+    for (int i = 0; i < 6; ++i)
+        Engine::Frame(0.125);  // 0.75 s of motion: out and half back
     EXPECT_FLOAT_EQ(go->transform()->localScale().x, 2.f);
     EXPECT_EQ(tw->direction(), -1);
     EXPECT_TRUE(tw->enabled());

@@ -38,7 +38,8 @@ protected:
     void SetUp() override { Engine::Reset(); }
     void TearDown() override { Engine::Reset(); }
     static void Frames(int n, double s) {
-        for (int i = 0; i < n; ++i) Engine::Frame(s);
+        for (int i = 0; i < n; ++i)
+            Engine::Frame(s);
     }
     // A one-second clip with events at both ends.
     Animation* MakeClip(WrapMode wrap, Counter** counter) {

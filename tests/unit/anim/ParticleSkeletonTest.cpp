@@ -55,7 +55,8 @@ TEST_F(MotionTest, RateEmitsEvenlyAndStopKeepsOrClears) {
     ps->duration = 5.f;
     ps->startLifetimeMin = ps->startLifetimeMax = 10.f;
     ps->gameObject()->SetActive(true);
-    for (int i = 0; i < 8; ++i) ps->Simulate(0.125f);
+    for (int i = 0; i < 8; ++i)
+        ps->Simulate(0.125f);
     EXPECT_EQ(ps->particleCount(), 10);
     ps->Stop();
     ps->Simulate(0.5f);
@@ -78,7 +79,8 @@ TEST_F(MotionTest, StartColourChangesOnlyNewParticlesAndGravityPulls) {
     ps->Emit(1);
     EXPECT_EQ(ps->particles()[0].color, Color::white());
     EXPECT_EQ(ps->particles()[1].color, Color(1, 0, 0, 1));
-    for (int i = 0; i < 10; ++i) ps->Simulate(0.1f);
+    for (int i = 0; i < 10; ++i)
+        ps->Simulate(0.1f);
     // Velocity first, then position: after n steps y = -g dt² n(n+1)/2.
     EXPECT_NEAR(ps->particles()[0].position.y, -9.81f * 0.01f * 55.f, 1e-3f);
 }
@@ -97,7 +99,8 @@ TEST_F(MotionTest, SameSeedSameParticlesAndOneQuadEach) {
     ParticleSystem* a = run();
     ParticleSystem* b = run();
     ASSERT_EQ(a->particleCount(), 5);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
     RenderQueue queue;
     a->Submit(RenderView{}, queue);
     EXPECT_EQ(queue.quadCount(), 5u);

@@ -16,7 +16,8 @@ protected:
     // Recorders write here; it outlives the world's teardown in TearDown.
     std::vector<std::string> j;
     static void Frames(int n, double seconds = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) engine::Engine::Frame(seconds);
+        for (int i = 0; i < n; ++i)
+            engine::Engine::Frame(seconds);
     }
 };
 

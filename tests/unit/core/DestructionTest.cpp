@@ -42,7 +42,8 @@ class Reactivator : public Behaviour {
 public:
     bool done = false;
     void OnDisable() override {
-        if (done) return;
+        if (done)
+            return;
         done = true;
         gameObject()->SetActive(true);
     }
@@ -54,7 +55,8 @@ public:
     RoutineHandle h;
     bool stopNow = false;
     void Awake() override {
-        if (!h) h = StartRoutine(Loop());
+        if (!h)
+            h = StartRoutine(Loop());
     }
     Routine Loop() {
         for (;;) {
@@ -64,7 +66,8 @@ public:
     }
     Routine StopsInItsCondition() {
         co_await Until([this] {
-            if (stopNow) StopRoutine(h);
+            if (stopNow)
+                StopRoutine(h);
             return stopNow;
         });
         ++x;
@@ -75,10 +78,12 @@ class DestructionTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        SceneManager::RegisterScene("A", [](Scene&) { GameObject::Create("a")->AddComponent<SpawnsOnDestroy>(); });
+        SceneManager::RegisterScene("A",
+                                    [](Scene&) { GameObject::Create("a")->AddComponent<SpawnsOnDestroy>(); });
         SceneManager::RegisterScene("B", [](Scene&) { GameObject::Create("b")->AddComponent<Ticker>(); });
         SceneManager::RegisterScene("C", [](Scene&) { GameObject::Create("c")->AddComponent<Ticker>(); });
-        SceneManager::RegisterScene("Loader", [](Scene&) { GameObject::Create("l")->AddComponent<LoadsOnDestroy>(); });
+        SceneManager::RegisterScene("Loader",
+                                    [](Scene&) { GameObject::Create("l")->AddComponent<LoadsOnDestroy>(); });
     }
     void Load(const char* name) {
         SceneManager::LoadScene(name);

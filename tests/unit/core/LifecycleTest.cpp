@@ -124,7 +124,8 @@ class Spawner : public Behaviour {
 public:
     explicit Spawner(Journal* j) : m_j(j) {}
     void Update() override {
-        if (m_done) return;
+        if (m_done)
+            return;
         m_done = true;
         GameObject::Create("spawned")->AddComponent<Recorder>(m_j, "s");
     }

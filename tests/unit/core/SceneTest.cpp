@@ -1,7 +1,7 @@
 #include "CoreFixture.h"
-#include "support/TestSupport.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
+#include "support/TestSupport.h"
 
 using namespace engine;
 using Journal = std::vector<std::string>;
@@ -10,12 +10,10 @@ class SceneTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        SceneManager::RegisterScene("One", [this](Scene&) {
-            GameObject::Create("one")->AddComponent<Recorder>(&j, "one");
-        });
-        SceneManager::RegisterScene("Two", [this](Scene&) {
-            GameObject::Create("two")->AddComponent<Recorder>(&j, "two");
-        });
+        SceneManager::RegisterScene(
+            "One", [this](Scene&) { GameObject::Create("one")->AddComponent<Recorder>(&j, "one"); });
+        SceneManager::RegisterScene(
+            "Two", [this](Scene&) { GameObject::Create("two")->AddComponent<Recorder>(&j, "two"); });
     }
 };
 

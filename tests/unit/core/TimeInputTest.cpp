@@ -34,9 +34,11 @@ TEST_F(CoreTest, FixedStepsFollowScaledTime) {
 TEST(RandomTest, SeededRangesAreRepeatableAndInBounds) {
     Random::InitState(42);
     std::vector<int> first;
-    for (int i = 0; i < 100; ++i) first.push_back(Random::Range(0, 4));
+    for (int i = 0; i < 100; ++i)
+        first.push_back(Random::Range(0, 4));
     Random::InitState(42);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(0, 4), first[static_cast<size_t>(i)]);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(Random::Range(0, 4), first[static_cast<size_t>(i)]);
     bool seen[4] = {};
     for (int v : first) {
         ASSERT_GE(v, 0);

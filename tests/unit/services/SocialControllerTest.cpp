@@ -53,7 +53,8 @@ TEST_F(SocialTest, SignedInReportsAtOnceAndLogsTheAnswer) {
     sc.SetAchievement(sc.av_best_1000_points);
     service->reportsSucceed = false;
     sc.SetAchievement(sc.av_3_gameplay);
-    EXPECT_EQ(service->Of("score"), (std::vector<RecordingGamesService::Call>{{"score", sc.lb_best_score, 37}}));
+    EXPECT_EQ(service->Of("score"),
+              (std::vector<RecordingGamesService::Call>{{"score", sc.lb_best_score, 37}}));
     EXPECT_EQ(service->Of("achievement").size(), 2u);
     EXPECT_EQ(service->Of("achievement")[0].value, 100.0);
     EXPECT_TRUE(log.Contains("success set score"));

@@ -16,7 +16,8 @@ protected:
         GameObject* root = GameObject::Create("Root", go->transform());
         auto clip = std::make_shared<AnimationClip>();
         clip->name = SceneMoveEffect::kClipName;
-        clip->floatTracks.push_back({"Root", "localPosition.x", AnimationCurve::Linear(0.f, -20.f, 0.5f, 0.f)});
+        clip->floatTracks.push_back(
+            {"Root", "localPosition.x", AnimationCurve::Linear(0.f, -20.f, 0.5f, 0.f)});
         clip->events = {{0.f, "cbAnim_RewindFinish", {}}, {0.5f, "cbAnim_Finish", {}}};
         anim = go->AddComponent<Animation>();
         anim->playAutomatically = false;
@@ -27,7 +28,8 @@ protected:
     }
     void TearDown() override { Engine::Reset(); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::Frame(0.0625);
+        for (int i = 0; i < n; ++i)
+            Engine::Frame(0.0625);
     }
     Animation* anim = nullptr;
     SceneMoveEffect* effect = nullptr;
@@ -69,9 +71,8 @@ TEST_F(SceneMoveEffectTest, SetUpDuringAPlayForgetsTheCallback) {
 
 TEST_F(SceneMoveEffectTest, ACallbackThatStartsTheNextPlayKeepsItPlaying) {
     int uncovered = 0;
-    effect->setPlay(SceneMoveEffect::PlayType::Play, [&] {
-        effect->setPlay(SceneMoveEffect::PlayType::Rewind, [&] { ++uncovered; });
-    });
+    effect->setPlay(SceneMoveEffect::PlayType::Play,
+                    [&] { effect->setPlay(SceneMoveEffect::PlayType::Rewind, [&] { ++uncovered; }); });
     Frames(40);
     EXPECT_EQ(uncovered, 1);
     EXPECT_FALSE(effect->IsEnable());
