@@ -109,6 +109,9 @@ struct RealSeconds {
 };
 
 // Resumes in the first frame after this one in which the condition holds.
+// Capture only pointers in the condition ([this]): GCC 12 destroys a
+// temporary inside a co_await operand twice, so a captured Ref or string
+// would be freed twice. For anything more, loop over NextFrame instead.
 struct Until {
     explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
     bool await_ready() const noexcept { return false; }

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasSystem.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -406,14 +407,39 @@ GameObject* RayTree(Transform* t, RayContext& ctx, bool isRoot) {
     return nullptr;
 }
 
+// A canvas nested in a group that lets touches through lets them through too,
+// though it is tested on its own.
+bool GroupsAboveLetThrough(const Canvas* c) {
+    if (c->isRootCanvas())
+        return false;
+    for (Transform* t = c->transform()->parent(); t; t = t->parent()) {
+        auto* group = t->gameObject()->GetComponent<CanvasGroup>();
+        if (group && group->enabled() && !group->blocksRaycasts())
+            return true;
+        if (auto* canvas = t->gameObject()->GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
+            break;
+    }
+    return false;
+}
+
 std::vector<UiRaycastHit> DoRaycast(Vector2 screen, bool all) {
     std::vector<UiRaycastHit> hits;
     auto order = Canvas::DrawOrder();
     for (Canvas* c : order)
         if (c->isRootCanvas())
             c->UpdateLayout();
+    // Touches follow the drawing: the cameras' canvases by camera depth, then
+    // the overlay over all of them; within one pass the canvases' own order.
+    auto passRank = [](const Canvas* c) {
+        const Camera* cam = c->eventCamera();
+        return cam ? cam->depth() : std::numeric_limits<float>::infinity();
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const Canvas* a, const Canvas* b) { return passRank(a) < passRank(b); });
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Canvas* c = *it;
+        if (GroupsAboveLetThrough(c))
+            continue;
         RayContext ctx;
         ctx.canvas = c;
         ctx.worldPoint = c->ScreenToWorldPoint(screen);

@@ -20,8 +20,12 @@ void EffectGatCoin::PlayEffect(engine::Vector3 m_pos, std::function<void()> m_cb
     finishAction = std::move(m_cbFinish);
     isInit = true;
     transform()->SetPosition(m_pos);
-    if (obj_coin)
+    if (obj_coin) {
+        // A coin still flying from an earlier play would hide this one on arrival.
+        if (auto* path = obj_coin->GetComponent<MovePath>())
+            path->Stop();
         obj_coin->SetActive(true);
+    }
     StartRoutine(coCoin());
 }
 
@@ -44,6 +48,12 @@ engine::Routine EffectGatCoin::coCoin() {
             finishAction();
     }
     co_await engine::Seconds(1.f);
+    // The flight runs in fixed steps and the wait in frames, so the wait can
+    // end a step before the coin lands; the effect is free only once it has,
+    // or the pool could hand it out again and lose the coin's gold.
+    engine::Ref<MovePath> flight(path);
+    while (flight && flight->isPlay)
+        co_await engine::NextFrame();
     CloseEffect();
 }
 

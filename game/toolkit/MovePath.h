@@ -36,6 +36,12 @@ public:
     void StartMove(engine::RectTransform* m_trans, float m_duration, float m_wait = 0.f,
                    std::function<void()> _cbResult = nullptr);
 
+    // Ends the flight where it is, without its callback (a reused coin).
+    void Stop() {
+        isPlay = false;
+        m_cbMoveResult = nullptr;
+    }
+
     void FixedUpdate() override;
 
     // The cubic Bézier through four points at s in [0, 1].

@@ -39,9 +39,14 @@ void RewardObjectController::CreateCoins(int m_count) {
         const float scaleX = col_coin->transform()->localScale().x;
         radius = col_coin->radius() * 0.5f / (scaleX != 0.f ? scaleX : 1.f);
     }
+    // Coins shown again stop any flight they were on: a finished flight would
+    // hide them and pay gold for a gift that has not opened.
     for (auto& coin : list_coin)
-        if (coin)
+        if (coin) {
+            if (auto* path = coin->GetComponent<MovePath>())
+                path->Stop();
             coin->SetActive(false);
+        }
     if (!origin_coin)
         return;
     for (int i = 0; i < coinCount; ++i) {
