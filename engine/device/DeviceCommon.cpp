@@ -233,4 +233,14 @@ bool DeviceCommon::OpenURL(const std::string& url, const char* program) {
     return true;
 }
 
+bool DeviceCommon::EnsureFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        Debug::LogError("Device: cannot create the data folder {} ({})", folder.string(), ec.message());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -33,6 +33,8 @@ public:
     // The same with the process environment (and the password database when
     // HOME is unset).
     static std::filesystem::path DataFolder(const std::filesystem::path& overrideDir);
+    // Makes the folder (and its parents) if needed; false, with one log line, when it cannot.
+    static bool EnsureFolder(const std::filesystem::path& folder);
 
     // True for "http://…" and "https://…" addresses (scheme in any case) with a
     // host part and no spaces or control bytes.

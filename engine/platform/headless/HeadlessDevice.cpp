@@ -36,14 +36,7 @@ std::string HeadlessDevice::versionText() const {
 
 std::filesystem::path HeadlessDevice::persistentDataPath() const {
     if (!m_dataPathReady && !m_dataPath.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(m_dataPath, ec);
-        if (ec) {
-            Debug::LogError("Device: cannot create the data folder {} ({})", m_dataPath.string(),
-                            ec.message());
-        } else {
-            m_dataPathReady = true;
-        }
+        m_dataPathReady = DeviceCommon::EnsureFolder(m_dataPath);
     }
     return m_dataPath;
 }
