@@ -3,6 +3,7 @@
 #include "content/RenderDemo.h"
 #include "content/ToolkitContent.h"
 #include "content/effects/EffectPrefabs.h"
+#include "content/play/InGameDisplay.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -22,6 +23,7 @@ void RegisterAll() {
     RegisterPopupPrefabs();
     RegisterSceneMoveEffectPrefab();
     RegisterToolkitDemo();
+    play::RegisterPlayDisplay();
 }
 
 std::string StartSceneName() {
