@@ -1,0 +1,102 @@
+#include "game/play/InputMgr.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+
+namespace {
+
+bool hasTouch(int nIndex) {
+    return nIndex >= 0 && nIndex < engine::Input::touchCount();
+}
+
+engine::TouchPhase phaseOf(int nIndex) {
+    return engine::Input::GetTouch(nIndex).phase;
+}
+
+}  // namespace
+
+bool InputMgr::IsPressed(int nIndex) const {
+    return hasTouch(nIndex) && phaseOf(nIndex) == engine::TouchPhase::Began;
+}
+
+bool InputMgr::IsPressedHold(int nIndex) const {
+    if (!hasTouch(nIndex))
+        return false;
+    const engine::TouchPhase phase = phaseOf(nIndex);
+    return phase == engine::TouchPhase::Began || phase == engine::TouchPhase::Moved ||
+           phase == engine::TouchPhase::Stationary;
+}
+
+bool InputMgr::IsReleased(int nIndex) const {
+    if (!hasTouch(nIndex))
+        return false;
+    const engine::TouchPhase phase = phaseOf(nIndex);
+    return phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled;
+}
+
+bool InputMgr::IsPressedMulti() const {
+    return engine::Input::touchCount() == 2 && phaseOf(1) == engine::TouchPhase::Began;
+}
+
+bool InputMgr::IsTouchCount(int nCount) const {
+    return engine::Input::touchCount() == nCount;
+}
+
+engine::Vector3 InputMgr::getPointPos(int nIndex) const {
+    if (!hasTouch(nIndex))
+        return engine::Vector3::zero();
+    const engine::Vector2 p = engine::Input::GetTouch(nIndex).position;
+    return {p.x, p.y, 0.f};
+}
+
+engine::Vector2 InputMgr::getScreenPosToUguiPos(engine::Vector2 v2Pos) {
+    // The interface matches the screen's height, so one scale serves both
+    // axes; across, it is centred like the screen, whatever its width.
+    const float fHeight = static_cast<float>(engine::Screen::height());
+    const float fWidth = static_cast<float>(engine::Screen::width());
+    const float s = kUiHeight / fHeight;
+    return {(v2Pos.x - fWidth * 0.5f) * s, v2Pos.y * s - kUiHeight * 0.5f};
+}
+
+bool InputMgr::IsPressedPosCheck(int nIndex, float fCenterX, float fCenterY, float fHalfWidth,
+                                 float fHalfHeight) const {
+    if (!hasTouch(nIndex))
+        return false;
+    const engine::Vector3 p = getPointPos(nIndex);
+    const engine::Vector2 ui = getScreenPosToUguiPos({p.x, p.y});
+    return ui.x > fCenterX - fHalfWidth && ui.x < fCenterX + fHalfWidth && ui.y > fCenterY - fHalfHeight &&
+           ui.y < fCenterY + fHalfHeight;
+}
+
+void InputMgr::Update() {
+    if (IsPressed(0))
+        OnPressed.Invoke();
+    if (IsPressedHold(0))
+        OnPressedHold.Invoke();
+    if (IsReleased(0))
+        OnRelease.Invoke();
+    // A second finger lifted lets go just as the first does (a pinch ends).
+    if (IsReleased(1))
+        OnRelease.Invoke();
+    if (IsPressedMulti())
+        OnPressedMulti.Invoke();
+
+    if (IsTouchCount(2)) {
+        const engine::Touch t0 = engine::Input::GetTouch(0);
+        const engine::Touch t1 = engine::Input::GetTouch(1);
+        const engine::Vector2 last0 = t0.position - t0.deltaPosition;
+        const engine::Vector2 last1 = t1.position - t1.deltaPosition;
+        OnPinch.Invoke((last0 - last1).magnitude() - (t0.position - t1.position).magnitude());
+    }
+
+    if (engine::Input::GetMouseButton(0) && !OnPanning.Empty()) {
+        // Straight after a time with no finger down there is no last place, so
+        // the first frame of a pan takes the current one and reports nothing.
+        if (m_v3LastPos == engine::Vector3::zero())
+            m_v3LastPos = getPointPos(0);
+        const engine::Vector3 d = m_v3LastPos - getPointPos(0);
+        if (d.x != 0.f || d.y != 0.f)
+            OnPanning.Invoke({d.x, d.y});
+    }
+    m_v3LastPos = getPointPos(0);
+}
