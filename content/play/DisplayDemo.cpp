@@ -142,11 +142,23 @@ void BuildContinueDemo() {
         popup->m_goBtnClose->SetActive(true);
 }
 
+// Paused mid-run: the whole screen is the button that plays on.
+void BuildPauseDemo() {
+    LoadAsLaunchedAlone();
+    BuildRun();
+    UI_InGame* ui = BuildInterface();
+    ui->setUp(false);
+    ui->setScore(1234);
+    ui->setGold(4321);
+    ui->setEnable_PauseRelease(true);
+}
+
 }  // namespace
 
 void RegisterDisplayDemo() {
     SceneManager::RegisterScene("DisplayDemo", [](Scene&) { BuildDisplayDemo(); });
     SceneManager::RegisterScene("DisplayDemo_Continue", [](Scene&) { BuildContinueDemo(); });
+    SceneManager::RegisterScene("DisplayDemo_Pause", [](Scene&) { BuildPauseDemo(); });
 }
 
 }  // namespace content::play

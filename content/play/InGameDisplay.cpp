@@ -193,7 +193,8 @@ void BuildPause(Transform* root, UI_InGame* ui) {
     auto* dim = cover->gameObject()->AddComponent<Image>();
     dim->SetSprite(InGame("ingame_dim"));
     dim->SetType(Image::Type::Sliced);
-    dim->SetColor(Color(ui::kInk.r, ui::kInk.g, ui::kInk.b, 0.6f));
+    // The sprite is the ink at about half strength already.
+    dim->SetColor(Color::white());
     Bind(cover->gameObject(), ui, &UI_InGame::Event_Pause_Release);
     Image* play = ui::Picture("Play", cover->transform(), InGame("ingame_btn_release"), {0.f, 60.f});
     play->SetRaycastTarget(false);
@@ -233,7 +234,7 @@ GameObject* BuildPopupContinue() {
     auto* dim = dimRt->gameObject()->AddComponent<Image>();
     dim->SetSprite(InGame("ingame_dim"));
     dim->SetType(Image::Type::Sliced);
-    dim->SetColor(Color(ui::kInk.r, ui::kInk.g, ui::kInk.b, 0.7f));
+    dim->SetColor(Color::white());
     dimRt->gameObject()->AddComponent<ButtonBlock>();
 
     Image* panel =

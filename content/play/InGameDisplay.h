@@ -22,8 +22,9 @@ UI_InGame* BuildInGameDisplay(engine::Transform* canvas);
 
 // "[UI]/[Prefab]/Popup_Continue": the continue offer.
 void RegisterContinuePopup();
-// The display's prefab, the continue offer and the two still scenes that
-// show them ("DisplayDemo", and "DisplayDemo_Continue" with the offer open).
+// The continue offer and the still scenes that show the display:
+// "DisplayDemo" mid-run, "DisplayDemo_Continue" with the offer open and
+// "DisplayDemo_Pause" paused.
 void RegisterPlayDisplay();
 
 }  // namespace content::play
