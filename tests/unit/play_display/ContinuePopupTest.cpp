@@ -202,3 +202,21 @@ TEST_F(ContinueTest, AnOfferWithoutACallerClosesQuietly) {
     EXPECT_FALSE(Open());
     EXPECT_FALSE(popup->m_bIsSuccess);
 }
+
+TEST_F(ContinueTest, TheDrawnBarShortensWithTheGaugeAndGoesAtZero) {
+    Popup_Continue* popup = Show();
+    ASSERT_NE(popup, nullptr);
+    auto* bar = popup->m_imgGage->rectTransform();
+    Frames(1);
+    const float full = bar->sizeDelta().x;
+    Frames(40);
+    const float fill = Gauge(popup);
+    ASSERT_LT(fill, 0.7f);
+    EXPECT_LT(bar->sizeDelta().x, full * 0.8f);
+    EXPECT_GT(bar->sizeDelta().x, bar->sizeDelta().y) << "the round ends stay whole";
+    // Held at empty (the countdown would close the offer at its next tick).
+    popup->StopAllRoutines();
+    popup->m_imgGage->SetFillAmount(0.f);
+    Frames(1);
+    EXPECT_FALSE(popup->m_imgGage->enabled());
+}

@@ -5,6 +5,7 @@
 #include "DisplayFixture.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/play/UI_InGame.h"
 #include "game/screens/UiText.h"
@@ -134,6 +135,14 @@ TEST_F(DisplayTest, ABonusPopsUpAndStartsOverEvenWhileStillShowing) {
     ui->setAddScore(0);
     EXPECT_EQ(Shown(ui->m_scrTxt_AddScore), "");
     EXPECT_FALSE(ui->m_aniAddScore->isPlaying());
+    // Stopped half-way, the bubble behind the text must not stay up empty.
+    Frames(1);
+    auto* bubble =
+        ui->m_aniAddScore->transform()->Find("Bubble")->gameObject()->GetComponent<engine::Image>();
+    EXPECT_FALSE(bubble->enabled());
+    ui->setAddScore(2);
+    Frames(1);
+    EXPECT_TRUE(bubble->enabled());
 }
 
 TEST_F(DisplayTest, ThePayoutShowsItsAmountWhileItsBubblePlays) {
