@@ -53,7 +53,7 @@ AnimationSets parseAnimations(const nlohmann::json& j) {
     return sets;
 }
 
-void validateNames(const std::vector<SpriteSpec>& sprites, const AnimationSets& sets) {
+void validateNames(const std::vector<SpriteSource>& sprites, const AnimationSets& sets) {
     std::set<std::string> names;
     for (const auto& s : sprites) {
         if (s.name.empty()) {
@@ -106,20 +106,20 @@ Manifest parseManifest(const nlohmann::json& j) {
         m.maxSize = j.value("max_size", 4096);
         m.powerOfTwo = j.value("pot", true);
         for (const auto& s : j.at("sprites")) {
-            SpriteSpec spec;
-            spec.file = s.at("file").get<std::string>();
-            spec.name = s.value("name", std::filesystem::path(spec.file).stem().string());
+            SpriteSource source;
+            source.file = s.at("file").get<std::string>();
+            source.name = s.value("name", std::filesystem::path(source.file).stem().string());
             if (s.contains("pivot")) {
-                spec.pivot = readArray<float, 2>(s, "pivot", spec.name);
+                source.pivot = readArray<float, 2>(s, "pivot", source.name);
             }
-            spec.ppu = s.value("ppu", 100.0f);
+            source.ppu = s.value("ppu", 100.0f);
             if (s.contains("border")) {
-                spec.border = readArray<int, 4>(s, "border", spec.name);
+                source.border = readArray<int, 4>(s, "border", source.name);
             }
-            if (!(spec.ppu > 0.0f)) {
-                fail(spec.name + ": ppu must be positive");
+            if (!(source.ppu > 0.0f)) {
+                fail(source.name + ": ppu must be positive");
             }
-            m.sprites.push_back(std::move(spec));
+            m.sprites.push_back(std::move(source));
         }
         if (j.contains("animations")) {
             m.animations = parseAnimations(j.at("animations"));
@@ -256,14 +256,14 @@ nlohmann::json toJson(const Atlas& atlas) {
     auto sprites = nlohmann::json::array();
     for (const auto& s : atlas.sprites) {
         sprites.push_back(
-            {{"name", s.spec.name},
+            {{"name", s.source.name},
              {"x", s.x},
              {"y", s.y},
              {"w", s.w},
              {"h", s.h},
-             {"pivot", {s.spec.pivot[0], s.spec.pivot[1]}},
-             {"ppu", s.spec.ppu},
-             {"border", {s.spec.border[0], s.spec.border[1], s.spec.border[2], s.spec.border[3]}}});
+             {"pivot", {s.source.pivot[0], s.source.pivot[1]}},
+             {"ppu", s.source.ppu},
+             {"border", {s.source.border[0], s.source.border[1], s.source.border[2], s.source.border[3]}}});
     }
     j["sprites"] = std::move(sprites);
     auto anims = nlohmann::json::object();
@@ -284,14 +284,14 @@ Atlas atlasFromJson(const nlohmann::json& j) {
     a.height = j.at("height").get<int>();
     for (const auto& s : j.at("sprites")) {
         PlacedSprite p;
-        p.spec.name = s.at("name").get<std::string>();
+        p.source.name = s.at("name").get<std::string>();
         p.x = s.at("x").get<int>();
         p.y = s.at("y").get<int>();
         p.w = s.at("w").get<int>();
         p.h = s.at("h").get<int>();
-        p.spec.pivot = readArray<float, 2>(s, "pivot", p.spec.name);
-        p.spec.ppu = s.at("ppu").get<float>();
-        p.spec.border = readArray<int, 4>(s, "border", p.spec.name);
+        p.source.pivot = readArray<float, 2>(s, "pivot", p.source.name);
+        p.source.ppu = s.at("ppu").get<float>();
+        p.source.border = readArray<int, 4>(s, "border", p.source.name);
         a.sprites.push_back(std::move(p));
     }
     if (j.contains("animations")) {

@@ -25,7 +25,7 @@ struct Image {
 };
 
 // One sprite of a manifest.
-struct SpriteSpec {
+struct SpriteSource {
     std::string file;  // PNG, relative to the manifest's folder
     std::string name;
     std::array<float, 2> pivot{0.5f, 0.5f};  // 0..1 from the sprite's bottom-left
@@ -46,13 +46,13 @@ struct Manifest {
     int padding = 2;
     int maxSize = 4096;
     bool powerOfTwo = true;
-    std::vector<SpriteSpec> sprites;
+    std::vector<SpriteSource> sprites;
     AnimationSets animations;
 };
 
 // A sprite as placed in the texture.
 struct PlacedSprite {
-    SpriteSpec spec;
+    SpriteSource source;
     int x = 0, y = 0, w = 0, h = 0;  // pixels, from the texture's top-left
 };
 
@@ -85,7 +85,7 @@ struct Layout {
 };
 std::optional<Layout> packRects(const std::vector<std::array<int, 2>>& sizes, const PackOptions& opt);
 
-// Packs the images (same order as specs) into a texture. Every sprite's padding ring is
+// Packs the images (same order as the manifest's sprites) into a texture. Every sprite's padding ring is
 // filled with copies of its own edge pixels so bilinear filtering never reaches a neighbour.
 struct PackResult {
     Atlas atlas;

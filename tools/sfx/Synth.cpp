@@ -82,7 +82,7 @@ struct Envelope {
     double attack = 0.002, decay = 0.1, sustain = 1.0, release = 0.05, curve = 2.0;
 };
 
-struct FilterSpec {
+struct FilterSettings {
     FilterType type = FilterType::None;
     double freq = 1000, q = 0.707;
     double to = 0, time = 0;                // a sweep of the cutoff
@@ -102,7 +102,7 @@ struct Layer {
     double vibRate = 0, vibDepth = 0, vibDelay = 0;
     std::vector<double> arp;
     double arpStep = 0;
-    FilterSpec filter;
+    FilterSettings filter;
     double fmRatio = 0, fmIndex = 0, fmDecay = 0;
     int voices = 1;
     double spread = 0;  // cents across the unison voices
@@ -126,8 +126,8 @@ FilterType ParseFilterType(const std::string& t) {
     Fail("unknown filter type \"" + t + "\"");
 }
 
-FilterSpec ParseFilter(const json& j) {
-    FilterSpec f;
+FilterSettings ParseFilter(const json& j) {
+    FilterSettings f;
     if (j.is_null()) {
         return f;
     }
@@ -935,10 +935,10 @@ void ApplyMaster(const json& recipe, Bus& bus, int rate) {
         }
     }
     if (recipe.contains("filter")) {
-        const FilterSpec spec = ParseFilter(recipe.at("filter"));
+        const FilterSettings settings = ParseFilter(recipe.at("filter"));
         std::vector<Filter> filters(ch);
         for (auto& f : filters) {
-            f.Set(spec.type, spec.freq, spec.q, rate);
+            f.Set(settings.type, settings.freq, settings.q, rate);
         }
         for (std::size_t i = 0; i < bus.data.size(); ++i) {
             bus.data[i] = filters[i % ch].Process(bus.data[i]);

@@ -31,7 +31,7 @@ Manifest fixtureManifest(int count) {
     Manifest m;
     m.name = "Atlas_Test";
     for (int i = 0; i < count; ++i) {
-        SpriteSpec s;
+        SpriteSource s;
         s.name = "s" + std::to_string(i);
         s.file = s.name + ".png";
         m.sprites.push_back(s);
@@ -70,8 +70,8 @@ TEST(AtlasPacker, SpritesDoNotOverlapAndKeepTheirPaddingApart) {
                 const bool apart =
                     sp[i].x + sp[i].w + p <= sp[j].x - p || sp[j].x + sp[j].w + p <= sp[i].x - p ||
                     sp[i].y + sp[i].h + p <= sp[j].y - p || sp[j].y + sp[j].h + p <= sp[i].y - p;
-                EXPECT_TRUE(apart) << "padding " << padding << ": " << sp[i].spec.name << " and "
-                                   << sp[j].spec.name;
+                EXPECT_TRUE(apart) << "padding " << padding << ": " << sp[i].source.name << " and "
+                                   << sp[j].source.name;
             }
         }
     }
@@ -91,7 +91,7 @@ TEST(AtlasPacker, PaddingRingRepeatsTheSpritesEdgePixels) {
                 const int sx = std::clamp(x, 0, s.w - 1), sy = std::clamp(y, 0, s.h - 1);
                 const auto* want = img.at(sx, sy);
                 const auto* got = r.texture.at(s.x + x, s.y + y);
-                ASSERT_TRUE(std::equal(want, want + 4, got)) << s.spec.name << " at " << x << "," << y;
+                ASSERT_TRUE(std::equal(want, want + 4, got)) << s.source.name << " at " << x << "," << y;
             }
         }
     }
@@ -135,11 +135,11 @@ TEST(AtlasPacker, JsonRoundTripKeepsEverySpriteAndAnimation) {
     for (size_t i = 0; i < 3; ++i) {
         const auto& a = r.atlas.sprites[i];
         const auto& b = back.sprites[i];
-        EXPECT_EQ(b.spec.name, a.spec.name);
+        EXPECT_EQ(b.source.name, a.source.name);
         EXPECT_EQ(std::tie(b.x, b.y, b.w, b.h), std::tie(a.x, a.y, a.w, a.h));
-        EXPECT_EQ(b.spec.pivot, a.spec.pivot);
-        EXPECT_FLOAT_EQ(b.spec.ppu, a.spec.ppu);
-        EXPECT_EQ(b.spec.border, a.spec.border);
+        EXPECT_EQ(b.source.pivot, a.source.pivot);
+        EXPECT_FLOAT_EQ(b.source.ppu, a.source.ppu);
+        EXPECT_EQ(b.source.border, a.source.border);
     }
     ASSERT_EQ(back.animations.at("cubelet1_normal").size(), 2u);
     const auto& idle = back.animations.at("cubelet1_normal").at("idle");
@@ -190,7 +190,7 @@ TEST(AtlasPacker, BuildsFilesFromAManifestOnDisk) {
     std::ifstream in(dir / "out" / "Atlas Mini.json");
     const Atlas back = atlasFromJson(nlohmann::json::parse(in));
     ASSERT_EQ(back.sprites.size(), 2u);
-    EXPECT_EQ(back.sprites[1].spec.name, "b");  // name defaults to the file's stem
+    EXPECT_EQ(back.sprites[1].source.name, "b");  // name defaults to the file's stem
     const Image tex = loadPng(dir / "out" / "Atlas Mini.png");
     EXPECT_EQ(tex.width, back.width);
     const auto& a = back.sprites[0];
