@@ -50,23 +50,7 @@ bool SaveJson::ReadInt(const In& object, std::string_view name, int32_t& field, 
 
 bool SaveJson::ReadIntArray(const In& object, std::string_view name, std::vector<int32_t>& field,
                             std::string* why) {
-    const In* member = Member(object, name);
-    if (!member)
-        return true;
-    if (member->is_null()) {
-        field.clear();
-        return true;
-    }
-    if (!member->is_array())
-        return Fail(why, name, "is not an array");
-    std::vector<int32_t> values;
-    values.reserve(member->size());
-    for (const In& element : *member) {
-        int32_t value = 0;
-        if (!ToInt32(element, value))
-            return Fail(why, name, "holds an element that is not a 32-bit integer");
-        values.push_back(value);
-    }
-    field = std::move(values);
-    return true;
+    return ReadArray(object, name, field, why, [&](const In& element, int32_t& value) {
+        return ToInt32(element, value) || Fail(why, name, "holds an element that is not a 32-bit integer");
+    });
 }

@@ -33,6 +33,19 @@ public:
     template <typename Record>
     static bool ReadRecordArray(const In& object, std::string_view name, std::vector<Record>& field,
                                 std::string* why) {
+        return ReadArray(object, name, field, why, [&](const In& element, Record& record) {
+            if (!element.is_object())
+                return Fail(why, name, "holds an element that is not an object");
+            return record.FromJson(element, why);
+        });
+    }
+
+    // The one reading of an array member: absent leaves `field`, null empties
+    // it, anything but an array fails; each element is read by `readElement`
+    // into a fresh value, and `field` changes only when every element read.
+    template <typename T, typename ReadElement>
+    static bool ReadArray(const In& object, std::string_view name, std::vector<T>& field, std::string* why,
+                          ReadElement readElement) {
         const In* member = Member(object, name);
         if (!member)
             return true;
@@ -42,17 +55,15 @@ public:
         }
         if (!member->is_array())
             return Fail(why, name, "is not an array");
-        std::vector<Record> records;
-        records.reserve(member->size());
+        std::vector<T> values;
+        values.reserve(member->size());
         for (const In& element : *member) {
-            if (!element.is_object())
-                return Fail(why, name, "holds an element that is not an object");
-            Record record;
-            if (!record.FromJson(element, why))
+            T value{};
+            if (!readElement(element, value))
                 return false;
-            records.push_back(std::move(record));
+            values.push_back(std::move(value));
         }
-        field = std::move(records);
+        field = std::move(values);
         return true;
     }
 
