@@ -17,8 +17,10 @@ public:
                 instance = engine::GameObject::Create(TypeName<T>())->template AddComponent<T>();
             singleton = instance;
         }
-        // Done on every access, as a found instance may still sit in its scene.
-        engine::DontDestroyOnLoad(instance->gameObject());
+        // Checked on every access, as a found instance may still sit in its
+        // scene; once kept, its objects (and any made under it) stay kept.
+        if (instance->gameObject()->scene() != engine::World::Get().persistentScene())
+            engine::DontDestroyOnLoad(instance->gameObject());
         return instance;
     }
     static bool HasInstance() { return static_cast<bool>(singleton); }
