@@ -13,11 +13,6 @@ std::map<std::string, Prefabs::Builder, std::less<>>& Registry() {
     return registry;
 }
 
-void CollectTree(const GameObject* go, std::vector<const GameObject*>& out) {
-    out.push_back(go);
-    for (Transform* child : go->transform()->children())
-        CollectTree(child->gameObject(), out);
-}
 }  // namespace
 
 void Prefabs::Register(const std::string& path, Builder builder) {
@@ -56,8 +51,9 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     if (!original)
         return nullptr;
     World& world = World::Get();
-    std::vector<const GameObject*> tree;
-    CollectTree(original, tree);
+    // Read only: the original is not changed by copying it.
+    std::vector<GameObject*> tree;
+    World::CollectTree(const_cast<GameObject*>(original), tree);
 
     // Every object and component of the copy gets its slot up front, so that
     // references between them can be pointed into the copy while copying.

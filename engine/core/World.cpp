@@ -9,14 +9,13 @@
 
 namespace engine {
 
-namespace {
-
-// Depth first, parent before children.
-void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
+void World::CollectTree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
     for (Transform* child : go->transform()->children())
         CollectTree(child->gameObject(), out);
 }
+
+namespace {
 
 std::vector<Behaviour*> BehavioursOf(const GameObject* go) {
     std::vector<Behaviour*> out;
@@ -295,27 +294,24 @@ void World::ProcessDestroyQueue() {
     constexpr int kMaxPasses = 64;
     for (int pass = 0;; ++pass) {
         bool changed = false;
+        // The dying trees as they are at the start of this pass; whatever the
+        // callbacks change is seen by the next pass.
+        std::vector<GameObject*> trees;
+        for (GameObject* root : roots)
+            CollectTree(root, trees);
         dying.clear();
-        for (GameObject* root : roots) {
-            std::vector<GameObject*> tree;
-            CollectTree(root, tree);
-            dying.insert(tree.begin(), tree.end());
-        }
-        // Every object in a dying tree, as the trees are now, gets its callbacks once.
-        for (GameObject* root : std::vector<GameObject*>(roots)) {
-            std::vector<GameObject*> tree;
-            CollectTree(root, tree);
-            for (GameObject* g : tree) {
-                if (!called.insert(g).second)
-                    continue;
-                changed = true;
-                g->m_destroying = true;
-                for (auto& c : g->m_components)
-                    c->m_destroying = true;
-                for (Behaviour* b : BehavioursOf(g))
-                    if (called.insert(b).second)
-                        RunDestroyCallbacks(b);
-            }
+        dying.insert(trees.begin(), trees.end());
+        // Every object in a dying tree gets its callbacks once.
+        for (GameObject* g : trees) {
+            if (!called.insert(g).second)
+                continue;
+            changed = true;
+            g->m_destroying = true;
+            for (auto& c : g->m_components)
+                c->m_destroying = true;
+            for (Behaviour* b : BehavioursOf(g))
+                if (called.insert(b).second)
+                    RunDestroyCallbacks(b);
         }
         for (Component* c : std::vector<Component*>(components)) {
             if (dying.count(c->gameObject()) || !called.insert(c).second)

@@ -67,6 +67,9 @@ public:
 
     size_t behaviourCount() const { return m_behaviours.size(); }
 
+    // The object and everything below it, depth first, parents before children.
+    static void CollectTree(GameObject* root, std::vector<GameObject*>& out);
+
     // A behaviour freed without passing through the end of the frame signs
     // itself out here (a backstop: the usual path is CompactLists).
     void ForgetBehaviour(Behaviour* b);
@@ -98,7 +101,6 @@ private:
     std::vector<std::shared_ptr<detail::ObjectSlot>> m_destroyQueue;
     // Everything marked as part of a tree being destroyed this frame.
     std::vector<std::shared_ptr<detail::ObjectSlot>> m_marked;
-    bool m_listsDirty = false;
     int m_constructionDepth = 0;
     std::string m_pendingLoad;
     std::map<std::string, SceneManager::Builder> m_builders;
