@@ -24,6 +24,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     std::string size;
     cli.add_option("--size", size,
                    "WxH: the headless frame (default 1080x1920) or the window (default 540x960)");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "Headless: play runs of the play scene with the automatic player");
+    cli.add_flag("--force-perfect", o.forcePerfect, "Autoplay: every landing counts as perfect");
+    cli.add_option("--runs", o.runs, "Autoplay: the number of runs (default 1)");
+    cli.add_flag("--report", o.report, "Autoplay: print one JSON line per run before the summary");
+    cli.add_option("--max-frames", o.maxFrames, "Autoplay: end a run still going after F frames");
     // Support and debugging: reads a player's data folder and changes nothing.
     CLI::App* save = cli.add_subcommand("save", "Look into the player's saves");
     save->require_subcommand(1);
@@ -47,6 +53,25 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         std::fprintf(stderr, "skyhop: --frames: %lld is not a frame count (see --help)\n",
                      static_cast<long long>(o.frames));
         result.exitCode = 2;
+    }
+    if (result.exitCode < 0) {
+        const char* wrong = nullptr;
+        if (o.autoplay && !o.headless)
+            wrong = "--autoplay needs --headless";
+        else if (o.autoplay && !o.scene.empty() && o.scene != "InGame")
+            wrong = "--autoplay plays the scene InGame";
+        else if (o.autoplay && (!o.screenshot.empty() || cli.count("--frames")))
+            wrong = "--autoplay counts its own frames; use --max-frames";
+        else if (!o.autoplay && (o.forcePerfect || o.report || cli.count("--runs") || cli.count("--max-frames")))
+            wrong = "--force-perfect, --runs, --report and --max-frames need --autoplay";
+        else if (o.runs < 1 || o.runs > 1000000)
+            wrong = "--runs: the number of runs is 1 to 1000000";
+        else if (o.maxFrames < 0)
+            wrong = "--max-frames: the cap is a positive number of frames";
+        if (wrong) {
+            std::fprintf(stderr, "skyhop: %s (see --help)\n", wrong);
+            result.exitCode = 2;
+        }
     }
     if (result.exitCode < 0 && !size.empty()) {
         std::smatch m;

@@ -19,6 +19,14 @@ struct Options {
     // (default 540 × 960); 0 leaves the default.
     int width = 0;
     int height = 0;
+    // Headless: play runs of the play scene with its automatic player and
+    // report them (balancing, testing).
+    bool autoplay = false;
+    bool forcePerfect = false;
+    int runs = 1;
+    bool report = false;
+    // A run still going after this many frames ends and counts as capped; 0: no cap.
+    int64_t maxFrames = 0;
     // `skyhop save dump`: print the saves of the data folder and exit.
     bool saveDump = false;
 };

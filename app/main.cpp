@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "app/CommandLine.h"
@@ -17,6 +19,7 @@
 #include "engine/device/DeviceCommon.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "engine/platform/sdl/SdlApp.h"
+#include "game/play/RunSimulator.h"
 #include "game/profile/SaveInspector.h"
 
 namespace {
@@ -77,7 +80,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "skyhop: %s\n", assets.error.c_str());
         return 2;
     }
-    const std::filesystem::path dataDir = engine::DeviceCommon::DataFolder(o.dataDir);
+    // The automatic player plays real runs that count on the account: unless
+    // asked for a folder, it plays on a scratch one, never the player's own.
+    std::optional<std::filesystem::path> scratch;
+    if (o.autoplay && o.dataDir.empty()) {
+        std::error_code ec;
+        scratch = std::filesystem::temp_directory_path(ec) / ("skyhop-autoplay-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(*scratch, ec);
+    }
+    const std::filesystem::path dataDir =
+        scratch ? *scratch : engine::DeviceCommon::DataFolder(o.dataDir);
 
     content::RegisterAll();
     const std::string scene = o.scene.empty() ? content::StartSceneName() : o.scene;
@@ -139,6 +151,26 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Debug::Log("skyhop {} started; data in {}", SKYHOP_VERSION, dataDir.string());
+    if (o.autoplay) {
+        SimulatorOptions sim;
+        sim.runs = o.runs;
+        sim.forcePerfect = o.forcePerfect;
+        sim.maxFrames = o.maxFrames;
+        const auto runs = SimulateRuns(app, sim, [&o](const SimulatedRun& run) {
+            if (o.report)
+                std::cout << RunReportLine(run) << std::endl;
+        });
+        std::cout << RunSummaryLine(runs) << std::endl;
+        if (scratch) {
+            std::error_code ec;
+            std::filesystem::remove_all(*scratch, ec);
+        }
+        if (static_cast<int>(runs.size()) < o.runs) {
+            std::fprintf(stderr, "skyhop: the play scene did not come up for run %zu\n", runs.size() + 1);
+            return 1;
+        }
+        return 0;
+    }
     if (!scene.empty())
         app.LoadScene(scene);
     const int code = RunHeadless(app, o.frames);

@@ -1,0 +1,482 @@
+#include "game/play/InGameMgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/device/Device.h"
+#include "engine/ui/EventSystem.h"
+#include "game/play/ActorUnit.h"
+#include "game/play/BackgroundController.h"
+#include "game/play/BoxItem.h"
+#include "game/play/BoxPattern.h"
+#include "game/play/InGameCam.h"
+#include "game/play/InputMgr.h"
+#include "game/play/UI_InGame.h"
+#include "game/profile/Account.h"
+#include "game/services/SocialController.h"
+#include "game/shell/GLOBAL.h"
+#include "game/shell/SceneMgr.h"
+#include "game/shell/SceneMoveEffect.h"
+#include "game/tables/ItemTableRow.h"
+#include "game/tables/TableData.h"
+#include "game/tables/TableMgr.h"
+#include "game/toolkit/BestScore.h"
+#include "game/toolkit/RewardObjectController.h"
+#include "game/toolkit/SoundMgr.h"
+
+namespace {
+
+constexpr float kReadySeconds = 1.0f;
+
+}  // namespace
+
+InGameCam* InGameMgr::FrontCam() const {
+    return m_scrFrontCam.get();
+}
+
+int InGameMgr::GetGrade() const {
+    for (size_t i = 0; i < GLOBAL::list_Grade.size(); ++i)
+        if (GLOBAL::list_Grade[i] >= m_nCurScore)
+            return static_cast<int>(i);
+    return static_cast<int>(GLOBAL::list_Grade.size()) - 1;
+}
+
+BoxItem* InGameMgr::getBoxItem(int nIndex) const {
+    if (nIndex < 1 || nIndex > static_cast<int>(m_listBoxItem.size()))
+        return nullptr;
+    return m_listBoxItem[static_cast<size_t>(nIndex - 1)].get();
+}
+
+void InGameMgr::Awake() {
+    // The scene's one controller; the play scene's parts reach it from here on.
+    singleton = this;
+    if (engine::Device::IsSet()) {
+        engine::Device::Get().SetNeverSleep(true);
+        engine::Device::Get().SetTargetFrameRate(60);
+    }
+    GLOBAL::eScreenRatio = GLOBAL::GetScreenRatio();
+
+    // The display's buttons reach the run through these; the display may
+    // outlive the controller while a scene is torn down.
+    if (UI_InGame* ui = m_scrUI.get()) {
+        engine::Ref<InGameMgr> self(this);
+        ui->m_cbSetPause = [self](bool bIsPause) {
+            if (self)
+                self->setPause(bIsPause);
+        };
+        ui->m_cbSetPlay = [self](std::function<void()> cb) { return self && self->setPlay(std::move(cb)); };
+        ui->m_cbSetPlayAuto = [self](std::function<void()> cb) {
+            return self && self->setPlay_Auto(std::move(cb));
+        };
+        ui->m_cbFlipForcePerfectAuto = [self] {
+            if (self)
+                self->m_bIsTestForcePerfectAuto = !self->m_bIsTestForcePerfectAuto;
+        };
+    }
+    if (RewardObjectController* gift = m_scrReward50.get()) {
+        engine::Ref<InGameMgr> self(this);
+        gift->m_cbGoldIncrease = [self] {
+            if (self)
+                self->setGold_Increase();
+        };
+    }
+}
+
+void InGameMgr::Start() {
+    StartRoutine(coStart());
+}
+
+void InGameMgr::OnDisable() {
+    StopAllRoutines();
+}
+
+void InGameMgr::OnDestroy() {
+    if (InputMgr::HasInstance())
+        InputMgr::Instance()->OnPressed.Unsubscribe(this, &InGameMgr::OnPressed);
+}
+
+engine::Routine InGameMgr::coStart() {
+    if (SceneMoveEffect* eff = m_scrSceneMoveEff.get()) {
+        eff->setUp();
+        engine::Ref<InGameMgr> self(this);
+        eff->setPlay(SceneMoveEffect::PlayType::Rewind, [self] {
+            if (self)
+                self->cbSceneMoveEff_Finish();
+        });
+    }
+
+    bool bIsDirectStart = false;
+    if (GLOBAL::eFlowState == ED::FlowState::None) {
+        // Started on its own: nothing before this scene loaded the game's data.
+        GLOBAL::eStartType = ED::StartType::InGame;
+        bIsDirectStart = true;
+        // The flow manager owns the back key and the background pause.
+        SceneMgr::Instance();
+        TableMgr* tables = TableMgr::Instance();
+        co_await tables->coSetUp();
+        while (!tables->bIsLoadCheck())
+            co_await engine::NextFrame();
+        GLOBAL::loadAtlas();
+        Account::Instance()->setLoad();
+        SoundMgr::Instance()->setUp();
+        SoundMgr::Instance()->VolumeFX(Account::Instance()->VOLUME());
+    }
+    if (m_scrUI)
+        m_scrUI->setUp(bIsDirectStart);
+    GLOBAL::eFlowState = ED::FlowState::InGame;
+
+    if (m_scrBG) {
+        m_scrBG->Init();
+        m_scrBG->SetMoveBackground(-1.f, 0.1f);
+    }
+    setLoad_Unit();
+    if (m_scrReward50)
+        m_scrReward50->Init();
+    if (m_scrBestScore && FrontCam())
+        m_scrBestScore->setUp(FrontCam()->getSideWorldPos(InGameCam::SideType::Left).x + 1.0f);
+
+    while (m_scrSceneMoveEff && m_scrSceneMoveEff->IsEnable())
+        co_await engine::NextFrame();
+
+    setReady();
+    setVibrate(kLandingVibration);
+    SoundMgr::Instance()->setPlay_FX(ED::SoundType::Game_Start, 1.f, false);
+    SoundMgr::Instance()->setPlay_FX(ED::SoundType::BGM_Play, 1.f, true);
+}
+
+void InGameMgr::setLoad_Unit() {
+    const cItemData* selected = Account::Instance()->getCurSelectItem(ED::ItemType::Unit);
+    const ItemTableRow* row = selected ? TableData::getItemRow(selected->m_nUniqueIndex) : nullptr;
+    if (!row) {
+        engine::Debug::LogError("InGameMgr: no unit row for the selected unit");
+        return;
+    }
+    engine::GameObject* go = GLOBAL::getObjectLoad(fmt::format("[Prefab]/{}", row->m_FileName), m_goUnitRoot.get());
+    if (!go) {
+        engine::Debug::LogError("InGameMgr: no unit resource \"{}\"", row->m_FileName);
+        return;
+    }
+    go->transform()->SetLocalScale({0.8f, 0.8f, 1.f});
+    m_scrUnit = go->GetComponent<ActorUnit>();
+}
+
+void InGameMgr::setReady() {
+    setInit();
+    if (m_goRoot)
+        m_goRoot->SetActive(true);
+    GLOBAL::eInGameState = ED::InGameState::Ready;
+    GLOBAL::bIsPause = false;
+
+    m_nCurLandingBoxIndex = 0;
+    m_bIsBestScoreRenewal = false;
+    m_bIsContinued = false;
+    m_bIsBonusObjMoveUp = false;
+    m_bIsGetPiece = false;
+    m_nReward50_Value = kRewardStep;
+    m_nCurScore = 0;
+    m_bIsContinueFirstBox = false;
+
+    setInit_Continue();
+    setInit_Reward50Obj();
+    setInit_BestScoreObj();
+    if (m_scrUI)
+        m_scrUI->setEnable_Pause(true);
+    if (m_scrUnit)
+        m_scrUnit->setUp();
+    if (FrontCam())
+        FrontCam()->setUp();
+
+    // The run's piece box: none on the very first run, floor 10 until a piece
+    // has ever been found, then a growing chance every fourth run or later.
+    const Account* account = Account::Instance();
+    m_nPieceIndex = 0;
+    if (account->m_nInGameCount != 0) {
+        if (account->m_nPieceInGameCount == 0) {
+            m_nPieceIndex = 10;
+        } else if (account->m_nInGameCount >= account->m_nPieceInGameCount + 4) {
+            const int draw = engine::Random::Range(1, 101);
+            if (Account::P_COIN_MIN_RATIO + account->m_nPCoin_AddRatio >= draw)
+                m_nPieceIndex = engine::Random::Range(10, 30);
+        }
+    }
+    m_stats = RunStats{};
+    m_stats.pieceIndex = m_nPieceIndex;
+
+    if (GLOBAL::eStartType == ED::StartType::Begin || GLOBAL::eStartType == ED::StartType::Main)
+        setPlay(nullptr);
+    m_bIsTestForcePerfectAuto = false;
+}
+
+void InGameMgr::setInit() {
+    if (m_scrReadyTimer.IsPlaying())
+        m_scrReadyTimer.Initialize();
+    m_scrReadyTimer._EventFinish.Unsubscribe(this, &InGameMgr::cbReadyTimerFinish);
+    setInit_BoxItem();
+    if (GLOBAL::eStartType == ED::StartType::InGame && m_scrBG)
+        m_scrBG->SetMoveBackground(-1.f, 0.1f);
+    InputMgr::Instance()->OnPressed.Unsubscribe(this, &InGameMgr::OnPressed);
+}
+
+void InGameMgr::setInit_BoxItem() {
+    m_bIsBoxProcessPlay = false;
+    m_bIsBoxRespawn = false;
+    m_fBoxCreateCurTime = 0.f;
+    for (auto& box : m_listBoxItem)
+        if (box)
+            engine::Object::Destroy(box->gameObject());
+    m_listBoxItem.clear();
+    m_nMoveScanFrom = 0;
+    m_nPerfectScanFrom = 0;
+}
+
+void InGameMgr::setInit_Continue() {
+    m_fFeverBoxPosX = 0.f;
+    m_bIsJumpPlay = false;
+    m_bIsJump2Play = false;
+    m_nFeverGage = 0;
+    m_nPerfectCount = 0;
+    m_nFeverCount = 0;
+    m_bIsPerfect = false;
+    m_bIsFever = false;
+    if (m_scrBG)
+        m_scrBG->SetFeverBG(0.f, false, 1.f);
+}
+
+void InGameMgr::setInit_Reward50Obj() {
+    StopRoutine(m_coReward50);
+    if (m_scrReward50)
+        m_scrReward50->SetIdle(m_nReward50_Value);
+    if (m_trnReward50_Move)
+        m_trnReward50_Move->SetLocalPosition(engine::Vector3::zero());
+}
+
+void InGameMgr::setInit_BestScoreObj() {
+    StopRoutine(m_coBestScore);
+    if (m_scrBestScore)
+        m_scrBestScore->Init();
+    if (m_trnBestScore_Move)
+        m_trnBestScore_Move->SetLocalPosition(engine::Vector3::zero());
+}
+
+bool InGameMgr::setPlay(std::function<void()> cbFinish) {
+    if (GLOBAL::eInGameState != ED::InGameState::Ready)
+        return false;
+    m_cbInGameFinish = std::move(cbFinish);
+    m_scrReadyTimer._EventFinish.Unsubscribe(this, &InGameMgr::cbReadyTimerFinish);
+    m_scrReadyTimer._EventFinish.Subscribe(this, &InGameMgr::cbReadyTimerFinish);
+    m_scrReadyTimer.Set(kReadySeconds);
+    m_scrReadyTimer.Play(false, 0);
+    return true;
+}
+
+void InGameMgr::cbReadyTimerFinish() {
+    InputMgr::Instance()->OnPressed.Subscribe(this, &InGameMgr::OnPressed);
+    GLOBAL::eInGameState = ED::InGameState::Play;
+}
+
+void InGameMgr::FixedUpdate() {
+    if (GLOBAL::eFlowState != ED::FlowState::InGame || GLOBAL::eInGameState == ED::InGameState::None ||
+        GLOBAL::bIsPause)
+        return;
+    const float dt = engine::Time::deltaTime();
+    if (m_scrReadyTimer.IsPlaying())
+        m_scrReadyTimer.FixedUpdate();
+    if (GLOBAL::eInGameState == ED::InGameState::Ready)
+        return;
+    processCreateBoxItem(dt);
+    processBoxItemMove(dt);
+    processColliderCheck();
+    if (m_scrUnit)
+        m_scrUnit->processFixedUpdate(dt, m_fUnitParabolaSpd);
+    if (InGameCam* cam = FrontCam()) {
+        cam->processSmoothMove(dt);
+        cam->processFallingEffect(dt);
+    }
+    processBonusObjMoveUp();
+}
+
+void InGameMgr::processBoxItemMove(float fDeltaTime) {
+    // Every box below the scan start has stopped for good (a box moves only
+    // from its creation until it is hit or stopped), so passing over them
+    // would change nothing; the order among the rest is the list's.
+    while (m_nMoveScanFrom < m_listBoxItem.size() &&
+           !(m_listBoxItem[m_nMoveScanFrom] && m_listBoxItem[m_nMoveScanFrom]->IsMove()))
+        ++m_nMoveScanFrom;
+    for (size_t i = m_nMoveScanFrom; i < m_listBoxItem.size(); ++i)
+        if (BoxItem* box = m_listBoxItem[i].get())
+            box->processFiexdUpdate(fDeltaTime);
+}
+
+void InGameMgr::processBonusObjMoveUp() {
+    if (!m_bIsBonusObjMoveUp)
+        return;
+    for (engine::Transform* t : {m_trnReward50_Move.get(), m_trnBestScore_Move.get()}) {
+        if (!t)
+            continue;
+        engine::Vector3 p = t->localPosition();
+        p.y += kBonusObjRise;
+        t->SetLocalPosition(p);
+    }
+}
+
+void InGameMgr::OnPressed() {
+    if (GLOBAL::eInGameState != ED::InGameState::Play)
+        return;
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (events && events->IsPointerOverGameObject(0))
+        return;
+    setPlay_Jump();
+}
+
+void InGameMgr::setPause(bool bIsPause) {
+    GLOBAL::bIsPause = bIsPause;
+    if (m_scrUI)
+        m_scrUI->setEnable_PauseRelease(bIsPause);
+    if (m_scrUnit)
+        m_scrUnit->setPause_Anim(bIsPause);
+}
+
+void InGameMgr::setGameFinish() {
+    SoundMgr::Instance()->setStop_FX(ED::SoundType::Main_Unit_Fall, 0.6f);
+    setUp_Leaderboard();
+    setUp_Rank();
+    if (m_cbInGameFinish) {
+        // Ours to call once; the callback may start the next run and set another.
+        auto cb = std::move(m_cbInGameFinish);
+        m_cbInGameFinish = nullptr;
+        cb();
+    }
+    if (GLOBAL::eStartType == ED::StartType::InGame) {
+        setReady();
+        return;
+    }
+    if (SceneMoveEffect* eff = m_scrSceneMoveEff.get()) {
+        engine::Ref<InGameMgr> self(this);
+        eff->setPlay(SceneMoveEffect::PlayType::Play, [self] {
+            if (self)
+                self->cbSceneMoveEff_Finish();
+        });
+    }
+}
+
+void InGameMgr::cbSceneMoveEff_Finish() {
+    SceneMoveEffect* eff = m_scrSceneMoveEff.get();
+    if (!eff)
+        return;
+    switch (eff->PLAY_TYPE()) {
+        case SceneMoveEffect::PlayType::Play:
+            GLOBAL::bIsSceneMove = true;
+            SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+            break;
+        case SceneMoveEffect::PlayType::Rewind:
+            GLOBAL::bIsSceneMove = false;
+            eff->setUp();
+            break;
+        default:
+            break;
+    }
+}
+
+void InGameMgr::setUp_Leaderboard() {
+    Account* account = Account::Instance();
+    SocialController* social = SocialController::Instance();
+    if (account->m_nInGameCount >= 3 && account->m_nAchievment_3Play == 0) {
+        account->setAchievment_3Play_Save();
+        social->SetAchievement(social->av_3_gameplay);
+    } else if (account->m_nInGameCount >= 100 && account->m_nAchievment_100Play == 0) {
+        account->setAchievment_100Play_Save();
+        social->SetAchievement(social->av_100_gameplay);
+    }
+    if (account->m_nAccuScore >= 10000 && account->m_nAchievment_10000AccuScore == 0) {
+        account->setAchievment_10000AccuScore_Save();
+        social->SetAchievement(social->av_10000_points);
+    }
+    if (m_nCurScore >= 1000 && account->m_nAchievment_1000Score == 0) {
+        account->setAchievment_1000Score_Save();
+        social->SetAchievement(social->av_best_1000_points);
+    }
+}
+
+void InGameMgr::setUp_Rank() {
+    SocialController* social = SocialController::Instance();
+    social->SetLeaderboard(social->lb_best_score, m_nCurScore);
+}
+
+bool InGameMgr::setPlay_Auto(std::function<void()> cbFinish) {
+    const bool bWasOn = m_bIsAuto;
+    m_bIsAuto = !m_bIsAuto;
+    if (bWasOn)
+        return false;
+    setPlay(std::move(cbFinish));
+    StopRoutine(m_coAuto);
+    m_coAuto = StartRoutine(coAutoPlay());
+    return true;
+}
+
+engine::Routine InGameMgr::coAutoPlay() {
+    int nRemembered = 0;
+    while (m_bIsAuto) {
+        if (GLOBAL::eInGameState == ED::InGameState::Play) {
+            BoxItem* first = nullptr;
+            for (size_t i = m_nMoveScanFrom; i < m_listBoxItem.size() && !first; ++i)
+                if (m_listBoxItem[i] && m_listBoxItem[i]->IsMove())
+                    first = m_listBoxItem[i].get();
+            if (first && first->m_nIndex != nRemembered && m_scrUnit &&
+                std::fabs(first->transform()->localPosition().x - m_scrUnit->transform()->localPosition().x) <=
+                    kAutoJumpReach) {
+                nRemembered = first->m_nIndex;
+                setPlay_Jump();
+            }
+        } else {
+            nRemembered = 0;
+        }
+        co_await engine::NextFrame();
+    }
+    m_coAuto = {};
+}
+
+void InGameMgr::setVibrate(int nMilliseconds) const {
+    if (Account::Instance()->IsVibes() && engine::Device::IsSet())
+        engine::Device::Get().Vibrate(nMilliseconds);
+}
+
+void InGameMgr::processCreateBoxItem(float fDeltaTime) {
+    if (GLOBAL::eInGameState != ED::InGameState::Play)
+        return;
+    if (m_bIsBoxRespawn && m_goBoxItemBase && m_trnBoxItemRoot) {
+        const int idx = static_cast<int>(m_listBoxItem.size()) + 1;
+        const auto dir = static_cast<ED::DirectionType>(engine::Random::Range(0, 2));
+        const float x = m_v3BoxItemCreatePoint.x;
+        const float startX = dir == ED::DirectionType::Left ? x : -x;
+
+        engine::GameObject* go = engine::Instantiate(m_goBoxItemBase.get(), m_trnBoxItemRoot.get());
+        go->transform()->SetLocalPosition(
+            {startX, m_v3BoxItemCreatePoint.y * static_cast<float>(idx), m_v3BoxItemCreatePoint.z});
+        go->SetName(fmt::format("BoxItem_{}", idx));
+        go->SetTag(std::string(EnumName(ED::TagType::BoxItem_Add)));
+        go->SetActive(true);
+        BoxItem* box = go->GetComponent<BoxItem>();
+        m_listBoxItem.emplace_back(box);
+        if (box) {
+            const float stopX = m_bIsFever ? m_fFeverBoxPosX : -startX;
+            box->setPlayMove(dir, idx, stopX, idx == m_nPieceIndex);
+        }
+        BoxPattern* pattern = BoxPattern::Instance();
+        pattern->AddCount();
+        pattern->SetPattern(GetGrade(), m_nPerfectCount);
+        m_fBoxCreateCurTime = pattern->GetBoxRespwanTime(GetGrade());
+        m_bIsBoxRespawn = false;
+    }
+    m_fBoxCreateCurTime -= fDeltaTime;
+    if (m_fBoxCreateCurTime < 0.f)
+        m_bIsBoxRespawn = true;
+}

@@ -1,0 +1,183 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "game/play/RunStats.h"
+#include "game/shell/ED.h"
+#include "game/shell/Singleton.h"
+#include "game/toolkit/LcTimer.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+class ActorUnit;
+class BackgroundController;
+class BestScore;
+class BoxItem;
+class InGameCam;
+class RewardObjectController;
+class SceneMoveEffect;
+class UI_InGame;
+
+// Runs the play scene: one run after another. It owns the run's state, the
+// boxes of the run, the score and the perfect and fever counters, the ready
+// countdown, the order of work of every fixed step, the landing rules and the
+// end of a run.
+class InGameMgr : public Singleton<InGameMgr> {
+public:
+    static constexpr float m_fJumpHeight = 5.0f;
+    static constexpr float m_fJump2Height = 0.8f;
+
+    // Landing rules.
+    static constexpr float kPerfectTolerance = 0.3f;
+    static constexpr float kEdgeLandingX = 0.8f;
+    static constexpr float kPerfectEffDelay = 0.06f;
+    static constexpr int kMaxPerfectEff = 8;
+    static constexpr int kFeverShowGage = 76;
+    static constexpr int kFeverGage = 100;
+    static constexpr int kFeverPerfectCount = 8;
+    static constexpr int kRewardStep = 50;
+    static constexpr int kMarkerLeadPoints = 6;
+    static constexpr int kContinueMinFloor = 10;
+    static constexpr float kBonusObjRise = 0.3f;
+    static constexpr float kAutoJumpReach = 4.0f;
+    // The two vibrations, in milliseconds: a tick on every landing, a thud on a fall.
+    static constexpr int kLandingVibration = 15;
+    static constexpr int kFailVibration = 60;
+
+    InGameMgr() = default;
+    InGameMgr(const InGameMgr& other) = default;
+
+    // Set in the scene.
+    engine::Ref<SceneMoveEffect> m_scrSceneMoveEff;
+    engine::Ref<engine::GameObject> m_goRoot;
+    engine::Ref<InGameCam> m_scrFrontCam;
+    engine::Ref<InGameCam> m_scrRealCam;
+    engine::Ref<UI_InGame> m_scrUI;
+    engine::Ref<BackgroundController> m_scrBG;
+    engine::Ref<engine::Transform> m_trnBestScore_Move;
+    engine::RoutineHandle m_coReward50;
+    engine::RoutineHandle m_coBestScore;
+    engine::Ref<engine::GameObject> m_goUnitRoot;
+    engine::Ref<ActorUnit> m_scrUnit;
+    bool m_bIsJumpPlay = false;
+    bool m_bIsJump2Play = false;
+    float m_fUnitParabolaSpd = 1.2f;
+    engine::Ref<engine::Transform> m_trnBoxItemRoot;
+    engine::Vector3 m_v3BoxItemCreatePoint;
+    engine::Ref<engine::GameObject> m_goBoxItemBase;
+    bool m_bIsBoxProcessPlay = false;
+    bool m_bIsBoxRespawn = false;
+    float m_fBoxCreateCurTime = 0.f;
+    ED::BoxPattern m_eBoxPattern = ED::BoxPattern::None;
+    std::vector<engine::Ref<BoxItem>> m_listBoxItem;
+    int32_t m_nFeverGage = 0;
+    int32_t m_nPerfectCount = 0;
+    int32_t m_nFeverCount = 0;
+    bool m_bIsPerfect = false;
+    bool m_bIsFever = false;
+    float m_fFeverBoxPosX = 0.f;
+    engine::Ref<RewardObjectController> m_scrReward50;
+    engine::Ref<engine::Transform> m_trnReward50_Move;
+    engine::Ref<BestScore> m_scrBestScore;
+    bool m_bIsBonusObjMoveUp = false;
+    int32_t m_nReward50_Value = kRewardStep;
+    int32_t m_nCurScore = 0;
+    int32_t m_nCurLandingBoxIndex = 0;
+    int32_t m_nFailDir = 0;
+    int32_t m_nPieceIndex = 0;
+    bool m_bIsGetPiece = false;
+    LcTimer m_scrReadyTimer;
+    std::function<void()> m_cbInGameFinish;
+    bool m_bIsBestScoreRenewal = false;
+    bool m_bIsContinued = false;
+    bool m_bIsContinueFirstBox = false;
+    engine::RoutineHandle m_coJumpFinish;
+    bool m_bIsTestForcePerfectAuto = false;
+    bool m_bIsAuto = false;
+
+    InGameCam* FrontCam() const;
+    bool IsFever() const { return m_bIsFever; }
+    float getFeverPosX() const { return m_fFeverBoxPosX; }
+    bool IsContinued() const { return m_bIsContinued; }
+    int GetGrade() const;
+
+    // What the run so far amounts to, for the balancing report.
+    const RunStats& STATS() const { return m_stats; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void FixedUpdate() override;
+
+    void setReady();
+    bool setPlay(std::function<void()> cbFinish);
+    void cbReadyTimerFinish();
+    void OnPressed();
+    void setPause(bool bIsPause);
+    void setGameFinish();
+    void cbSceneMoveEff_Finish();
+    bool setPlay_Auto(std::function<void()> cbFinish);
+
+    void setInit();
+    void setInit_BoxItem();
+    void setInit_Continue();
+    void setInit_Reward50Obj();
+    void setInit_BestScoreObj();
+    void setLoad_Unit();
+    void setUp_Leaderboard();
+    void setUp_Rank();
+
+    // The landing rules.
+    void setPlay_Jump();
+    void cbJumpDown();
+    void cbJumpFinish();
+    void setCurFloorPos();
+    void setJumpAndBoxMoveStop(BoxItem* scrBox);
+    void processColliderCheck();
+    void setLandingSuccess(BoxItem* scrItem);
+    void setLandingFail(BoxItem* scrItem, int nFailDir);
+    void setGold_Increase();
+    void cbFallingCheck();
+    void setPlay_ContinuePopup();
+    void cbContinueResult(bool bIsResult);
+    void setPlay_Reward50(int nValue);
+    void setPlay_BestScore(int nValue);
+    void setPlay_FeverTime();
+    void setStop_FeverTime();
+    void processBonusObjMoveUp();
+
+    void processCreateBoxItem(float fDeltaTime);
+
+    // The box of a floor (1 = the lowest), or null.
+    BoxItem* getBoxItem(int nIndex) const;
+
+private:
+    engine::Routine coStart();
+    engine::Routine coJumpFinish();
+    engine::Routine coFallingCheck();
+    engine::Routine coMarkerFall(int nKind, int nValue);
+    engine::Routine coAutoPlay();
+
+    void setVibrate(int nMilliseconds) const;
+    void processBoxItemMove(float fDeltaTime);
+    void clearPerfectChain(int nUpToIndex);
+
+    // Boxes below this list position have stopped for good, so the fixed step
+    // starts its pass over the moving boxes here: a tall stack costs nothing.
+    size_t m_nMoveScanFrom = 0;
+    // No box below this list position is part of the perfect chain: a normal
+    // landing clears every flag up to it, and only perfect landings set them
+    // again, on the landed box and the one below it.
+    size_t m_nPerfectScanFrom = 0;
+    RunStats m_stats;
+    engine::RoutineHandle m_coAuto;
+    engine::RoutineHandle m_coFalling;
+};

@@ -1,0 +1,548 @@
+// The rules of play: what a tap does, how a landing is told from a crash,
+// what a landing is worth, how a run fails and ends, and the one continue.
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "game/play/ActorUnit.h"
+#include "game/play/BackgroundController.h"
+#include "game/play/BoxItem.h"
+#include "game/play/InGameCam.h"
+#include "game/play/InGameMgr.h"
+#include "game/play/Popup_Continue.h"
+#include "game/play/UI_InGame.h"
+#include "game/profile/Account.h"
+#include "game/shell/GLOBAL.h"
+#include "game/shell/UIPopupMgr.h"
+#include "game/toolkit/BEGIEffectManager.h"
+#include "game/toolkit/BestScore.h"
+#include "game/toolkit/Effect.h"
+#include "game/toolkit/RewardObjectController.h"
+#include "game/toolkit/SoundMgr.h"
+
+namespace {
+
+using Ani = UnitAnimation::UnitAni;
+using EffectType = BEGIEffectManager::EffectType;
+
+bool InPlay() {
+    return GLOBAL::eInGameState == ED::InGameState::Play;
+}
+
+ED::ObjectColor ColorOf(BoxItem::SkinType skin) {
+    switch (static_cast<int>(skin)) {
+        case 1:
+        case 2:
+            return ED::ObjectColor::RED;
+        case 3:
+        case 4:
+            return ED::ObjectColor::BLUE;
+        case 5:
+        case 6:
+            return ED::ObjectColor::YELLOW;
+        case 7:
+        case 8:
+            return ED::ObjectColor::PUPPLE;
+        default:
+            return ED::ObjectColor::None;
+    }
+}
+
+Effect* PoolEffect(EffectType type) {
+    BEGIEffectManager* pool = BEGIEffectManager::Instance();
+    return pool ? pool->GetEffect(type) : nullptr;
+}
+
+// Score bonus of a perfect landing outside fever, by the perfect landings in a row before it.
+int PerfectBonus(int nPerfectCount) {
+    static constexpr int kBonus[] = {0, 1, 2, 3, 3};
+    return nPerfectCount < 0 ? 0 : nPerfectCount < 5 ? kBonus[nPerfectCount] : 4;
+}
+
+constexpr int kFeverBonus = 5;
+
+void PlayFX(ED::SoundType type, float volume = 1.f, bool loop = false) {
+    SoundMgr::Instance()->setPlay_FX(type, volume, loop);
+}
+
+}  // namespace
+
+void InGameMgr::setPlay_Jump() {
+    if (!InPlay() || m_bIsJumpPlay)
+        return;
+    if (m_bIsJump2Play) {
+        StopRoutine(m_coJumpFinish);
+        if (m_scrUnit)
+            m_scrUnit->setStop_Jump(false);
+        setCurFloorPos();
+    }
+    m_bIsJumpPlay = true;
+    m_bIsJump2Play = false;
+    m_fUnitParabolaSpd = 1.2f;
+    if (m_scrUnit) {
+        m_scrUnit->setPlay_Anim(Ani::jump_normal);
+        engine::Ref<InGameMgr> self(this);
+        m_scrUnit->setPlay_Jump(
+            m_fJumpHeight,
+            [self] {
+                if (self)
+                    self->cbJumpFinish();
+            },
+            [self] {
+                if (self)
+                    self->cbJumpDown();
+            });
+    }
+    PlayFX(ED::SoundType::Jump_Normal_Start);
+}
+
+void InGameMgr::cbJumpDown() {
+    if (InPlay() && m_scrUnit)
+        m_scrUnit->setPlay_Anim(Ani::jump_normal_down);
+}
+
+void InGameMgr::cbJumpFinish() {
+    if (!InPlay())
+        return;
+    setCurFloorPos();
+    if (m_bIsJumpPlay) {
+        setVibrate(kLandingVibration);
+        StopRoutine(m_coJumpFinish);
+        m_coJumpFinish = StartRoutine(coJumpFinish());
+        if (m_scrUnit) {
+            m_scrUnit->setEnable_Shadow(true);
+            m_scrUnit->setPlay_Anim(Ani::jump_normal_landing);
+        }
+        if (BoxItem* box = getBoxItem(m_nCurLandingBoxIndex)) {
+            const ED::ObjectColor color = ColorOf(box->SKIN_TYPE());
+            if (Effect* e = PoolEffect(EffectType::EFFECT_JUMPFINISH))
+                e->SetEffect(color, m_scrUnit ? m_scrUnit->transform()->position() : box->transform()->position());
+            if (BoxItem::IsPuzzleSkin(box->SKIN_TYPE())) {
+                if (Effect* e = PoolEffect(EffectType::EFFECT_PIECEOBJECT))
+                    e->SetEffect(color, box->transform()->position());
+                PlayFX(ED::SoundType::Jump_GiftBox_Finish);
+            } else {
+                PlayFX(ED::SoundType::Jump_Finish);
+            }
+        }
+    } else if (m_bIsJump2Play) {
+        if (m_scrUnit)
+            m_scrUnit->setPlay_Anim(Ani::idle_normal);
+    }
+}
+
+engine::Routine InGameMgr::coJumpFinish() {
+    co_await engine::EndOfFrame();
+    co_await engine::EndOfFrame();
+    if (InPlay()) {
+        if (m_scrUnit) {
+            engine::Ref<InGameMgr> self(this);
+            m_scrUnit->setPlay_Jump(
+                m_fJump2Height,
+                [self] {
+                    if (self)
+                        self->cbJumpFinish();
+                },
+                nullptr);
+        }
+        m_bIsJumpPlay = false;
+        m_bIsJump2Play = true;
+    }
+    m_coJumpFinish = {};
+}
+
+void InGameMgr::setCurFloorPos() {
+    if (m_scrUnit)
+        m_scrUnit->transform()->SetLocalPosition(
+            {0.f, m_v3BoxItemCreatePoint.y * static_cast<float>(m_nCurLandingBoxIndex), 0.f});
+}
+
+void InGameMgr::processColliderCheck() {
+    if (!InPlay() || !m_scrUnit)
+        return;
+    const engine::Vector3 pos = m_scrUnit->getBoxColPos();
+    const auto hits = engine::Physics2D::OverlapBoxAll({pos.x, pos.y}, m_scrUnit->getBoxColSize(), 0.f);
+
+    BoxItem* box = nullptr;
+    bool bIsSuccess = false;
+    int nFailDir = 0;
+    for (engine::Collider2D* hit : hits) {
+        if (!hit)
+            continue;
+        engine::GameObject* go = hit->gameObject();
+        const std::string& tag = go->tag();
+        if (tag == EnumName(ED::TagType::BoxItem_Add)) {
+            if (BoxItem* top = go->GetComponent<BoxItem>()) {
+                box = top;
+                m_nCurLandingBoxIndex = top->m_nIndex;
+                bIsSuccess = true;
+                break;
+            }
+            continue;
+        }
+        const bool bIsRight = tag == EnumName(ED::TagType::BoxItem_Side_R);
+        if (!bIsRight && tag != EnumName(ED::TagType::BoxItem_Side_L))
+            continue;  // the character itself, the template, spent boxes
+        engine::Transform* parent = go->transform()->parent();
+        if (BoxItem* side = parent ? parent->gameObject()->GetComponent<BoxItem>() : nullptr) {
+            box = side;
+            nFailDir = bIsRight ? 1 : 0;
+        }
+    }
+    if (!box)
+        return;
+    if (bIsSuccess)
+        setLandingSuccess(box);
+    else
+        setLandingFail(box, nFailDir);
+}
+
+void InGameMgr::setJumpAndBoxMoveStop(BoxItem* scrBox) {
+    if (InPlay()) {
+        if (m_scrUnit)
+            m_scrUnit->setStop_Jump(true);
+    } else {
+        StopRoutine(m_coJumpFinish);
+        if (m_scrUnit)
+            m_scrUnit->setStop_Jump(false);
+        for (size_t i = m_nMoveScanFrom; i < m_listBoxItem.size(); ++i)
+            if (BoxItem* b = m_listBoxItem[i].get(); b && b->IsMove())
+                b->setStopMove();
+    }
+    if (scrBox)
+        scrBox->setColStopMove();
+}
+
+void InGameMgr::clearPerfectChain(int nUpToIndex) {
+    const size_t end = std::min(static_cast<size_t>(std::max(nUpToIndex, 0)), m_listBoxItem.size());
+    for (size_t i = m_nPerfectScanFrom; i < end; ++i)
+        if (BoxItem* b = m_listBoxItem[i].get())
+            b->setPerfect(false);
+    m_nPerfectScanFrom = std::max(m_nPerfectScanFrom, end > 0 ? end - 1 : 0);
+}
+
+void InGameMgr::setLandingSuccess(BoxItem* scrItem) {
+    setJumpAndBoxMoveStop(scrItem);
+    if (m_scrBG)
+        m_scrBG->SetMoveBackground(m_scrBG->_bgIndex <= 1 ? 0.005f : 0.002f, 0.2f);
+    if (InGameCam* cam = FrontCam())
+        cam->setPlay_MoveCam(m_v3BoxItemCreatePoint.y, true);
+
+    BoxItem* below = m_nCurLandingBoxIndex >= 2 ? getBoxItem(m_nCurLandingBoxIndex - 1) : nullptr;
+    const float prevX = below ? below->transform()->position().x : 0.f;
+    const float boxX = scrItem->transform()->position().x;
+    scrItem->setChangeAnim(BoxItem::AnimType::landing_perfect, false);
+
+    const bool bIsPerfect = (m_nCurLandingBoxIndex > 1 && std::fabs(boxX - prevX) < kPerfectTolerance) ||
+                            m_bIsTestForcePerfectAuto;
+    m_bIsPerfect = bIsPerfect;
+    int nBonus = 0;
+    int nGold = 0;
+    if (!bIsPerfect) {
+        clearPerfectChain(m_nCurLandingBoxIndex);
+        m_nFeverGage = m_bIsFever ? 0 : m_nFeverGage + 1;
+        m_nPerfectCount = 0;
+        m_bIsPerfect = false;
+        setStop_FeverTime();
+        if (boxX <= -kEdgeLandingX)
+            scrItem->setChangeAnim(BoxItem::AnimType::landing_right, false);
+        else if (boxX >= kEdgeLandingX)
+            scrItem->setChangeAnim(BoxItem::AnimType::landing_left, false);
+        m_stats.currentChain = 0;
+    } else {
+        scrItem->setPerfect(true);
+        if (BoxItem* under = getBoxItem(scrItem->m_nIndex - 1))
+            under->setPerfect(true);
+        const engine::Vector3 p = scrItem->transform()->position();
+        scrItem->transform()->SetPosition({prevX, p.y, p.z});
+
+        // The chain lights up from the top down, a beat apart, at most eight boxes.
+        int nShown = 0;
+        const int top = m_nCurLandingBoxIndex - 1;
+        const int lowest = static_cast<int>(m_nPerfectScanFrom);
+        for (int i = top; i >= lowest && nShown < kMaxPerfectEff; --i) {
+            BoxItem* b = m_listBoxItem[static_cast<size_t>(i)].get();
+            if (!b || !b->IsPerfect())
+                continue;
+            b->setPlay_PerfectEff(kPerfectEffDelay * static_cast<float>(top - i), i == top);
+            ++nShown;
+        }
+        if (Effect* e = PoolEffect(EffectType::EFFECT_GET_COIN)) {
+            engine::Ref<InGameMgr> self(this);
+            e->SetEffect(m_scrUnit ? m_scrUnit->transform()->position() : p, [self] {
+                if (self)
+                    self->setGold_Increase();
+            });
+        }
+        if (m_bIsFever) {
+            PlayFX(ED::SoundType::Jump_Fever);
+            ++m_nFeverCount;
+            nBonus = kFeverBonus;
+        } else {
+            const int n = m_nPerfectCount;
+            PlayFX(static_cast<ED::SoundType>(static_cast<int>(ED::SoundType::Jump_Perfect_01) + std::min(n, 7)));
+            m_nFeverGage += n + 5;
+            nBonus = PerfectBonus(n);
+            m_nPerfectCount = n + 1;
+        }
+        nGold = 1;
+        ++m_stats.perfects;
+        m_stats.longestChain = std::max(m_stats.longestChain, ++m_stats.currentChain);
+    }
+
+    if (m_nFeverGage >= kFeverShowGage && !m_bIsFever && m_scrBG)
+        m_scrBG->SetFeverBG(static_cast<float>(m_nFeverGage - 75) * 0.005f, true, 1.0f);
+    if (m_nFeverGage >= kFeverGage && !m_bIsFever) {
+        m_fFeverBoxPosX = scrItem->transform()->localPosition().x;
+        m_nFeverGage = 0;
+        m_nPerfectCount = 0;
+        setPlay_FeverTime();
+        ++m_stats.fevers;
+    } else if (m_bIsFever && m_nFeverCount == kFeverPerfectCount) {
+        m_nFeverGage = 0;
+        setStop_FeverTime();
+    }
+
+    m_nCurScore += nBonus + 1;
+    if (m_scrUI) {
+        m_scrUI->setScore(m_nCurScore);
+        m_scrUI->setAddScore(nBonus);
+    }
+
+    if (m_nCurScore >= m_nReward50_Value) {
+        const int nPayout = static_cast<int>(static_cast<float>(m_nReward50_Value) * 0.1f);
+        nGold += nPayout;
+        if (m_scrUI)
+            m_scrUI->set50Reward(nPayout);
+        engine::Debug::Log("{}점 골드 보상 : {}", m_nReward50_Value, nPayout);
+        m_nReward50_Value += kRewardStep;
+        setPlay_Reward50(0);
+        ++m_stats.rewardPayouts;
+    }
+    {
+        const int v = m_nReward50_Value;
+        if (m_nCurScore >= v - kMarkerLeadPoints && v - m_nCurScore >= 1)
+            setPlay_Reward50(v - m_nCurScore);
+    }
+
+    Account* account = Account::Instance();
+    const int best = account->m_nBestScore;
+    if (best >= 1) {
+        if (m_nCurScore > best && !m_bIsBestScoreRenewal) {
+            m_bIsBestScoreRenewal = true;
+            setPlay_BestScore(0);
+        }
+        if (!m_bIsBestScoreRenewal && m_nCurScore >= best - kMarkerLeadPoints && best - m_nCurScore >= 1)
+            setPlay_BestScore(best - m_nCurScore);
+    }
+
+    account->setAddGold(nGold);
+    m_stats.goldCredited += nGold;
+    if (scrItem->IsPiece()) {
+        m_bIsGetPiece = true;
+        if (m_scrUI)
+            m_scrUI->setEnable_GetPiece(true);
+        account->setAddPCoin(1);
+        account->setPieceInGameCountSave();
+        account->setPCoinAddRatio_Init();
+        m_stats.pieceCollected = true;
+    }
+    ++m_stats.floors;
+    m_stats.score = m_nCurScore;
+}
+
+void InGameMgr::setGold_Increase() {
+    if (!m_scrUI)
+        return;
+    m_scrUI->setGold(m_scrUI->getTextGold() + 1);
+    m_scrUI->setAniPlay_CoinIcon();
+}
+
+void InGameMgr::setPlay_FeverTime() {
+    m_bIsFever = true;
+    m_nFeverCount = 0;
+    if (m_scrBG)
+        m_scrBG->SetFeverBG(1.f, true, 1.f);
+}
+
+void InGameMgr::setStop_FeverTime() {
+    if (m_bIsFever && m_scrBG)
+        m_scrBG->SetFeverBG(0.f, true, 2.f);
+    m_bIsFever = false;
+    m_nFeverCount = 0;
+}
+
+void InGameMgr::setPlay_Reward50(int nValue) {
+    StopRoutine(m_coReward50);
+    m_coReward50 = StartRoutine(coMarkerFall(0, nValue));
+}
+
+void InGameMgr::setPlay_BestScore(int nValue) {
+    StopRoutine(m_coBestScore);
+    m_coBestScore = StartRoutine(coMarkerFall(1, nValue));
+}
+
+engine::Routine InGameMgr::coMarkerFall(int nKind, int nValue) {
+    engine::Transform* t = nKind == 0 ? m_trnReward50_Move.get() : m_trnBestScore_Move.get();
+    if (!t)
+        co_return;
+    const float d = static_cast<float>(7 - nValue) * 2.5f;
+    const float speed = 0.5f * std::fabs(t->localPosition().y - d);
+    while (true) {
+        co_await engine::EndOfFrame();
+        if (GLOBAL::bIsPause)
+            continue;
+        engine::Vector3 p = t->localPosition();
+        p.y = p.y + (-d - p.y) * std::clamp(engine::Time::deltaTime() * speed, 0.f, 1.f);
+        if (p.y <= -d + 0.01f) {
+            p.y = -d;
+            t->SetLocalPosition(p);
+            break;
+        }
+        t->SetLocalPosition(p);
+    }
+    if (nKind == 0) {
+        m_coReward50 = {};
+        if (nValue == 0 && m_scrReward50) {
+            engine::Ref<InGameMgr> self(this);
+            m_scrReward50->SetExplosion([self] {
+                if (self)
+                    self->setInit_Reward50Obj();
+            });
+        }
+    } else {
+        m_coBestScore = {};
+        if (nValue == 0 && m_scrBestScore) {
+            engine::Ref<InGameMgr> self(this);
+            m_scrBestScore->BestScoreSuccess([self] {
+                if (self)
+                    self->setInit_BestScoreObj();
+            });
+        }
+    }
+}
+
+void InGameMgr::setLandingFail(BoxItem* scrItem, int nFailDir) {
+    GLOBAL::eInGameState = ED::InGameState::Result;
+    m_nFailDir = nFailDir;
+    setVibrate(kFailVibration);
+    PlayFX(ED::SoundType::Damage_Box);
+    setJumpAndBoxMoveStop(scrItem);
+    if (scrItem)
+        scrItem->setChangeAnim(
+            static_cast<BoxItem::AnimType>(static_cast<int>(BoxItem::AnimType::crash_left) + nFailDir), false);
+    setStop_FeverTime();
+    m_fUnitParabolaSpd = 1.5f;
+    if (m_scrUnit) {
+        const auto eAnim = static_cast<Ani>(static_cast<int>(Ani::fail_left) + nFailDir);
+        m_scrUnit->setPlay_Anim(eAnim);
+        engine::Ref<InGameMgr> self(this);
+        m_scrUnit->setPlay_Fail(eAnim, [self] {
+            if (self)
+                self->cbFallingCheck();
+        });
+    }
+}
+
+void InGameMgr::cbFallingCheck() {
+    StopRoutine(m_coFalling);
+    m_coFalling = StartRoutine(coFallingCheck());
+}
+
+void InGameMgr::setPlay_ContinuePopup() {
+    m_stats.continueOffered = true;
+    if (auto* popup = UIPopupMgr::Instance()->setShowPopup<Popup_Continue>(PopupType::Continue)) {
+        engine::Ref<InGameMgr> self(this);
+        popup->setPlay([self](bool bIsResult) {
+            if (self)
+                self->cbContinueResult(bIsResult);
+        });
+    }
+}
+
+engine::Routine InGameMgr::coFallingCheck() {
+    SoundMgr::Instance()->setStop_FX(ED::SoundType::BGM_Play, 0.5f);
+    UIPopupMgr* popups = UIPopupMgr::Instance();
+    if (m_nCurLandingBoxIndex <= kContinueMinFloor || m_bIsContinued) {
+        co_await engine::Seconds(0.5f);
+    } else {
+        setPlay_ContinuePopup();
+        while (popups->IsEnable(PopupType::Continue))
+            co_await engine::EndOfFrame();
+    }
+    while (popups->IsEnable(PopupType::Msg))
+        co_await engine::EndOfFrame();
+    if (GLOBAL::eInGameState == ED::InGameState::Ready) {
+        m_coFalling = {};
+        co_return;
+    }
+
+    Account* account = Account::Instance();
+    account->setInGameCount_Increase();
+    account->setAddAccuScore(m_nCurScore);
+    if (account->m_nBestScore < m_nCurScore)
+        account->setBestScore(m_nCurScore);
+    if (m_scrUI)
+        m_scrUI->setEnable_GetPiece(false);
+
+    if (m_bIsGetPiece) {
+        if (m_scrUI)
+            m_scrUI->setEnable_Pause(false);
+        if (UIPopup* piece = popups->setShowPopup(PopupType::PieceAds)) {
+            // The piece popup belongs to the collection screens; it takes its
+            // start by name, so the run needs nothing more of it.
+            piece->gameObject()->SendMessage("setPlay");
+            while (popups->IsEnable(PopupType::PieceAds))
+                co_await engine::EndOfFrame();
+        }
+    } else if (m_nPieceIndex > 0) {
+        account->setAddPCoinIncrease();
+    }
+
+    PlayFX(ED::SoundType::Main_Unit_Fall, 0.3f);
+    if (m_scrUnit)
+        m_scrUnit->setPlay_Anim(m_nFailDir == 0 ? Ani::fall_left : Ani::fall_right);
+    if (InGameCam* cam = FrontCam())
+        cam->m_bIsFallingEffect = true;
+    m_bIsBonusObjMoveUp = true;
+
+    co_await engine::Seconds(1.f);
+
+    if (InGameCam* cam = FrontCam())
+        cam->m_bIsFallingEffect = false;
+    m_bIsBonusObjMoveUp = false;
+    m_coFalling = {};
+    setGameFinish();
+}
+
+void InGameMgr::cbContinueResult(bool bIsResult) {
+    if (!bIsResult) {
+        GLOBAL::eInGameState = ED::InGameState::Fail;
+        return;
+    }
+    GLOBAL::eInGameState = ED::InGameState::Ready;
+    setInit_Continue();
+    m_bIsContinued = true;
+    m_stats.continueTaken = true;
+    if (m_scrUnit)
+        m_scrUnit->setUp();
+    setCurFloorPos();
+    for (size_t i = m_listBoxItem.size(); i > static_cast<size_t>(std::max(m_nCurLandingBoxIndex, 0)); --i) {
+        if (BoxItem* b = m_listBoxItem[i - 1].get())
+            engine::Object::Destroy(b->gameObject());
+        m_listBoxItem.pop_back();
+    }
+    m_nMoveScanFrom = std::min(m_nMoveScanFrom, m_listBoxItem.size());
+    m_nPerfectScanFrom = std::min(m_nPerfectScanFrom, m_listBoxItem.size());
+    setVibrate(kLandingVibration);
+    PlayFX(ED::SoundType::Game_Start);
+    PlayFX(ED::SoundType::BGM_Play, 1.f, true);
+    setPlay(nullptr);
+}

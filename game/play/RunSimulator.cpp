@@ -1,0 +1,120 @@
+#include "game/play/RunSimulator.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/headless/HeadlessApp.h"
+#include "game/play/InGameMgr.h"
+#include "game/shell/GLOBAL.h"
+#include "game/shell/UIPopupMgr.h"
+
+namespace {
+
+bool ReadyForRun() {
+    return InGameMgr::HasInstance() && GLOBAL::eFlowState == ED::FlowState::InGame &&
+           GLOBAL::eInGameState == ED::InGameState::Ready;
+}
+
+// Ends a run that ran out of frames wherever it is, and prepares the next.
+void AbandonRun(InGameMgr& mgr) {
+    UIPopupMgr* popups = UIPopupMgr::Instance();
+    if (popups->IsEnable(PopupType::Continue))
+        popups->ClosePopup(PopupType::Continue);
+    mgr.StopAllRoutines();
+    mgr.m_bIsAuto = false;
+    mgr.m_cbInGameFinish = nullptr;
+    mgr.setReady();
+}
+
+}  // namespace
+
+std::vector<SimulatedRun> SimulateRuns(engine::HeadlessApp& app, const SimulatorOptions& options,
+                                       const std::function<void(const SimulatedRun&)>& onRun) {
+    std::vector<SimulatedRun> runs;
+    app.LoadScene("InGame");
+    if (!app.StepUntil(ReadyForRun, static_cast<int>(options.startFrames)))
+        return runs;
+
+    for (int i = 1; i <= options.runs; ++i) {
+        if (!app.StepUntil(ReadyForRun, static_cast<int>(options.startFrames)))
+            break;
+        InGameMgr* mgr = InGameMgr::Instance();
+        SimulatedRun run;
+        run.index = i;
+        bool finished = false;
+        auto onFinish = [&finished, &run, mgr] {
+            finished = true;
+            run.stats = mgr->STATS();
+        };
+        // The automatic player stays on from run to run once started.
+        if (mgr->m_bIsAuto)
+            mgr->setPlay(onFinish);
+        else
+            mgr->setPlay_Auto(onFinish);
+        if (options.forcePerfect)
+            mgr->m_bIsTestForcePerfectAuto = true;
+
+        while (!finished) {
+            if (options.maxFrames > 0 && run.frames >= options.maxFrames) {
+                run.capped = true;
+                run.stats = mgr->STATS();
+                AbandonRun(*mgr);
+                break;
+            }
+            app.Step(1);
+            ++run.frames;
+        }
+        if (onRun)
+            onRun(run);
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+std::string RunReportLine(const SimulatedRun& run) {
+    const RunStats& s = run.stats;
+    nlohmann::ordered_json j;
+    j["run"] = run.index;
+    j["score"] = s.score;
+    j["floors"] = s.floors;
+    j["perfects"] = s.perfects;
+    j["longest_chain"] = s.longestChain;
+    j["fevers"] = s.fevers;
+    j["gold"] = s.goldCredited;
+    j["reward_payouts"] = s.rewardPayouts;
+    j["piece_index"] = s.pieceIndex;
+    j["piece_collected"] = s.pieceCollected;
+    j["continue_offered"] = s.continueOffered;
+    j["frames"] = run.frames;
+    j["capped"] = run.capped;
+    return j.dump();
+}
+
+std::string RunSummaryLine(const std::vector<SimulatedRun>& runs) {
+    nlohmann::ordered_json j;
+    j["summary"] = true;
+    j["runs"] = runs.size();
+    int64_t score = 0, floors = 0, frames = 0, gold = 0;
+    int best = 0, capped = 0, continues = 0, pieces = 0;
+    for (const SimulatedRun& r : runs) {
+        score += r.stats.score;
+        floors += r.stats.floors;
+        frames += r.frames;
+        gold += r.stats.goldCredited;
+        best = std::max(best, r.stats.score);
+        capped += r.capped ? 1 : 0;
+        continues += r.stats.continueOffered ? 1 : 0;
+        pieces += r.stats.pieceCollected ? 1 : 0;
+    }
+    const double n = runs.empty() ? 1.0 : static_cast<double>(runs.size());
+    j["mean_score"] = static_cast<double>(score) / n;
+    j["best_score"] = best;
+    j["mean_floors"] = static_cast<double>(floors) / n;
+    j["gold"] = gold;
+    j["continues_offered"] = continues;
+    j["pieces_collected"] = pieces;
+    j["capped"] = capped;
+    j["frames"] = frames;
+    return j.dump();
+}

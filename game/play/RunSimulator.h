@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/play/RunStats.h"
+
+namespace engine {
+class HeadlessApp;
+}  // namespace engine
+
+// Plays runs of the play scene with its automatic player, for balancing and
+// for tests: the scene must have been started on its own (the direct start),
+// so that a finished run prepares the next one in place.
+struct SimulatorOptions {
+    int runs = 1;
+    bool forcePerfect = false;
+    // A run still going after this many frames is ended and reported as capped; ≤ 0: no cap.
+    int64_t maxFrames = 0;
+    // Frames to wait for the scene to come up before giving up.
+    int64_t startFrames = 600;
+};
+
+struct SimulatedRun {
+    int index = 0;  // 1-based
+    RunStats stats;
+    int64_t frames = 0;
+    bool capped = false;
+};
+
+// Loads "InGame", plays `runs` runs and returns them; `onRun` (optional) hears
+// each one as it ends. Fewer runs come back when the scene never became ready.
+std::vector<SimulatedRun> SimulateRuns(engine::HeadlessApp& app, const SimulatorOptions& options,
+                                       const std::function<void(const SimulatedRun&)>& onRun = {});
+
+// One run as a line of JSON, and the summary line of a set of runs.
+std::string RunReportLine(const SimulatedRun& run);
+std::string RunSummaryLine(const std::vector<SimulatedRun>& runs);

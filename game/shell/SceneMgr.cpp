@@ -1,0 +1,89 @@
+#include "game/shell/SceneMgr.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "game/play/InGameMgr.h"
+#include "game/screens/Popup_Msg.h"
+#include "game/shell/GLOBAL.h"
+#include "game/shell/UIPopupMgr.h"
+
+namespace {
+
+void LoadScene(const char* name) {
+    engine::SceneManager::LoadScene(name);
+}
+
+}  // namespace
+
+void SceneMgr::setFlow(ED::FlowState eState, engine::Object* /*obj*/) {
+    const ED::FlowState current = GLOBAL::eFlowState;
+    switch (eState) {
+        case ED::FlowState::Main:
+            if (current == ED::FlowState::Begin || current == ED::FlowState::InGame ||
+                current == ED::FlowState::Story) {
+                LoadScene("Main");
+                return;
+            }
+            break;
+        case ED::FlowState::InGame:
+            LoadScene("InGame");
+            return;
+        case ED::FlowState::Story:
+            LoadScene("Story");
+            return;
+        case ED::FlowState::None:
+        case ED::FlowState::Begin:
+            return;
+        default:
+            break;
+    }
+    // The rest are screens of the main scene, which switches them itself.
+    engine::Debug::LogWarning("SceneMgr: the screen {} needs the main scene", EnumName(eState));
+}
+
+void SceneMgr::cbGameExitResult(bool bIsResult) {
+    if (bIsResult && engine::Device::IsSet())
+        engine::Device::Get().Quit();
+}
+
+void SceneMgr::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
+        processBackKey();
+}
+
+void SceneMgr::processBackKey() {
+    if (GLOBAL::bIsSceneMove || !GLOBAL::bIsBackKey)
+        return;
+    UIPopupMgr* popups = UIPopupMgr::Instance();
+    if (popups->IsOnTheTopClosePopup())
+        return;
+    switch (GLOBAL::eFlowState) {
+        case ED::FlowState::Main:
+            if (auto* msg = popups->setShowPopup<Popup_Msg>(PopupType::Msg)) {
+                engine::Ref<SceneMgr> self(this);
+                msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel, [self](bool bIsResult) {
+                    if (self)
+                        self->cbGameExitResult(bIsResult);
+                });
+            }
+            break;
+        case ED::FlowState::InGame:
+            if (InGameMgr::HasInstance())
+                InGameMgr::Instance()->setPause(!GLOBAL::bIsPause);
+            break;
+        default:
+            break;
+    }
+}
+
+void SceneMgr::OnApplicationPause(bool bIsPaused) {
+    if (bIsPaused) {
+        if (GLOBAL::eFlowState == ED::FlowState::InGame)
+            engine::Time::SetTimeScale(0.f);
+    } else {
+        engine::Time::SetTimeScale(1.f);
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "game/shell/ED.h"
+#include "game/shell/SingletonDontDestroyed.h"
+
+// Moves the player between the game's scenes and owns the device's back key
+// and the reaction to the application going to the background. It lives for
+// the whole process; the screens inside the main scene are the main scene's
+// own business.
+class SceneMgr : public SingletonDontDestroyed<SceneMgr> {
+public:
+    SceneMgr() = default;
+    SceneMgr(const SceneMgr& other) = default;
+
+    // Switches to a screen: the scene-level moves load "Main", "InGame" or
+    // "Story"; moves between the main scene's own screens go to that scene.
+    void setFlow(ED::FlowState eState, engine::Object* obj);
+    void cbGameExitResult(bool bIsResult);
+
+    void Update() override;
+    void OnApplicationPause(bool bIsPaused) override;
+
+    // One press of the back key.
+    void processBackKey();
+};
