@@ -4,6 +4,7 @@
 #include "content/ToolkitContent.h"
 #include "content/effects/EffectPrefabs.h"
 #include "content/play/InGameDisplay.h"
+#include "content/play/InGameScene.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -24,6 +25,8 @@ void RegisterAll() {
     RegisterSceneMoveEffectPrefab();
     RegisterToolkitDemo();
     play::RegisterPlayDisplay();
+    play::RegisterUnitPrefabs();
+    play::RegisterInGameScene();
 }
 
 std::string StartSceneName() {

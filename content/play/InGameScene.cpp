@@ -131,8 +131,8 @@ BackgroundController* BuildBackground(Transform* cam) {
     }
     const auto y = [](float fromBottom) { return kStripBottom + fromBottom; };
     // Beach (0–22): the far island and the low sun over the water line.
-    Picture("Sun", r, "bg_sun", {3.6f, y(17.f), 0.f}, "Background", 1);
-    Picture("Island", r, "bg_island_far", {-3.4f, y(10.5f), 0.f}, "Background", 2);
+    Picture("Sun", r, "bg_sun", {3.4f, y(25.2f), 0.f}, "Background", 1);
+    Picture("Island", r, "bg_island_far", {-3.4f, y(21.7f), 0.f}, "Background", 2);
     // Sea (22–48): clouds and birds over the open water.
     Picture("Cloud", r, "bg_cloud1", {-4.f, y(26.f), 0.f}, "Background", 2);
     Picture("Cloud", r, "bg_cloud3", {3.5f, y(33.f), 0.f}, "Background", 2);

@@ -184,6 +184,9 @@ void InGameMgr::setReady() {
     m_nReward50_Value = kRewardStep;
     m_nCurScore = 0;
     m_bIsContinueFirstBox = false;
+    // A run started in place must not show the last run's score.
+    if (m_scrUI)
+        m_scrUI->setScore(m_nCurScore);
 
     setInit_Continue();
     setInit_Reward50Obj();
