@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -544,5 +545,6 @@ void InGameMgr::cbContinueResult(bool bIsResult) {
     setVibrate(kLandingVibration);
     PlayFX(ED::SoundType::Game_Start);
     PlayFX(ED::SoundType::BGM_Play, 1.f, true);
-    setPlay(nullptr);
+    // The same run goes on: whoever started it still hears when it is over.
+    setPlay(std::move(m_cbInGameFinish));
 }
