@@ -24,14 +24,29 @@ HeadlessApp::HeadlessApp(Config config) : m_config(std::move(config)), m_device(
     RenderPipeline::Reset();
     RenderPipeline::SetFramebufferLayout(0, 0, m_config.width, m_config.height);
     Runtime::Start({m_config.dataDir, m_config.assetsDir, m_config.seed, m_config.logToFile});
-    if (m_config.render) {
+    if (m_config.render)
+        SetRendering(true);
+}
+
+bool HeadlessApp::SetRendering(bool on) {
+    if (!on) {
+        if (m_renderSystem)
+            Engine::RemoveSystem(m_renderSystem);
+        m_renderSystem = 0;
+        return true;
+    }
+    if (m_renderSystem)
+        return true;
+    if (!m_offscreen) {
         std::string why;
         m_offscreen = OffscreenContext::Create(m_config.width, m_config.height, &why);
-        if (m_offscreen)
-            m_renderSystem = RenderPipeline::Install();
-        else
+        if (!m_offscreen) {
             Debug::LogError("HeadlessApp: no offscreen rendering: {}", why);
+            return false;
+        }
     }
+    m_renderSystem = RenderPipeline::Install();
+    return true;
 }
 
 HeadlessApp::~HeadlessApp() {

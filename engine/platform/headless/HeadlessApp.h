@@ -29,7 +29,8 @@ public:
         int height = 1920;
         bool logToFile = false;
         // Draw every frame into an offscreen target of width × height
-        // (screenshots, render tests). Off: no graphics at all.
+        // (screenshots, render tests). Off: no graphics at all, until
+        // SetRendering(true) asks for them.
         bool render = false;
     };
 
@@ -63,7 +64,13 @@ public:
     int64_t frame() const;
 
     // True when frames are drawn (asked for, and a context could be made).
-    bool rendering() const { return m_offscreen != nullptr; }
+    bool rendering() const { return m_renderSystem != 0; }
+    // Drawing on or off from the next frame. A long stretch of play can be
+    // simulated undrawn and only its last frames drawn: the offscreen target
+    // is made the first time drawing is asked for and kept, with the last
+    // frame drawn in it, while the app lives. False when drawing was asked
+    // for and no context could be made (logged).
+    bool SetRendering(bool on);
     // Waits until the last frame is drawn, as a window's buffer swap would.
     void Present();
     // The last frame drawn, as a PNG; false (logged) when not rendering.

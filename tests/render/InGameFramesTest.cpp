@@ -1,0 +1,173 @@
+// The play scene drawn offscreen at 1080 × 1920 in three moments of a run,
+// each reached by playing it (fixed seed, fixed frame length) and compared
+// with a reference picture looked at by a person: a run mid-play, fever, and
+// the continue offer after a fall high up. Only the last frames are drawn;
+// everything before them is simulated without graphics.
+//
+// To make new references after a deliberate change to the scene or its art:
+//   SKYHOP_WRITE_REFERENCES=1 build/tests/test_render_frames --gtest_filter='InGameFramesTest.*'
+// (run from the build folder's parent, with SKYHOP_ASSETS=<build>/assets set,
+// or through ctest with the variable exported), then look at
+// tests/render/InGame_*.png before committing them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "content/ContentRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/headless/HeadlessApp.h"
+#include "game/play/BackgroundController.h"
+#include "game/play/BoxItem.h"
+#include "game/play/BoxPattern.h"
+#include "game/play/InGameMgr.h"
+#include "game/shell/GLOBAL.h"
+#include "game/shell/UIPopupMgr.h"
+#include "game/toolkit/AlphaMaskSet.h"
+#include "render/FrameCompare.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using rendertest::Frame;
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+constexpr uint32_t kSeed = 7;
+// A minute of play at most to reach any of the moments.
+constexpr int kMaxFrames = 60 * 60;
+// Drawn frames: the last one is compared, the one before lets anything that
+// settles on its first drawn frame settle.
+constexpr int kDrawnFrames = 2;
+
+class InGameFramesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetRunState();
+        const char* assets = std::getenv("SKYHOP_ASSETS");
+        ASSERT_TRUE(assets) << "SKYHOP_ASSETS must name the built resource folder";
+        engine::HeadlessApp::Config config;
+        config.dataDir = m_data.path();
+        config.assetsDir = assets;
+        config.seed = kSeed;
+        config.frameSeconds = 1.0 / 60.0;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.render = false;
+        m_app = std::make_unique<engine::HeadlessApp>(config);
+        content::RegisterAll();
+        // Started on its own: the scene loads everything itself and waits
+        // for a start.
+        ASSERT_TRUE(m_app->LoadScene("InGame"));
+        ASSERT_TRUE(m_app->StepUntil(
+            [] {
+                return InGameMgr::HasInstance() && GLOBAL::eFlowState == ED::FlowState::InGame &&
+                       GLOBAL::eInGameState == ED::InGameState::Ready;
+            },
+            600))
+            << "the play scene never became ready";
+    }
+
+    void TearDown() override {
+        m_app.reset();
+        ResetRunState();
+    }
+
+    // What outlives a scene in the process, put back as a fresh launch has it.
+    static void ResetRunState() {
+        GLOBAL::eFlowState = ED::FlowState::None;
+        GLOBAL::eInGameState = ED::InGameState::None;
+        GLOBAL::eStartType = ED::StartType::End;
+        GLOBAL::bIsPause = false;
+        GLOBAL::bIsSceneMove = false;
+        BoxPattern::Release();
+    }
+
+    static InGameMgr& Mgr() { return *InGameMgr::Instance(); }
+
+    // The box now sliding in, or null.
+    static BoxItem* SlidingBox() {
+        const auto& boxes = Mgr().m_listBoxItem;
+        for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+            if (*it && (*it)->IsMove())
+                return it->get();
+        return nullptr;
+    }
+
+    // A box on its way in, well inside the screen but not yet under the character.
+    static bool BoxHalfwayIn() {
+        BoxItem* box = SlidingBox();
+        if (!box)
+            return false;
+        const float x = std::fabs(box->transform()->localPosition().x);
+        return x > 3.f && x < 5.f;
+    }
+
+    void PlayUntil(const std::function<bool()>& moment, const char* what) {
+        ASSERT_TRUE(m_app->StepUntil(moment, kMaxFrames)) << "never reached: " << what;
+    }
+
+    // Switches drawing on for the last frames and reads the last of them.
+    Frame Draw() {
+        EXPECT_TRUE(m_app->SetRendering(true))
+            << "no offscreen context: EGL surfaceless on Mesa is needed (see the log)";
+        if (!m_app->rendering())
+            return {};
+        m_app->Step(kDrawnFrames);
+        return rendertest::ReadFrame(*m_app);
+    }
+
+    void ExpectReference(const Frame& f, const std::string& name) {
+        ASSERT_EQ(f.width, kWidth);
+        ASSERT_EQ(f.height, kHeight);
+        rendertest::ExpectAPicture(f);
+        rendertest::ExpectMatchesReference(f, name);
+    }
+
+    testsupport::TempDir m_data;
+    std::unique_ptr<engine::HeadlessApp> m_app;
+};
+
+TEST_F(InGameFramesTest, RunMidPlay) {
+    ASSERT_TRUE(Mgr().setPlay_Auto({}));
+    PlayUntil([] { return Mgr().m_nCurLandingBoxIndex >= 12 && BoxHalfwayIn(); }, "twelve floors");
+    ASSERT_EQ(GLOBAL::eInGameState, ED::InGameState::Play);
+    ASSERT_GT(Mgr().m_nCurScore, 0);
+    ASSERT_FALSE(Mgr().m_bIsFever);
+    ExpectReference(Draw(), "InGame_Play");
+}
+
+TEST_F(InGameFramesTest, Fever) {
+    ASSERT_TRUE(Mgr().setPlay_Auto({}));
+    Mgr().m_bIsTestForcePerfectAuto = true;
+    // Fever on, its picture wiped in whole, and the next box on its way to the fever x.
+    PlayUntil(
+        [] {
+            const InGameMgr& mgr = Mgr();
+            return mgr.m_bIsFever && mgr.m_scrBG && mgr.m_scrBG->mask_feverBG &&
+                   mgr.m_scrBG->mask_feverBG->cutoff <= 0.f && BoxHalfwayIn();
+        },
+        "fever with its picture shown");
+    ASSERT_EQ(GLOBAL::eInGameState, ED::InGameState::Play);
+    ExpectReference(Draw(), "InGame_Fever");
+}
+
+TEST_F(InGameFramesTest, ContinueOffer) {
+    ASSERT_TRUE(Mgr().setPlay_Auto({}));
+    PlayUntil([] { return Mgr().m_nCurLandingBoxIndex > InGameMgr::kContinueMinFloor; }, "floor eleven");
+    // The player takes the finger off (the automatic player's button again)
+    // and the next box knocks the character off.
+    EXPECT_FALSE(Mgr().setPlay_Auto({}));
+    UIPopupMgr* popups = UIPopupMgr::Instance();
+    PlayUntil([popups] { return popups->IsEnable(PopupType::Continue); }, "the continue offer");
+    // A moment into the offer: the gauge has begun to drain, the close
+    // button (half way) is not there yet.
+    m_app->Step(20);
+    ASSERT_TRUE(popups->IsEnable(PopupType::Continue));
+    ASSERT_GT(Mgr().m_nCurLandingBoxIndex, InGameMgr::kContinueMinFloor);
+    ExpectReference(Draw(), "InGame_Continue");
+}
+
+}  // namespace
