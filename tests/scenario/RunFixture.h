@@ -52,6 +52,7 @@ protected:
         ResetGlobals();
     }
 
+public:
     // What a fresh process starts with: nothing before this scene loaded.
     static void ResetGlobals() {
         GLOBAL::eFlowState = ED::FlowState::None;
@@ -63,6 +64,7 @@ protected:
         BoxPattern::Release();
     }
 
+protected:
     static bool IsReady() {
         return InGameMgr::HasInstance() && GLOBAL::eFlowState == ED::FlowState::InGame &&
                GLOBAL::eInGameState == ED::InGameState::Ready;

@@ -81,13 +81,19 @@ TEST_F(RunFlowTest, ATapDuringTheCountdownDoesNothingAndOneInPlayJumps) {
     EXPECT_GT(mgr->m_scrUnit->transform()->localPosition().y, y);
 }
 
-TEST_F(RunFlowTest, TheCountdownLastsOneSecond) {
-    ASSERT_TRUE(mgr->setPlay(nullptr));
+TEST_F(RunFlowTest, TheCountdownLastsOneSecondAndCannotBeStartedAgain) {
+    int told = 0;
+    ASSERT_TRUE(mgr->setPlay([&told] { told = 1; }));
     app->Step(57);  // 0.95 s
     EXPECT_TRUE(InState(ED::InGameState::Ready));
     app->Step(5);
     EXPECT_TRUE(InState(ED::InGameState::Play));
-    EXPECT_FALSE(mgr->setPlay(nullptr)) << "a second countdown in play";
+    // Refused in play, and the run keeps the callback it was started with.
+    EXPECT_FALSE(mgr->setPlay([&told] { told = 2; }));
+    HoldSpawning();
+    mgr->setLandingFail(Spawn(), 0);
+    ASSERT_TRUE(app->StepUntil([&told] { return told != 0; }, 600));
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(RunFlowTest, TappingThePauseButtonPausesAndNeverJumps) {
