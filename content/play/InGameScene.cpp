@@ -157,8 +157,9 @@ BackgroundController* BuildBackground(Transform* cam) {
 
     // The fever picture fills the screen behind the stack, revealed from the
     // bottom up through its mask.
+    // Its banner sits a little below the top, clear of the score.
     GameObject* fever = GameObject::Create("FeverBG", go->transform());
-    fever->transform()->SetLocalPosition({0.f, 0.f, -1.f});
+    fever->transform()->SetLocalPosition({0.f, -3.f, -1.f});
     GameObject* maskGo = GameObject::Create("Mask", fever->transform());
     auto* mask = maskGo->AddComponent<engine::SpriteMask>();
     mask->SetSprite(Sprite("bg_fever_mask"));

@@ -174,7 +174,9 @@ void InGameMgr::setReady() {
     if (m_goRoot)
         m_goRoot->SetActive(true);
     GLOBAL::eInGameState = ED::InGameState::Ready;
-    GLOBAL::bIsPause = false;
+    // Through setPause, not the flag alone: a run that ended while paused
+    // (its last second does not wait) leaves the cover and a held animation.
+    setPause(false);
 
     m_nCurLandingBoxIndex = 0;
     m_bIsBestScoreRenewal = false;
