@@ -4,11 +4,12 @@
 // the continue offer after a fall high up. Only the last frames are drawn;
 // everything before them is simulated without graphics.
 //
-// To make new references after a deliberate change to the scene or its art:
-//   SKYHOP_WRITE_REFERENCES=1 build/tests/test_render_frames --gtest_filter='InGameFramesTest.*'
-// (run from the build folder's parent, with SKYHOP_ASSETS=<build>/assets set,
-// or through ctest with the variable exported), then look at
-// tests/render/InGame_*.png before committing them.
+// To make new references after a deliberate change to the scene or its art,
+// from the build folder:
+//   SKYHOP_ASSETS=$PWD/assets SKYHOP_WRITE_REFERENCES=1 ./test_render_frames
+//   --gtest_filter='InGameFramesTest.*'
+// which writes tests/render/InGame_*.png in place of comparing; look at each
+// of them before committing it.
 #include <gtest/gtest.h>
 
 #include <cmath>
