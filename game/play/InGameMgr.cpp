@@ -284,6 +284,9 @@ bool InGameMgr::setPlay(std::function<void()> cbFinish) {
 }
 
 void InGameMgr::cbReadyTimerFinish() {
+    // A continue comes back through here without a set-up in between; one
+    // subscription per run, or every tap would be heard twice.
+    InputMgr::Instance()->OnPressed.Unsubscribe(this, &InGameMgr::OnPressed);
     InputMgr::Instance()->OnPressed.Subscribe(this, &InGameMgr::OnPressed);
     GLOBAL::eInGameState = ED::InGameState::Play;
 }
@@ -430,7 +433,9 @@ bool InGameMgr::setPlay_Auto(std::function<void()> cbFinish) {
 engine::Routine InGameMgr::coAutoPlay() {
     int nRemembered = 0;
     while (m_bIsAuto) {
-        if (GLOBAL::eInGameState == ED::InGameState::Play) {
+        if (GLOBAL::bIsPause) {
+            // Held with the rest of the run; a jump now would only freeze.
+        } else if (GLOBAL::eInGameState == ED::InGameState::Play) {
             BoxItem* first = nullptr;
             for (size_t i = m_nMoveScanFrom; i < m_listBoxItem.size() && !first; ++i)
                 if (m_listBoxItem[i] && m_listBoxItem[i]->IsMove())

@@ -477,9 +477,10 @@ engine::Routine InGameMgr::coFallingCheck() {
         setPlay_ContinuePopup();
         while (popups->IsEnable(PopupType::Continue))
             co_await engine::EndOfFrame();
+        // The offer may have raised a message (the video failed) on its way out.
+        while (popups->IsEnable(PopupType::Msg))
+            co_await engine::EndOfFrame();
     }
-    while (popups->IsEnable(PopupType::Msg))
-        co_await engine::EndOfFrame();
     if (GLOBAL::eInGameState == ED::InGameState::Ready) {
         m_coFalling = {};
         co_return;

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/play/InputMgr.h"
 #include "game/play/Popup_Continue.h"
 #include "game/play/UI_InGame.h"
 #include "game/shell/UIPopupMgr.h"
@@ -219,6 +220,7 @@ TEST_F(RunFlowTest, ExactlyOneContinueAboveFloorTenAndItClearsTheBoxesAbove) {
         EXPECT_EQ(mgr->getBoxItem(i)->m_nIndex, i);
     EXPECT_FLOAT_EQ(mgr->m_scrUnit->transform()->localPosition().y, 11 * mgr->m_v3BoxItemCreatePoint.y);
     EXPECT_EQ(Account::Instance()->INGAME_COUNT(), 0) << "a continued run was counted as over";
+    EXPECT_EQ(InputMgr::Instance()->OnPressed.Count(), 1u) << "a tap of the continued run is heard twice";
 
     LandAt(0.5f);
     EXPECT_FALSE(FailAndWaitForOffer()) << "a second offer in one run";
