@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/play/BackgroundController.h"
 #include "game/play/BoxItem.h"
+#include "game/play/BoxItemCulling.h"
 #include "game/play/InGameCam.h"
 #include "game/play/InGameMgr.h"
 #include "game/play/InputMgr.h"
@@ -187,6 +188,7 @@ engine::RectTransform* Marker(const char* name, Transform* canvas, engine::Vecto
 void Build(engine::Scene&) {
     auto* mgr = GameObject::Create("InGameMgr")->AddComponent<InGameMgr>();
     GameObject::Create("InputMgr")->AddComponent<InputMgr>();
+    GameObject::Create("BoxItemCulling")->AddComponent<BoxItemCulling>()->m_scrMgr = mgr;
     GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
     // The play objects: boxes and the character share one frame at the
