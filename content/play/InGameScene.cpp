@@ -132,8 +132,8 @@ BackgroundController* BuildBackground(Transform* cam) {
     }
     const auto y = [](float fromBottom) { return kStripBottom + fromBottom; };
     // Beach (0–22): the far island and the low sun over the water line.
-    Picture("Sun", r, "bg_sun", {3.4f, y(25.2f), 0.f}, "Background", 1);
-    Picture("Island", r, "bg_island_far", {-3.4f, y(21.7f), 0.f}, "Background", 2);
+    Picture("Sun", r, "bg_sun", {3.4f, y(24.f), 0.f}, "Background", 1);
+    Picture("Island", r, "bg_island_far", {-3.4f, y(19.4f), 0.f}, "Background", 2);
     // Sea (22–48): clouds and birds over the open water.
     Picture("Cloud", r, "bg_cloud1", {-4.f, y(26.f), 0.f}, "Background", 2);
     Picture("Cloud", r, "bg_cloud3", {3.5f, y(33.f), 0.f}, "Background", 2);
@@ -158,9 +158,8 @@ BackgroundController* BuildBackground(Transform* cam) {
 
     // The fever picture fills the screen behind the stack, revealed from the
     // bottom up through its mask.
-    // Its banner sits a little below the top, clear of the score.
     GameObject* fever = GameObject::Create("FeverBG", go->transform());
-    fever->transform()->SetLocalPosition({0.f, -3.f, -1.f});
+    fever->transform()->SetLocalPosition({0.f, 0.f, -1.f});
     GameObject* maskGo = GameObject::Create("Mask", fever->transform());
     auto* mask = maskGo->AddComponent<engine::SpriteMask>();
     mask->SetSprite(Sprite("bg_fever_mask"));

@@ -26,6 +26,7 @@ using engine::GameObject;
 using engine::Vector3;
 
 constexpr const char* kLayer = "Foreground";
+constexpr float kBodyScale = 1.25f;
 
 engine::SpriteRenderer* Renderer(GameObject* go, const std::string& sprite, int order) {
     auto* sr = go->AddComponent<engine::SpriteRenderer>();
@@ -56,7 +57,11 @@ GameObject* BuildUnit(const std::string& look) {
 
     // The visual root flies off on a fall; the collider and shadow stay.
     GameObject* visual = GameObject::Create("Root", root->transform());
+    // Drawn a quarter larger than the atlas frames: at the scene's 0.8 the
+    // hero would otherwise be barely a third of a box across. The collision
+    // box is not scaled with it.
     GameObject* body = GameObject::Create("Body", visual->transform());
+    body->transform()->SetLocalScale({kBodyScale, kBodyScale, 1.f});
     auto* bodySprite = Renderer(body, base + "_idle0", 10);
     auto* frames = body->AddComponent<SpriteAnimation>();
     frames->obj_sprite = bodySprite;
@@ -99,6 +104,7 @@ GameObject* BuildUnit(const std::string& look) {
     engine::ParticleSystem* feverFx = kit::BurstObject("FeverFx", visual->transform(), flares, {0.f, 0.6f, 0.f}, 20);
 
     GameObject* shadow = GameObject::Create("Shadow", root->transform());
+    shadow->transform()->SetLocalScale({kBodyScale, kBodyScale, 1.f});
     Renderer(shadow, "skyhop_shadow", 0);
 
     GameObject* col = GameObject::Create("Collider", root->transform());

@@ -24,6 +24,7 @@
 #include "game/play/BoxItem.h"
 #include "game/play/BoxPattern.h"
 #include "game/play/InGameMgr.h"
+#include "game/play/UI_InGame.h"
 #include "game/shell/GLOBAL.h"
 #include "game/shell/UIPopupMgr.h"
 #include "game/toolkit/AlphaMaskSet.h"
@@ -131,8 +132,15 @@ protected:
     std::unique_ptr<engine::HeadlessApp> m_app;
 };
 
+// The display's testing buttons, pressed as a developer would: the pictures
+// show the buttons a running automatic player leaves on screen.
+void PressPlayAuto() {
+    InGameMgr::Instance()->m_scrUI->Event_Test_Auto();
+}
+
 TEST_F(InGameFramesTest, RunMidPlay) {
-    ASSERT_TRUE(Mgr().setPlay_Auto({}));
+    PressPlayAuto();
+    ASSERT_TRUE(Mgr().m_bIsAuto);
     PlayUntil([] { return Mgr().m_nCurLandingBoxIndex >= 12 && BoxHalfwayIn(); }, "twelve floors");
     ASSERT_EQ(GLOBAL::eInGameState, ED::InGameState::Play);
     ASSERT_GT(Mgr().m_nCurScore, 0);
@@ -141,8 +149,9 @@ TEST_F(InGameFramesTest, RunMidPlay) {
 }
 
 TEST_F(InGameFramesTest, Fever) {
-    ASSERT_TRUE(Mgr().setPlay_Auto({}));
-    Mgr().m_bIsTestForcePerfectAuto = true;
+    PressPlayAuto();
+    Mgr().m_scrUI->Event_Test_PerfectAuto();
+    ASSERT_TRUE(Mgr().m_bIsTestForcePerfectAuto);
     // Fever on, its picture wiped in whole, and the next box on its way to the fever x.
     PlayUntil(
         [] {
@@ -156,11 +165,12 @@ TEST_F(InGameFramesTest, Fever) {
 }
 
 TEST_F(InGameFramesTest, ContinueOffer) {
-    ASSERT_TRUE(Mgr().setPlay_Auto({}));
+    PressPlayAuto();
     PlayUntil([] { return Mgr().m_nCurLandingBoxIndex > InGameMgr::kContinueMinFloor; }, "floor eleven");
     // The player takes the finger off (the automatic player's button again)
     // and the next box knocks the character off.
-    EXPECT_FALSE(Mgr().setPlay_Auto({}));
+    PressPlayAuto();
+    EXPECT_FALSE(Mgr().m_bIsAuto);
     UIPopupMgr* popups = UIPopupMgr::Instance();
     PlayUntil([popups] { return popups->IsEnable(PopupType::Continue); }, "the continue offer");
     // A moment into the offer: the gauge has begun to drain, the close

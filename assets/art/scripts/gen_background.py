@@ -171,7 +171,8 @@ def fever_picture():
     for _ in range(26):
         out.append(soft_star(rnd.uniform(20, w - 20), rnd.uniform(20, h - 20), rnd.uniform(6, 16), fill="#FFFFFF",
                              opacity=rnd.uniform(0.6, 1)))
-    out.append(text(cx, h * 0.25, "FEVER!", 120, fill="#FFD23F", sw=18, spacing=2))
+    # The banner sits below the score and the payout bubble at the top of the play screen.
+    out.append(text(cx, h * 0.45, "FEVER!", 120, fill="#FFD23F", sw=18, spacing=2))
     return doc(w, h, "".join(out), defs)
 
 
