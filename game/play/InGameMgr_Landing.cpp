@@ -391,13 +391,16 @@ void InGameMgr::setPlay_BestScore(int nValue) {
 }
 
 engine::Routine InGameMgr::coMarkerFall(int nKind, int nValue) {
-    engine::Transform* t = nKind == 0 ? m_trnReward50_Move.get() : m_trnBestScore_Move.get();
-    if (!t)
+    const engine::Ref<engine::Transform> mover = nKind == 0 ? m_trnReward50_Move : m_trnBestScore_Move;
+    if (!mover)
         co_return;
     const float d = static_cast<float>(7 - nValue) * 2.5f;
-    const float speed = 0.5f * std::fabs(t->localPosition().y - d);
+    const float speed = 0.5f * std::fabs(mover->localPosition().y - d);
     while (true) {
         co_await engine::EndOfFrame();
+        engine::Transform* t = mover.get();
+        if (!t)
+            co_return;
         if (GLOBAL::bIsPause)
             continue;
         engine::Vector3 p = t->localPosition();

@@ -39,13 +39,14 @@ std::vector<SimulatedRun> SimulateRuns(engine::HeadlessApp& app, const Simulator
     for (int i = 1; i <= options.runs; ++i) {
         if (!app.StepUntil(ReadyForRun, static_cast<int>(options.startFrames)))
             break;
-        InGameMgr* mgr = InGameMgr::Instance();
+        const engine::Ref<InGameMgr> mgr(InGameMgr::Instance());
         SimulatedRun run;
         run.index = i;
         bool finished = false;
         auto onFinish = [&finished, &run, mgr] {
             finished = true;
-            run.stats = mgr->STATS();
+            if (mgr)
+                run.stats = mgr->STATS();
         };
         // The automatic player stays on from run to run once started.
         if (mgr->m_bIsAuto)
@@ -56,6 +57,8 @@ std::vector<SimulatedRun> SimulateRuns(engine::HeadlessApp& app, const Simulator
             mgr->m_bIsTestForcePerfectAuto = true;
 
         while (!finished) {
+            if (!mgr)
+                break;  // the scene went away under the run
             if (options.maxFrames > 0 && run.frames >= options.maxFrames) {
                 run.capped = true;
                 run.stats = mgr->STATS();
