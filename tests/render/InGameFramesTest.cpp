@@ -29,6 +29,7 @@
 #include "game/shell/UIPopupMgr.h"
 #include "game/toolkit/AlphaMaskSet.h"
 #include "render/FrameCompare.h"
+#include "support/PlayState.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -47,7 +48,7 @@ constexpr int kDrawnFrames = 2;
 class InGameFramesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetRunState();
+        testsupport::ResetPlayState();
         const char* assets = std::getenv("SKYHOP_ASSETS");
         ASSERT_TRUE(assets) << "SKYHOP_ASSETS must name the built resource folder";
         engine::HeadlessApp::Config config;
@@ -74,17 +75,7 @@ protected:
 
     void TearDown() override {
         m_app.reset();
-        ResetRunState();
-    }
-
-    // What outlives a scene in the process, put back as a fresh launch has it.
-    static void ResetRunState() {
-        GLOBAL::eFlowState = ED::FlowState::None;
-        GLOBAL::eInGameState = ED::InGameState::None;
-        GLOBAL::eStartType = ED::StartType::End;
-        GLOBAL::bIsPause = false;
-        GLOBAL::bIsSceneMove = false;
-        BoxPattern::Release();
+        testsupport::ResetPlayState();
     }
 
     static InGameMgr& Mgr() { return *InGameMgr::Instance(); }

@@ -19,6 +19,7 @@
 #include "game/profile/Account.h"
 #include "game/services/GamesService.h"
 #include "game/shell/GLOBAL.h"
+#include "support/PlayState.h"
 #include "support/TestSupport.h"
 
 // The real play scene, started on its own as a developer would, on the built
@@ -34,7 +35,7 @@ protected:
         const char* assets = std::getenv("SKYHOP_ASSETS");
         if (!assets || !std::filesystem::exists(std::filesystem::path(assets) / "Atlas"))
             GTEST_SKIP() << "no built resource folder";
-        ResetGlobals();
+        testsupport::ResetPlayState();
         content::RegisterAll();
         engine::HeadlessApp::Config c;
         c.dataDir = dir.path() / "data";
@@ -49,19 +50,7 @@ protected:
     void TearDown() override {
         app.reset();
         GamesService::SetCurrent(nullptr);
-        ResetGlobals();
-    }
-
-public:
-    // What a fresh process starts with: nothing before this scene loaded.
-    static void ResetGlobals() {
-        GLOBAL::eFlowState = ED::FlowState::None;
-        GLOBAL::eInGameState = ED::InGameState::None;
-        GLOBAL::eStartType = ED::StartType::End;
-        GLOBAL::bIsPause = false;
-        GLOBAL::bIsSceneMove = false;
-        GLOBAL::bIsBackKey = true;
-        BoxPattern::Release();
+        testsupport::ResetPlayState();
     }
 
 protected:

@@ -14,7 +14,7 @@
 #include "game/profile/Account.h"
 #include "game/shell/GLOBAL.h"
 #include "game/tables/TableMgr.h"
-#include "scenario/RunFixture.h"
+#include "support/PlayState.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -28,7 +28,7 @@ protected:
         const char* assets = std::getenv("SKYHOP_ASSETS");
         if (!assets || !std::filesystem::exists(std::filesystem::path(assets) / "Atlas"))
             GTEST_SKIP() << "no built resource folder";
-        RunTest::ResetGlobals();
+        testsupport::ResetPlayState();
         content::RegisterAll();
         // Stands in for the main scene: it only has to be there to be loaded.
         engine::SceneManager::RegisterScene(
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        RunTest::ResetGlobals();
+        testsupport::ResetPlayState();
     }
 
     static bool InPlay() { return GLOBAL::eInGameState == ED::InGameState::Play; }

@@ -141,7 +141,7 @@ TEST(RunSimulatorTest, TheSameSeedGivesTheSameReport) {
         GTEST_SKIP() << "no built resource folder";
     content::RegisterAll();
     auto play = [assets](uint32_t seed) {
-        RunTest::ResetGlobals();
+        testsupport::ResetPlayState();
         testsupport::TempDir dir;
         engine::HeadlessApp::Config c;
         c.dataDir = dir.path() / "data";
@@ -160,7 +160,7 @@ TEST(RunSimulatorTest, TheSameSeedGivesTheSameReport) {
                 floors += r.stats.floors;
             }
         }
-        RunTest::ResetGlobals();
+        testsupport::ResetPlayState();
         return std::make_pair(lines, floors);
     };
     const auto [first, floors] = play(11);

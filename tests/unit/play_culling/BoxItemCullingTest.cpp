@@ -19,20 +19,13 @@
 #include "game/play/InGameCam.h"
 #include "game/play/InGameMgr.h"
 #include "game/shell/GLOBAL.h"
+#include "support/PlayState.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 constexpr float kFloor = 1.6f;
 constexpr int kFloors = 60;
-
-void ResetRunState() {
-    GLOBAL::eFlowState = ED::FlowState::None;
-    GLOBAL::eInGameState = ED::InGameState::None;
-    GLOBAL::eStartType = ED::StartType::End;
-    GLOBAL::bIsPause = false;
-    BoxPattern::Release();
-}
 
 // The real play scene mid-run, with a stack of kFloors landed boxes built
 // directly and the character and the camera on top of it.
@@ -42,7 +35,7 @@ protected:
         const char* assets = std::getenv("SKYHOP_ASSETS");
         if (!assets || !std::filesystem::exists(std::filesystem::path(assets) / "Atlas"))
             GTEST_SKIP() << "no built resource folder";
-        ResetRunState();
+        testsupport::ResetPlayState();
         content::RegisterAll();
         engine::HeadlessApp::Config config;
         config.dataDir = dir.path() / "data";
@@ -58,7 +51,7 @@ protected:
     }
     void TearDown() override {
         app.reset();
-        ResetRunState();
+        testsupport::ResetPlayState();
     }
 
     void BuildStack() {

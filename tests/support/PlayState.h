@@ -1,0 +1,19 @@
+#pragma once
+#include "game/play/BoxPattern.h"
+#include "game/shell/GLOBAL.h"
+
+namespace testsupport {
+
+// What outlives a scene in the process, put back as a fresh launch has it,
+// so that loading the play scene is a start on its own again.
+inline void ResetPlayState() {
+    GLOBAL::eFlowState = ED::FlowState::None;
+    GLOBAL::eInGameState = ED::InGameState::None;
+    GLOBAL::eStartType = ED::StartType::End;
+    GLOBAL::bIsPause = false;
+    GLOBAL::bIsSceneMove = false;
+    GLOBAL::bIsBackKey = true;
+    BoxPattern::Release();
+}
+
+}  // namespace testsupport
