@@ -1,11 +1,11 @@
 #include "content/RenderDemo.h"
 
-#include "content/RenderDemoMotion.h"
-
 #include <memory>
 #include <string>
 
 #include "content/RenderDemoInterface.h"
+#include "content/RenderDemoMotion.h"
+#include "content/ToolkitContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -21,28 +21,14 @@ namespace content {
 
 namespace {
 using namespace engine;
+using world::Find;
+using world::Place;
 
 struct DemoAtlases {
     std::shared_ptr<SpriteAtlas> boxes = SpriteAtlas::Load("[Atlas]/Atlas_Box");
     std::shared_ptr<SpriteAtlas> background = SpriteAtlas::Load("Atlas/Background Atlas");
     std::shared_ptr<SpriteAtlas> effects = SpriteAtlas::Load("Atlas/Effect Atlas");
 };
-
-std::shared_ptr<Sprite> Find(const std::shared_ptr<SpriteAtlas>& atlas, const char* name) {
-    return atlas ? atlas->GetSprite(name) : nullptr;
-}
-
-SpriteRenderer* Place(const std::shared_ptr<Sprite>& sprite, const char* name, Vector3 position,
-                      const char* layer, int order, Vector3 scale = Vector3::one()) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetLocalPosition(position);
-    go->transform()->SetLocalScale(scale);
-    auto* r = go->AddComponent<SpriteRenderer>();
-    r->SetSprite(sprite);
-    r->SetSortingLayerName(layer);
-    r->SetSortingOrder(order);
-    return r;
-}
 
 // The scale that makes a sprite `units` tall (atlases mix pixels per unit).
 Vector3 FitHeight(const std::shared_ptr<Sprite>& sprite, float units) {
@@ -126,7 +112,9 @@ void BuildWorld(const DemoAtlases& a) {
 // ---------------------------------------------------------------------------
 // The interface of the demo (a canvas with images, one filled to 60 %, a
 // button, a scroll view, text in the five languages) is built here.
-void BuildInterface() { BuildRenderDemoInterface(); }
+void BuildInterface() {
+    BuildRenderDemoInterface();
+}
 // ---------------------------------------------------------------------------
 
 }  // namespace

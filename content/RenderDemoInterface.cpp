@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/ToolkitContent.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -24,16 +25,13 @@ namespace content {
 
 namespace {
 using namespace engine;
+using world::Find;
 
 struct UiAtlases {
     std::shared_ptr<SpriteAtlas> main = SpriteAtlas::Load("[Atlas]/Atlas_Main");
     std::shared_ptr<SpriteAtlas> inGame = SpriteAtlas::Load("Atlas/InGame Atlas");
     std::shared_ptr<SpriteAtlas> pictures = SpriteAtlas::Load("[Atlas]/Atlas_Picture");
 };
-
-std::shared_ptr<Sprite> Find(const std::shared_ptr<SpriteAtlas>& atlas, const char* name) {
-    return atlas ? atlas->GetSprite(name) : nullptr;
-}
 
 RectTransform* Rect(const char* name, Transform* parent, Vector2 size, Vector2 position,
                     Vector2 anchor = {0.5f, 0.5f}) {

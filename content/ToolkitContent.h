@@ -6,6 +6,8 @@
 
 namespace engine {
 class GameObject;
+class SpriteAtlas;
+class SpriteRenderer;
 class Image;
 class RectTransform;
 class Sprite;
@@ -23,6 +25,19 @@ void RegisterPopupPrefabs();
 void RegisterSceneMoveEffectPrefab();
 // "ToolkitDemo": a still that shows the shared pieces together.
 void RegisterToolkitDemo();
+
+namespace world {
+
+// A sprite of an atlas already loaded; null when the atlas or the name is missing.
+std::shared_ptr<engine::Sprite> Find(const std::shared_ptr<engine::SpriteAtlas>& atlas,
+                                     std::string_view name);
+// A world sprite on its own object under `parent` (the scene's root when null).
+engine::SpriteRenderer* Place(const std::shared_ptr<engine::Sprite>& sprite, const char* name,
+                              engine::Vector3 position, const char* layer, int order,
+                              engine::Vector3 scale = engine::Vector3::one(),
+                              engine::Transform* parent = nullptr);
+
+}  // namespace world
 
 namespace ui {
 

@@ -32,28 +32,14 @@ namespace content {
 namespace {
 
 using namespace engine;
+using world::Find;
+using world::Place;
 
 struct WorldAtlases {
     std::shared_ptr<SpriteAtlas> background = SpriteAtlas::Load("Atlas/Background Atlas");
     std::shared_ptr<SpriteAtlas> effects = SpriteAtlas::Load("Atlas/Effect Atlas");
     std::shared_ptr<SpriteAtlas> main = SpriteAtlas::Load("Atlas/Main Atlas");
 };
-
-std::shared_ptr<engine::Sprite> Find(const std::shared_ptr<SpriteAtlas>& atlas, const char* name) {
-    return atlas ? atlas->GetSprite(name) : nullptr;
-}
-
-SpriteRenderer* Place(const std::shared_ptr<engine::Sprite>& sprite, const char* name, Vector3 position,
-                      const char* layer, int order, Vector3 scale = Vector3::one()) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetLocalPosition(position);
-    go->transform()->SetLocalScale(scale);
-    auto* r = go->AddComponent<SpriteRenderer>();
-    r->SetSprite(sprite);
-    r->SetSortingLayerName(layer);
-    r->SetSortingOrder(order);
-    return r;
-}
 
 // The main screen's sky behind everything: 1080 × 1920 pixels at 100 per unit.
 void BuildWorld(const WorldAtlases& a) {

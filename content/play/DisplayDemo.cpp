@@ -28,22 +28,8 @@ namespace content::play {
 namespace {
 
 using namespace engine;
-
-std::shared_ptr<engine::Sprite> Find(const std::shared_ptr<SpriteAtlas>& atlas, const std::string& name) {
-    return atlas ? atlas->GetSprite(name) : nullptr;
-}
-
-SpriteRenderer* Place(const std::shared_ptr<engine::Sprite>& sprite, const char* name, Vector3 position,
-                      const char* layer, int order, Vector3 scale = Vector3::one()) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetLocalPosition(position);
-    go->transform()->SetLocalScale(scale);
-    auto* r = go->AddComponent<SpriteRenderer>();
-    r->SetSprite(sprite);
-    r->SetSortingLayerName(layer);
-    r->SetSortingOrder(order);
-    return r;
-}
+using world::Find;
+using world::Place;
 
 // A run some thirty floors up: the sea's horizon behind, the stack below the
 // hero and the next box sliding in from the left. World units are a hundred

@@ -62,14 +62,7 @@ std::shared_ptr<engine::Sprite> Sprite(const std::string& name) {
 
 SpriteRenderer* Picture(const char* name, Transform* parent, const std::string& sprite, Vector3 at,
                         const char* layer, int order, Vector3 scale = Vector3::one()) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(at);
-    go->transform()->SetLocalScale(scale);
-    auto* sr = go->AddComponent<SpriteRenderer>();
-    sr->SetSprite(Sprite(sprite));
-    sr->SetSortingLayerName(layer);
-    sr->SetSortingOrder(order);
-    return sr;
+    return world::Place(Sprite(sprite), name, at, layer, order, scale, parent);
 }
 
 engine::BoxCollider2D* Collider(GameObject* go, engine::Vector2 size, engine::Vector2 offset) {
@@ -92,7 +85,8 @@ GameObject* BuildBoxTemplate(Transform* parent) {
     const std::array<std::pair<const char*, float>, 2> sides = {{{"Side_R", sideX}, {"Side_L", -sideX}}};
     for (size_t i = 0; i < sides.size(); ++i) {
         GameObject* side = GameObject::Create(sides[i].first, root->transform());
-        side->SetTag(std::string(EnumName(i == 0 ? ED::TagType::BoxItem_Side_R : ED::TagType::BoxItem_Side_L)));
+        side->SetTag(
+            std::string(EnumName(i == 0 ? ED::TagType::BoxItem_Side_R : ED::TagType::BoxItem_Side_L)));
         side->transform()->SetLocalPosition({sides[i].second, -kBoxTopDepth - sideHeight * 0.5f, 0.f});
         box->m_bxSide[i] = Collider(side, {kBoxSideWidth, sideHeight}, {});
     }
@@ -143,12 +137,13 @@ BackgroundController* BuildBackground(Transform* cam) {
     // Sky (48–96): thinning clouds.
     for (int i = 0; i < 6; ++i) {
         const std::string cloud = "bg_cloud" + std::to_string(i % 4 + 1);
-        Picture("Cloud", r, cloud, {(i % 2 ? 3.8f : -3.9f) + 0.3f * i, y(52.f + 7.5f * i), 0.f}, "Background", 2,
-                {1.f - 0.06f * i, 1.f - 0.06f * i, 1.f});
+        Picture("Cloud", r, cloud, {(i % 2 ? 3.8f : -3.9f) + 0.3f * i, y(52.f + 7.5f * i), 0.f}, "Background",
+                2, {1.f - 0.06f * i, 1.f - 0.06f * i, 1.f});
     }
     // Space (96–146): stars and planets.
     for (int i = 0; i < 4; ++i)
-        Picture("Stars", r, "bg_starfield", {(i % 2 ? 3.6f : -3.6f), y(100.f + 11.f * i), 0.f}, "Background", 1);
+        Picture("Stars", r, "bg_starfield", {(i % 2 ? 3.6f : -3.6f), y(100.f + 11.f * i), 0.f}, "Background",
+                1);
     Picture("Planet", r, "bg_planet1", {-3.8f, y(108.f), 0.f}, "Background", 2);
     Picture("Planet", r, "bg_planet2", {4.f, y(122.f), 0.f}, "Background", 2);
     Picture("Planet", r, "bg_planet3", {-2.6f, y(137.f), 0.f}, "Background", 2);
@@ -244,8 +239,9 @@ void Build(engine::Scene&) {
     if (ui && ui->m_aniCoinIcon)
         goldCounter = ui->m_aniCoinIcon->gameObject()->GetComponent<engine::RectTransform>();
     if (pool && goldCounter)
-        if (auto* coin = pool->list_origin[static_cast<size_t>(BEGIEffectManager::EffectType::EFFECT_GET_COIN)]
-                             ->GetComponent<EffectGatCoin>())
+        if (auto* coin =
+                pool->list_origin[static_cast<size_t>(BEGIEffectManager::EffectType::EFFECT_GET_COIN)]
+                    ->GetComponent<EffectGatCoin>())
             coin->rt_goal = goldCounter;
     auto* giftCtl = gift->GetComponent<RewardObjectController>();
     if (giftCtl)

@@ -121,10 +121,7 @@ engine::Routine InGameMgr::coStart() {
         bIsDirectStart = true;
         // The flow manager owns the back key and the background pause.
         SceneMgr::Instance();
-        TableMgr* tables = TableMgr::Instance();
-        co_await tables->coSetUp();
-        while (!tables->bIsLoadCheck())
-            co_await engine::NextFrame();
+        co_await TableMgr::Instance()->coSetUp();
         GLOBAL::loadAtlas();
         Account::Instance()->setLoad();
         SoundMgr::Instance()->setUp();
