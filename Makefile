@@ -45,7 +45,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz: bootstrap
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DSKYHOP_FUZZ=ON -DSKYHOP_TESTS=OFF -DSKYHOP_BENCH=OFF -DSKYHOP_BUILD_ASSETS=OFF
+	  -DSKYHOP_FUZZ=ON -DSKYHOP_SHARED_LIBS=OFF -DSKYHOP_TESTS=OFF -DSKYHOP_BENCH=OFF -DSKYHOP_BUILD_ASSETS=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
 	@for f in $(FUZZ_DIR)/fuzz/fuzz_*; do \
 	  corpus=$(FUZZ_DIR)/corpus/$$(basename $$f); mkdir -p $$corpus; \
