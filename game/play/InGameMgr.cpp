@@ -223,8 +223,14 @@ void InGameMgr::setInit() {
         m_scrReadyTimer.Initialize();
     m_scrReadyTimer._EventFinish.Unsubscribe(this, &InGameMgr::cbReadyTimerFinish);
     setInit_BoxItem();
-    if (GLOBAL::eStartType == ED::StartType::InGame && m_scrBG)
-        m_scrBG->SetMoveBackground(-1.f, 0.1f);
+    if (GLOBAL::eStartType == ED::StartType::InGame && m_scrBG) {
+        // A run started again in place goes back to the beach at once, zone
+        // and all. A slide back alone kept the zone where the last run ended
+        // (the zone count only moves up), so the new climb crept at the sky's
+        // pace; the run's fall has brought the view to the ground anyway.
+        m_scrBG->Init();
+        m_scrBG->SetBackgroundLenght(0.f);
+    }
     InputMgr::Instance()->OnPressed.Unsubscribe(this, &InGameMgr::OnPressed);
 }
 

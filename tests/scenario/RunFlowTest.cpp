@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/play/BackgroundController.h"
 #include "game/play/InputMgr.h"
 #include "game/play/Popup_Continue.h"
 #include "game/play/UI_InGame.h"
@@ -320,4 +321,25 @@ TEST_F(RunFlowTest, APieceBoxNeverReachedRaisesTheChanceForLater) {
     EXPECT_FALSE(FailAndWaitForOffer());
     ASSERT_TRUE(finished);
     EXPECT_EQ(account->P_COIN_ADD_RATIO(), 1);
+}
+
+TEST_F(RunFlowTest, ARunStartedAgainInPlaceClimbsFromTheBeachAgain) {
+    BackgroundController* bg = mgr->m_scrBG.get();
+    ASSERT_NE(bg, nullptr);
+    StartQuietPlay();
+    // The last run climbed into the sky: each call passes at most one zone.
+    for (int i = 0; i < 3; ++i)
+        bg->SetBackgroundLenght(0.6f);
+    ASSERT_EQ(bg->bgIndex(), BackgroundController::BG::Sky);
+
+    mgr->setReady();
+    app->Step(12);
+    EXPECT_EQ(bg->bgIndex(), BackgroundController::BG::Beach);
+    EXPECT_FLOAT_EQ(bg->lenghtPersent, 0.f);
+
+    // And the new climb moves at the beach's pace, not the sky's.
+    StartQuietPlay();
+    LandAt(0.f);
+    app->Step(15);
+    EXPECT_NEAR(bg->lenghtPersent, 0.005f, 1e-5f);
 }

@@ -294,3 +294,15 @@ TEST_F(RunTest, TheBestScoreMarkerWaitsForAStoredBest) {
     BuildStack(7);
     EXPECT_TRUE(mgr->m_bIsBestScoreRenewal);
 }
+
+TEST_F(RunTest, TheGradeMovesUpOnlyPastEachThreshold) {
+    const struct {
+        int score;
+        int grade;
+    } cases[] = {{0, 0},   {30, 0},  {31, 1},  {90, 1},  {91, 2},
+                 {150, 2}, {151, 3}, {210, 3}, {211, 4}, {100000, 4}};
+    for (const auto& c : cases) {
+        mgr->m_nCurScore = c.score;
+        EXPECT_EQ(mgr->GetGrade(), c.grade) << "score " << c.score;
+    }
+}
