@@ -474,7 +474,8 @@ void InGameMgr::setPlay_ContinuePopup() {
 engine::Routine InGameMgr::coFallingCheck() {
     SoundMgr::Instance()->setStop_FX(ED::SoundType::BGM_Play, 0.5f);
     UIPopupMgr* popups = UIPopupMgr::Instance();
-    if (m_nCurLandingBoxIndex <= kContinueMinFloor || m_bIsContinued) {
+    const bool bIsOffered = m_nCurLandingBoxIndex > kContinueMinFloor && !m_bIsContinued;
+    if (!bIsOffered) {
         co_await engine::Seconds(0.5f);
     } else {
         setPlay_ContinuePopup();
@@ -484,7 +485,10 @@ engine::Routine InGameMgr::coFallingCheck() {
         while (popups->IsEnable(PopupType::Msg))
             co_await engine::EndOfFrame();
     }
-    if (GLOBAL::eInGameState == ED::InGameState::Ready) {
+    // A continue taken goes on with the same run. The state alone can miss
+    // it: the countdown after the video counts real time, so one long frame
+    // can already have put the run back in play by now.
+    if (GLOBAL::eInGameState == ED::InGameState::Ready || (bIsOffered && m_bIsContinued)) {
         m_coFalling = {};
         co_return;
     }

@@ -343,3 +343,23 @@ TEST_F(RunFlowTest, ARunStartedAgainInPlaceClimbsFromTheBeachAgain) {
     app->Step(15);
     EXPECT_NEAR(bg->lenghtPersent, 0.005f, 1e-5f);
 }
+
+TEST_F(RunFlowTest, AContinueTakenStaysTakenThroughALongFrame) {
+    StartPlayToTheEnd();
+    BuildStack(11);
+    ASSERT_TRUE(FailAndWaitForOffer());
+    auto* popup = dynamic_cast<Popup_Continue*>(UIPopupMgr::Instance()->getPopup(PopupType::Continue));
+    ASSERT_NE(popup, nullptr);
+    app->device().SetInternetReachable(true);
+    popup->Event_PlayAds();
+    ASSERT_TRUE(app->StepUntil([] { return InState(ED::InGameState::Ready); }, 60));
+    // The game hitches for longer than the countdown: it is over in that frame.
+    app->SetFrameSeconds(1.1);
+    app->Step(1);
+    app->SetFrameSeconds(1.0 / 60.0);
+    HoldSpawning();
+    app->Step(120);
+    EXPECT_EQ(GLOBAL::eInGameState, ED::InGameState::Play);
+    EXPECT_FALSE(finished) << "the continued run was ended";
+    EXPECT_EQ(Account::Instance()->INGAME_COUNT(), 0) << "the continued run was counted as over";
+}

@@ -45,6 +45,9 @@ public:
     // Asks for the scene and runs the frame at whose end it loads.
     bool LoadScene(const std::string& name);
     void Step(int frames = 1);
+    // The length of the frames to come: a long one is a hitch (a slow load,
+    // a window drag) as the game would live through it.
+    void SetFrameSeconds(double seconds) { m_config.frameSeconds = seconds; }
     // Steps until `done` holds after a frame; false when maxFrames ran out first.
     bool StepUntil(const std::function<bool()>& done, int maxFrames);
     // Runs until the game asks to quit or `maxFrames` (negative: no limit) ran.
