@@ -10,11 +10,6 @@
 #include "engine/ui/Text.h"
 #include "game/shell/GLOBAL.h"
 #include "game/tables/TableData.h"
-#include "game/toolkit/SoundMgr.h"
-
-void Popup_Continue::playClick() {
-    SoundMgr::Instance()->setPlay_FX(ED::SoundType::ButtonClick, 1.f, false);
-}
 
 void Popup_Continue::setPlay(std::function<void(bool)> cbResult) {
     // Shown again while open: the old offer's gauge and pending video go.
@@ -63,7 +58,6 @@ engine::Routine Popup_Continue::coCountdown() {
 void Popup_Continue::Event_PlayAds() {
     if (m_bIsAdsRequested)
         return;
-    playClick();
     m_bIsAdsRequested = true;
     // The popup stays open while the video plays, so the back key still
     // finds it, but nothing of it shows.
@@ -85,7 +79,6 @@ void Popup_Continue::Event_PlayAds() {
 }
 
 void Popup_Continue::Event_Close() {
-    playClick();
     ClosePopup(false);
 }
 

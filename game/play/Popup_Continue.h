@@ -49,7 +49,6 @@ public:
 private:
     engine::Routine coCountdown();
     engine::Routine coAdsSuccess();
-    static void playClick();
 
     engine::RoutineHandle m_coCountdown;
     engine::RoutineHandle m_coAdsSuccess;

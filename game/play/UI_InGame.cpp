@@ -115,13 +115,11 @@ std::function<void()> UI_InGame::finishCallback() {
 }
 
 void UI_InGame::Event_Test_InGame_Start() {
-    playClick();
     if (m_cbSetPlay && m_cbSetPlay(finishCallback()))
         setActive(m_goInGameStartBtn, false);
 }
 
 void UI_InGame::Event_Test_Auto() {
-    playClick();
     const bool bIsOn = m_cbSetPlayAuto && m_cbSetPlayAuto(finishCallback());
     if (!bIsOn) {
         if (m_txtTestAuto)
@@ -135,7 +133,6 @@ void UI_InGame::Event_Test_Auto() {
 }
 
 void UI_InGame::Event_Test_PerfectAuto() {
-    playClick();
     if (m_cbFlipForcePerfectAuto)
         m_cbFlipForcePerfectAuto();
 }
