@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <random>
 
 namespace testsupport {
@@ -37,6 +40,35 @@ int LogCapture::Count(const std::string& text) const {
         if (line.find(text) != std::string::npos)
             ++n;
     return n;
+}
+
+namespace {
+void Put16(std::ofstream& out, uint16_t v) {
+    out.put(char(v & 0xff)).put(char(v >> 8));
+}
+void Put32(std::ofstream& out, uint32_t v) {
+    Put16(out, uint16_t(v & 0xffff));
+    Put16(out, uint16_t(v >> 16));
+}
+}  // namespace
+
+void WriteToneWav(const std::filesystem::path& path, double seconds, double amplitude) {
+    const uint32_t rate = 8000, frames = uint32_t(seconds * rate);
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    Put32(out, 36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    Put32(out, 16);
+    Put16(out, 1);  // PCM
+    Put16(out, 1);  // mono
+    Put32(out, rate);
+    Put32(out, rate * 2);
+    Put16(out, 2);
+    Put16(out, 16);
+    out.write("data", 4);
+    Put32(out, frames * 2);
+    for (uint32_t i = 0; i < frames; ++i)
+        Put16(out, uint16_t(int16_t(amplitude * std::sin(i * 0.2))));
 }
 
 }  // namespace testsupport

@@ -39,4 +39,8 @@ private:
     std::vector<std::string> m_lines;
 };
 
+// Writes a 16-bit mono PCM tone of `seconds` at 8 kHz: a sound file for tests
+// that play sounds without the built resources.
+void WriteToneWav(const std::filesystem::path& path, double seconds, double amplitude = 2000.0);
+
 }  // namespace testsupport

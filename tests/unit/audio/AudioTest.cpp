@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,34 +24,6 @@ namespace {
 
 // Frames of 1/64 s and clips of whole 1/64ths keep every clock exact.
 constexpr double kFrame = 1.0 / 64.0;
-
-void Put16(std::ofstream& out, uint16_t v) {
-    out.put(char(v & 0xff)).put(char(v >> 8));
-}
-void Put32(std::ofstream& out, uint32_t v) {
-    Put16(out, uint16_t(v & 0xffff));
-    Put16(out, uint16_t(v >> 16));
-}
-
-// A 16-bit mono PCM sine of `seconds` at 8 kHz.
-void WriteWav(const fs::path& path, double seconds) {
-    const uint32_t rate = 8000, frames = uint32_t(seconds * rate);
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    Put32(out, 36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, 1);  // mono
-    Put32(out, rate);
-    Put32(out, rate * 2);
-    Put16(out, 2);
-    Put16(out, 16);
-    out.write("data", 4);
-    Put32(out, frames * 2);
-    for (uint32_t i = 0; i < frames; ++i)
-        Put16(out, uint16_t(int16_t(8000.0 * std::sin(i * 0.3))));
-}
 
 void Frames(int n) {
     for (int i = 0; i < n; ++i)
@@ -95,8 +66,8 @@ protected:
         Engine::Reset();
         m_oldRoot = Resources::Root();
         fs::create_directories(m_dir / "Sound");
-        WriteWav(m_dir / "Sound" / "Beep.wav", 0.25);
-        WriteWav(m_dir / "Sound" / "Tune.wav", 1.0);
+        testsupport::WriteToneWav(m_dir / "Sound" / "Beep.wav", 0.25, 8000.0);
+        testsupport::WriteToneWav(m_dir / "Sound" / "Tune.wav", 1.0, 8000.0);
         Resources::SetRoot(m_dir.path());
         AudioSystem::SetHeadless(true);
     }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,34 +36,6 @@ void Frames(int n) {
         engine::Engine::Frame(kFrame);
 }
 
-void Put16(std::ofstream& out, uint16_t v) {
-    out.put(char(v & 0xff)).put(char(v >> 8));
-}
-void Put32(std::ofstream& out, uint32_t v) {
-    Put16(out, uint16_t(v & 0xffff));
-    Put16(out, uint16_t(v >> 16));
-}
-
-// A quiet 16-bit mono tone of `seconds` at 8 kHz.
-void WriteWav(const fs::path& path, double seconds) {
-    const uint32_t rate = 8000, frames = uint32_t(seconds * rate);
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    Put32(out, 36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, 1);
-    Put32(out, rate);
-    Put32(out, rate * 2);
-    Put16(out, 2);
-    Put16(out, 16);
-    out.write("data", 4);
-    Put32(out, frames * 2);
-    for (uint32_t i = 0; i < frames; ++i)
-        Put16(out, uint16_t(int16_t(2000.0 * std::sin(i * 0.2))));
-}
-
 struct Row {
     std::string file, keyword;
     double seconds;  // 0: no file is written for the row
@@ -94,7 +65,7 @@ protected:
         for (const Row& r : rows) {
             table << index++ << ',' << r.file << ',' << r.keyword << ",0\n";
             if (r.seconds > 0)
-                WriteWav(m_dir / "Sound" / (r.file + ".wav"), r.seconds);
+                testsupport::WriteToneWav(m_dir / "Sound" / (r.file + ".wav"), r.seconds);
         }
         table.close();
         engine::Resources::SetRoot(m_dir.path());
