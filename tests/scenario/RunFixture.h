@@ -32,8 +32,8 @@ protected:
     static constexpr int kStartFrames = 600;
 
     void SetUp() override {
-        const char* assets = std::getenv("SKYHOP_ASSETS");
-        if (!assets || !std::filesystem::exists(std::filesystem::path(assets) / "Atlas"))
+        const char* assets = testsupport::BuiltAssets();
+        if (!assets)
             GTEST_SKIP() << "no built resource folder";
         testsupport::ResetPlayState();
         content::RegisterAll();

@@ -136,8 +136,8 @@ TEST_F(RunTest, TheCollisionCheckTellsALandingOnTopFromACrashIntoTheSide) {
 }
 
 TEST(RunSimulatorTest, TheSameSeedGivesTheSameReport) {
-    const char* assets = std::getenv("SKYHOP_ASSETS");
-    if (!assets || !std::filesystem::exists(std::filesystem::path(assets) / "Atlas"))
+    const char* assets = testsupport::BuiltAssets();
+    if (!assets)
         GTEST_SKIP() << "no built resource folder";
     content::RegisterAll();
     auto play = [assets](uint32_t seed) {

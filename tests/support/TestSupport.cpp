@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -40,6 +41,11 @@ int LogCapture::Count(const std::string& text) const {
         if (line.find(text) != std::string::npos)
             ++n;
     return n;
+}
+
+const char* BuiltAssets() {
+    const char* assets = std::getenv("SKYHOP_ASSETS");
+    return assets && std::filesystem::exists(std::filesystem::path(assets) / "Atlas") ? assets : nullptr;
 }
 
 namespace {

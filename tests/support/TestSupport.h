@@ -39,6 +39,10 @@ private:
     std::vector<std::string> m_lines;
 };
 
+// The built resource folder that SKYHOP_ASSETS names, or null when it is not
+// there (a test that needs it then skips).
+const char* BuiltAssets();
+
 // Writes a 16-bit mono PCM tone of `seconds` at 8 kHz: a sound file for tests
 // that play sounds without the built resources.
 void WriteToneWav(const std::filesystem::path& path, double seconds, double amplitude = 2000.0);

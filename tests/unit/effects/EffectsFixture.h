@@ -27,8 +27,8 @@ protected:
 
     void SetUp() override {
         engine::Engine::Reset();
-        const char* assets = std::getenv("SKYHOP_ASSETS");
-        if (!assets || !std::filesystem::exists(std::filesystem::path(assets) / "Atlas"))
+        const char* assets = testsupport::BuiltAssets();
+        if (!assets)
             GTEST_SKIP() << "no built resource folder";
         engine::Resources::SetRoot(assets);
         SpriteManager::Release();

@@ -32,8 +32,8 @@ constexpr int kFloors = 60;
 class BoxItemCullingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* assets = std::getenv("SKYHOP_ASSETS");
-        if (!assets || !std::filesystem::exists(std::filesystem::path(assets) / "Atlas"))
+        const char* assets = testsupport::BuiltAssets();
+        if (!assets)
             GTEST_SKIP() << "no built resource folder";
         testsupport::ResetPlayState();
         content::RegisterAll();
