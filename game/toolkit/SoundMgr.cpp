@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -79,42 +80,30 @@ void SoundMgr::setPlay_FX(ED::SoundType _eType, float _fVolume, bool _isLoop) {
         }
     }
 
-    engine::AudioSource* channel = nullptr;
-    for (auto& ch : m_listFX) {
-        if (ch && !ch->isPlaying()) {
-            channel = ch.get();
-            break;
-        }
-    }
-    if (!channel)
-        channel = setCreateFX(1);
-    if (!clip || !channel)
-        return;
+    engine::AudioSource* channel = idleChannelFX();
+    if (clip && channel)
+        playOn(*channel, clip, _isLoop, _fVolume);
+}
 
-    channel->SetClip(clip);
-    channel->SetMute(AccountMute());
-    channel->SetLoop(_isLoop);
-    channel->SetVolume(m_fVolumeFX * _fVolume);
-    channel->Play();
+void SoundMgr::playOn(engine::AudioSource& channel, std::shared_ptr<engine::AudioClip> clip, bool bIsLoop,
+                      float fVolume) {
+    channel.SetClip(std::move(clip));
+    channel.SetMute(AccountMute());
+    channel.SetLoop(bIsLoop);
+    channel.SetVolume(m_fVolumeFX * fVolume);
+    channel.Play();
+}
+
+engine::AudioSource* SoundMgr::idleChannelFX() {
+    for (auto& ch : m_listFX)
+        if (ch && !ch->isPlaying())
+            return ch.get();
+    return setCreateFX(1);
 }
 
 void SoundMgr::setPlay_FX(std::shared_ptr<engine::AudioClip> _clip, float _fVolume) {
-    engine::AudioSource* channel = nullptr;
-    for (auto& ch : m_listFX) {
-        if (ch && !ch->isPlaying()) {
-            channel = ch.get();
-            break;
-        }
-    }
-    if (!channel)
-        channel = setCreateFX(1);
-    if (!channel)
-        return;
-    channel->SetClip(std::move(_clip));
-    channel->SetMute(AccountMute());
-    channel->SetLoop(false);
-    channel->SetVolume(m_fVolumeFX * _fVolume);
-    channel->Play();
+    if (engine::AudioSource* channel = idleChannelFX())
+        playOn(*channel, std::move(_clip), false, _fVolume);
 }
 
 void SoundMgr::setStop_FX(ED::SoundType _eType, float _isFade) {

@@ -64,6 +64,10 @@ public:
     std::shared_ptr<engine::AudioClip> Clip(ED::SoundType _eType) const;
 
 private:
+    // The first effect channel not playing, or a new one.
+    engine::AudioSource* idleChannelFX();
+    // Plays the clip on the channel at the effects volume, muted as the account says.
+    void playOn(engine::AudioSource& channel, std::shared_ptr<engine::AudioClip> clip, bool bIsLoop, float fVolume);
     engine::Routine SoundStopOfFade(engine::Ref<engine::AudioSource> m_as, float m_fade);
     void setVolumeFXChanged();
     // The type a channel's sound is known by: its clip's name.
