@@ -159,13 +159,18 @@ void EventSystem::Began(const Touch& t) {
     Send<IPointerDownHandler>(p.pressed.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
 }
 
-void EventSystem::Moved(Pointer& p, const Touch& t) {
+PointerEventData EventSystem::EventOf(const Pointer& p, const Touch& t) {
     PointerEventData e;
     e.pointerId = t.fingerId;
     e.position = t.position;
     e.delta = t.deltaPosition;
     e.pressPosition = p.pressPosition;
     e.pressed = p.pressed.get();
+    return e;
+}
+
+void EventSystem::Moved(Pointer& p, const Touch& t) {
+    PointerEventData e = EventOf(p, t);
     if (!p.dragging && p.dragTarget) {
         const float threshold = m_dragThreshold * static_cast<float>(Screen::height()) / 1920.f;
         if ((t.position - p.pressPosition).magnitude() > threshold) {
@@ -184,12 +189,7 @@ void EventSystem::Moved(Pointer& p, const Touch& t) {
 }
 
 void EventSystem::Ended(Pointer& p, const Touch& t, bool cancelled) {
-    PointerEventData e;
-    e.pointerId = t.fingerId;
-    e.position = t.position;
-    e.delta = t.deltaPosition;
-    e.pressPosition = p.pressPosition;
-    e.pressed = p.pressed.get();
+    PointerEventData e = EventOf(p, t);
     // Copied out: the handlers may start another touch's work.
     const Pointer done = p;
     m_pointers.erase(m_pointers.begin() + (&p - m_pointers.data()));

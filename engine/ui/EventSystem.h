@@ -54,6 +54,8 @@ private:
     };
     Pointer* Find(int id);
     void Began(const Touch& t);
+    // What a handler hears of a touch that is under way.
+    static PointerEventData EventOf(const Pointer& p, const Touch& t);
     void Moved(Pointer& p, const Touch& t);
     void Ended(Pointer& p, const Touch& t, bool cancelled);
 
