@@ -1,8 +1,8 @@
 #include "game/shell/UIPopupMgr.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/Prefabs.h"
 #include "engine/ui/Canvas.h"
+#include "game/shell/GLOBAL.h"
 #include "game/shell/UIRoot.h"
 
 UIPopup* UIPopupMgr::getPopup(PopupType eType) const {
@@ -40,13 +40,11 @@ void UIPopupMgr::ClosePopup(PopupType eType, bool bIsDestroy) {
     // again at once (one message leading to the next); that showing stands.
     if (popup->IsEnable())
         return;
+    popup->gameObject()->SetActive(false);
     if (bIsDestroy) {
         // Taken off the screen now; the object itself goes at the end of the frame.
-        popup->gameObject()->SetActive(false);
         engine::Object::Destroy(popup->gameObject());
         m_dicPopup.erase(eType);
-    } else {
-        popup->gameObject()->SetActive(false);
     }
 }
 
@@ -70,7 +68,7 @@ UIPopup* UIPopupMgr::setLoad_Popup(PopupType eType) {
     engine::GameObject* root = UIRoot::Instance()->goThis();
     if (!root->GetComponentInParent<engine::Canvas>())
         engine::Debug::LogWarning("UIPopupMgr: {} goes under a UIRoot that no canvas draws", *path);
-    engine::GameObject* go = engine::Prefabs::Instantiate(*path, root->transform());
+    engine::GameObject* go = GLOBAL::getObjectLoad(*path, root);
     if (!go)
         return nullptr;
     UIPopup* popup = go->GetComponent<UIPopup>();
@@ -79,10 +77,6 @@ UIPopup* UIPopupMgr::setLoad_Popup(PopupType eType) {
         engine::Object::Destroy(go);
         return nullptr;
     }
-    engine::Transform* t = go->transform();
-    t->SetLocalPosition(engine::Vector3::zero());
-    t->SetLocalEulerAngles(engine::Vector3::zero());
-    t->SetLocalScale(engine::Vector3::one());
     m_dicPopup[eType] = popup;
     return popup;
 }
