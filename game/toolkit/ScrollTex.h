@@ -1,6 +1,11 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Renderer;
+}
 
 // Scrolls the texture of its object's renderer (a starfield, drifting water)
 // by moving the main texture offset of the renderer's own material.
@@ -12,4 +17,7 @@ public:
     engine::Vector2 offset{0.f, 0.f};
 
     void LateUpdate() override;
+
+private:
+    engine::Ref<engine::Renderer> m_renderer;
 };

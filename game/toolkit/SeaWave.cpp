@@ -25,6 +25,7 @@ void SeaWave::Start() {
     list_waveX.clear();
     list_wavePend.clear();
     list_waveAlpha.clear();
+    m_groups.clear();
     for (size_t i = 0; i < list_objWave.size(); ++i) {
         const engine::GameObject* wave = list_objWave[i].get();
         const float x = wave ? wave->transform()->localPosition().x : 0.f;
@@ -32,6 +33,7 @@ void SeaWave::Start() {
         // The rest position seeds the sway, so strips at different places never move in step.
         list_wavePend.push_back(x * 90.f);
         list_waveAlpha.push_back(i % 2 == 0 ? 0.f : 180.f);
+        m_groups.emplace_back(wave ? wave->GetComponent<GroupAlpha>() : nullptr);
     }
     isPlay = true;
 }
@@ -40,6 +42,7 @@ void SeaWave::Update() {
     if (!isPlay)
         return;
     const float dt = engine::Time::deltaTime();
+    const float rate = waveAlphaChangeTime > 0.f ? 360.f / waveAlphaChangeTime : 0.f;
     for (size_t i = 0; i < list_objWave.size() && i < list_waveX.size(); ++i) {
         engine::GameObject* wave = list_objWave[i].get();
         if (!wave)
@@ -53,8 +56,7 @@ void SeaWave::Update() {
         list_wavePend[i] = Wrap360(list_wavePend[i] + wavePendPower * dt);
         tr->SetLocalPosition({p.x, p.y - waveScrollSpeed * dt, p.z});
 
-        if (auto* group = wave->GetComponent<GroupAlpha>()) {
-            const float rate = waveAlphaChangeTime > 0.f ? 360.f / waveAlphaChangeTime : 0.f;
+        if (GroupAlpha* group = m_groups[i].get()) {
             list_waveAlpha[i] = Wrap360(list_waveAlpha[i] + dt * rate);
             group->alpha = alphaMid + SinDeg(list_waveAlpha[i]) * alphaLen;
         }

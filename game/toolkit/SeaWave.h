@@ -5,6 +5,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+class GroupAlpha;
+
 // Wave strips that drift down the screen, sway from side to side (neighbours
 // in opposite directions) and breathe in alpha through their GroupAlpha
 // (neighbours half a cycle apart). Angles are in degrees.
@@ -32,4 +34,8 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    // Each strip's GroupAlpha, found once at the start (null: it keeps its alpha).
+    std::vector<engine::Ref<GroupAlpha>> m_groups;
 };
