@@ -80,15 +80,18 @@ void EventSystem::OnDisable() {
     // Whatever is held down lets go, without a click.
     const std::vector<Pointer> held = std::move(m_pointers);
     m_pointers.clear();
-    for (const Pointer& p : held) {
-        PointerEventData e;
-        e.pointerId = p.id;
-        e.pressPosition = p.pressPosition;
-        if (p.dragging)
-            Send<IDragHandler>(p.dragTarget.get(), [&](IDragHandler& h) { h.OnEndDrag(e); });
-        else
-            Send<IPointerUpHandler>(p.pressed.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-    }
+    for (const Pointer& p : held)
+        LetGo(p);
+}
+
+void EventSystem::LetGo(const Pointer& p) {
+    PointerEventData e;
+    e.pointerId = p.id;
+    e.pressPosition = p.pressPosition;
+    if (p.dragging)
+        Send<IDragHandler>(p.dragTarget.get(), [&](IDragHandler& h) { h.OnEndDrag(e); });
+    else
+        Send<IPointerUpHandler>(p.pressed.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
 }
 
 EventSystem::Pointer* EventSystem::Find(int id) {
@@ -125,19 +128,19 @@ void EventSystem::Process() {
                 break;
         }
     }
-    // A touch that vanished without ending (input reset) lets go without a click.
-    std::erase_if(m_pointers, [&](Pointer& p) {
+    // A touch that vanished without ending (input reset) lets go without a
+    // click, a drag included; the handlers hear of it once the list is settled.
+    std::vector<Pointer> gone;
+    std::erase_if(m_pointers, [&](const Pointer& p) {
         const bool live = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) {
             return t.fingerId == p.id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
         });
-        if (!live && p.pressed) {
-            PointerEventData e;
-            e.pointerId = p.id;
-            e.pressPosition = p.pressPosition;
-            Send<IPointerUpHandler>(p.pressed.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-        }
+        if (!live)
+            gone.push_back(p);
         return !live;
     });
+    for (const Pointer& p : gone)
+        LetGo(p);
 }
 
 void EventSystem::Began(const Touch& t) {
@@ -145,7 +148,6 @@ void EventSystem::Began(const Touch& t) {
     p.id = t.fingerId;
     p.pressPosition = t.position;
     const UiRaycastHit hit = CanvasSystem::Raycast(t.position);
-    p.hit = hit.gameObject;
     p.pressed = PressTarget(hit.gameObject);
     p.dragTarget = DragTarget(hit.gameObject);
     m_pointers.push_back(p);

@@ -47,12 +47,13 @@ private:
     struct Pointer {
         int id = 0;
         Vector2 pressPosition;
-        Ref<GameObject> hit;         // under the touch when it began
         Ref<GameObject> pressed;     // took the press (down/up/click handlers)
         Ref<GameObject> dragTarget;  // would take a drag
         bool dragging = false;
     };
     Pointer* Find(int id);
+    // A touch let go without a click: the end of its drag, or its press released.
+    static void LetGo(const Pointer& p);
     void Began(const Touch& t);
     // What a handler hears of a touch that is under way.
     static PointerEventData EventOf(const Pointer& p, const Touch& t);

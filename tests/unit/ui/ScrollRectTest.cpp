@@ -145,3 +145,22 @@ TEST_F(UiTest, PulledPastTheTopItStretchesLessAndSpringsBack) {
     EXPECT_NEAR(v.content->anchoredPosition().y, 0.f, 1e-3f);
     Up(start + Vector2{0, -400});
 }
+
+TEST_F(UiTest, ADragWhoseTouchVanishesEndsAndTheViewGlides) {
+    MakeEventSystem();
+    Canvas* canvas = MakeCanvas();
+    ScrollView v = MakeScrollView(canvas->transform());
+    Frame();
+    const Vector2 start = At(0, 300);
+    Down(start);
+    for (int i = 1; i <= 10; ++i)
+        Move(start + Vector2{0, 30.f * i});
+    ASSERT_TRUE(v.scroll->dragging());
+    // The input is reset under the finger (focus lost): no end of touch comes.
+    engine::Input::Reset();
+    Frame();
+    EXPECT_FALSE(v.scroll->dragging()) << "the view stays held by a finger that is gone";
+    const float y = v.content->anchoredPosition().y;
+    Frame(5);
+    EXPECT_GT(v.content->anchoredPosition().y, y) << "the view does not glide on";
+}
