@@ -1,11 +1,39 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <iostream>
-#include <regex>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace app {
+
+namespace {
+
+// "WIDTHxHEIGHT" (or X), each a whole number of at most five digits.
+std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
+    const auto number = [&text]() -> std::optional<int> {
+        int value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const size_t digits = static_cast<size_t>(end - text.data());
+        if (ec != std::errc() || digits == 0 || digits > 5 || text[0] == '-' || text[0] == '+')
+            return std::nullopt;
+        text.remove_prefix(digits);
+        return value;
+    };
+    const std::optional<int> w = number();
+    if (!w || text.empty() || (text[0] != 'x' && text[0] != 'X'))
+        return std::nullopt;
+    text.remove_prefix(1);
+    const std::optional<int> h = number();
+    if (!h || !text.empty())
+        return std::nullopt;
+    return std::pair{*w, *h};
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
     ParseResult result;
@@ -74,10 +102,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         }
     }
     if (result.exitCode < 0 && !size.empty()) {
-        std::smatch m;
-        const bool shaped = std::regex_match(size, m, std::regex(R"((\d{1,5})[xX](\d{1,5}))"));
-        const int w = shaped ? std::stoi(m[1].str()) : 0;
-        const int h = shaped ? std::stoi(m[2].str()) : 0;
+        const auto [w, h] = ParseSize(size).value_or(std::pair{0, 0});
         if (w > 0 && h > 0 && w <= 8192 && h <= 8192) {
             o.width = w;
             o.height = h;
