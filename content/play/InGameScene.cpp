@@ -96,7 +96,8 @@ GameObject* BuildBoxTemplate(Transform* parent) {
     auto* sr = visual->AddComponent<SpriteRenderer>();
     sr->SetSortingLayerName("Default");
     auto* skeleton = visual->AddComponent<engine::SkeletonAnimation>();
-    skeleton->SetAtlas(engine::SpriteAtlas::Load("Atlas/Atlas_Box"));
+    // The game's own copy of the box atlas: the transition uses it too.
+    skeleton->SetAtlas(GLOBAL::getAtlasLoaded("Atlas_Box"));
     skeleton->SetSkin(BoxItem::SkinName(BoxItem::SkinType::cubelet1_normal));
     skeleton->SetAnimation(0, "idle", true);
     box->m_animBox = skeleton;

@@ -116,7 +116,8 @@ GameObject* BuildUnit(const std::string& look) {
 
     auto* anim = root->AddComponent<engine::Animation>();
     anim->playAutomatically = false;
-    if (auto atlas = engine::SpriteAtlas::Load("Atlas/Unit Atlas"))
+    // The clips are cut from the atlas the frame animations already search.
+    if (auto atlas = SpriteManager::Instance()->GetAtlas("Unit Atlas"))
         UnitAnimation::AddHeroClips(*anim, *atlas, look, "Root/Body");
 
     auto* unitAnim = root->AddComponent<UnitAnimation>();

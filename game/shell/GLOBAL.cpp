@@ -102,6 +102,12 @@ bool GLOBAL::setAtlasLoad(std::string_view strName) {
     return true;
 }
 
+std::shared_ptr<engine::SpriteAtlas> GLOBAL::getAtlasLoaded(std::string_view strName) {
+    if (!setAtlasLoad(strName))
+        return nullptr;
+    return dicAtlas.find(strName)->second;
+}
+
 std::shared_ptr<engine::Sprite> GLOBAL::getAtlas(std::string_view strAtlas, std::string_view strSpName) {
     auto it = dicAtlas.find(strAtlas);
     if (it == dicAtlas.end())

@@ -89,6 +89,9 @@ public:
     // The sprite of that name in a loaded atlas; null when the atlas is not
     // loaded (nothing is loaded here) or has no such sprite.
     static std::shared_ptr<engine::Sprite> getAtlas(std::string_view strAtlas, std::string_view strSpName);
+    // The atlas "[Atlas]/<strName>", loaded on first use and shared from then
+    // on; null when the resource folder holds no such atlas.
+    static std::shared_ptr<engine::SpriteAtlas> getAtlasLoaded(std::string_view strName);
 
 private:
     // Loaded atlases by name, kept for the rest of the process.

@@ -31,6 +31,13 @@ void SpriteManager::Init() {
         AddAtlas(engine::SpriteAtlas::Load(path));
 }
 
+std::shared_ptr<engine::SpriteAtlas> SpriteManager::GetAtlas(std::string_view name) const {
+    for (const auto& atlas : list_atlas)
+        if (atlas->name() == name)
+            return atlas;
+    return nullptr;
+}
+
 void SpriteManager::AddAtlas(std::shared_ptr<engine::SpriteAtlas> m_atlas) {
     if (!m_atlas)
         return;

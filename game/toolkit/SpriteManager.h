@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     std::shared_ptr<engine::Sprite> GetSprite(const std::string& _name);
 
     const std::vector<std::shared_ptr<engine::SpriteAtlas>>& atlases() const { return list_atlas; }
+    // The atlas of that name ("Unit Atlas") among them; null when there is none.
+    std::shared_ptr<engine::SpriteAtlas> GetAtlas(std::string_view name) const;
 
     // Resource paths of the atlases Init loads, in search order.
     static const std::vector<std::string>& AtlasPaths();
