@@ -28,6 +28,25 @@ std::string_view BoxItem::SkinName(SkinType eType) {
     return i < kNames.size() ? kNames[i] : std::string_view();
 }
 
+ED::ObjectColor BoxItem::ColorOf(SkinType eType) {
+    switch (eType) {
+        case SkinType::cubelet1_normal:
+        case SkinType::cubelet1_puzzle:
+            return ED::ObjectColor::RED;
+        case SkinType::cubelet2_normal:
+        case SkinType::cubelet2_puzzle:
+            return ED::ObjectColor::BLUE;
+        case SkinType::cubelet3_normal:
+        case SkinType::cubelet3_puzzle:
+            return ED::ObjectColor::YELLOW;
+        case SkinType::cubelet4_normal:
+        case SkinType::cubelet4_puzzle:
+            return ED::ObjectColor::PUPPLE;
+        default:
+            return ED::ObjectColor::None;
+    }
+}
+
 std::string_view BoxItem::AnimName(AnimType eType) {
     static constexpr std::array<std::string_view, 6> kNames = {
         "idle", "landing_left", "landing_right", "landing_perfect", "crash_left", "crash_right"};

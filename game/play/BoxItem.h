@@ -70,6 +70,8 @@ public:
     static std::string_view SkinName(SkinType eType);
     static std::string_view AnimName(AnimType eType);
     static bool IsPuzzleSkin(SkinType eType) { return static_cast<int>(eType) % 2 == 0; }
+    // The colour a skin shows, normal and puzzle alike; None for no skin.
+    static ED::ObjectColor ColorOf(SkinType eType);
 
     void Awake() override;
     void setPlayMove(ED::DirectionType nDir, int nIndex, float fLastPosX, bool bisPiece);

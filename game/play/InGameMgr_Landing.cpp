@@ -37,25 +37,6 @@ bool InPlay() {
     return GLOBAL::eInGameState == ED::InGameState::Play;
 }
 
-ED::ObjectColor ColorOf(BoxItem::SkinType skin) {
-    switch (static_cast<int>(skin)) {
-        case 1:
-        case 2:
-            return ED::ObjectColor::RED;
-        case 3:
-        case 4:
-            return ED::ObjectColor::BLUE;
-        case 5:
-        case 6:
-            return ED::ObjectColor::YELLOW;
-        case 7:
-        case 8:
-            return ED::ObjectColor::PUPPLE;
-        default:
-            return ED::ObjectColor::None;
-    }
-}
-
 Effect* PoolEffect(EffectType type) {
     BEGIEffectManager* pool = BEGIEffectManager::Instance();
     return pool ? pool->GetEffect(type) : nullptr;
@@ -122,7 +103,7 @@ void InGameMgr::cbJumpFinish() {
             m_scrUnit->setPlay_Anim(Ani::jump_normal_landing);
         }
         if (BoxItem* box = getBoxItem(m_nCurLandingBoxIndex)) {
-            const ED::ObjectColor color = ColorOf(box->SKIN_TYPE());
+            const ED::ObjectColor color = BoxItem::ColorOf(box->SKIN_TYPE());
             if (Effect* e = PoolEffect(EffectType::EFFECT_JUMPFINISH))
                 e->SetEffect(color, m_scrUnit ? m_scrUnit->transform()->position() : box->transform()->position());
             if (BoxItem::IsPuzzleSkin(box->SKIN_TYPE())) {
