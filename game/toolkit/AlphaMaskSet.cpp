@@ -1,10 +1,8 @@
 #include "game/toolkit/AlphaMaskSet.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/render/SpriteMask.h"
+#include "game/toolkit/CutoffWipe.h"
 
 void AlphaMaskSet::Init() {
     Apply();
@@ -31,13 +29,10 @@ void AlphaMaskSet::PlayMaskCutoff(float m_start, float m_end, float m_time, bool
 
 engine::Routine AlphaMaskSet::coCutoff(float m_start, float m_end, float m_time, bool m_isUnActive) {
     cutoff = m_start;
-    float t = 0.f;
-    while (t < 1.f) {
-        t = m_time > 0.f ? std::min(t + engine::Time::deltaTime() / m_time, 1.f) : 1.f;
-        cutoff = m_start + t * (m_end - m_start);
+    co_await CutoffWipe(m_start, m_end, m_time, [this](float f) {
+        cutoff = f;
         Apply();
-        co_await engine::NextFrame();
-    }
+    });
     cor_cutoff = {};
     if (m_isUnActive)
         gameObject()->SetActive(false);

@@ -1,12 +1,10 @@
 #include "game/toolkit/MaskShaderCutoff.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/toolkit/CutoffWipe.h"
 
 void MaskShaderCutoff::Init() {
     // A private copy, so wiping this group leaves every other user of the material alone.
@@ -34,14 +32,10 @@ void MaskShaderCutoff::PlayMaskShader(float m_start, float m_end, float m_time, 
 
 engine::Routine MaskShaderCutoff::coCutoff(float m_start, float m_end, float m_time, bool m_isUnActive) {
     cutoff = m_start;
-    float t = 0.f;
-    while (t < 1.f) {
-        // A wipe of no length jumps to its end.
-        t = m_time > 0.f ? std::min(t + engine::Time::deltaTime() / m_time, 1.f) : 1.f;
-        cutoff = m_start + t * (m_end - m_start);
+    co_await CutoffWipe(m_start, m_end, m_time, [this](float f) {
+        cutoff = f;
         SetCutOff(cutoff);
-        co_await engine::NextFrame();
-    }
+    });
     cor_cutoff = {};
     if (m_isUnActive)
         gameObject()->SetActive(false);
