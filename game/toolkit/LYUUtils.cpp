@@ -20,3 +20,11 @@ engine::Vector3 LYUUtils::CanvasPointToWorld(const engine::Canvas* _cv, const en
     const float z = _cam ? -_cam->transform()->position().z : 0.f;
     return {p.x, p.y, z};
 }
+
+engine::Vector3 LYUUtils::CanvasPointToWorld(const engine::RectTransform* _rect) {
+    if (!_rect)
+        return {};
+    const engine::Canvas* canvas = _rect->GetComponentInParent<engine::Canvas>();
+    const engine::Camera* cam = canvas ? canvas->rootCanvas()->worldCamera() : nullptr;
+    return CanvasPointToWorld(canvas, cam, _rect);
+}

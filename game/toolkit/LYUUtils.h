@@ -15,4 +15,6 @@ public:
     // pixel grid, with z = −(world z of `_cam`). Null element: zero.
     static engine::Vector3 CanvasPointToWorld(const engine::Canvas* _cv, const engine::Camera* _cam,
                                               const engine::RectTransform* _rect);
+    // The same for an element seen through its own canvas and that canvas's camera.
+    static engine::Vector3 CanvasPointToWorld(const engine::RectTransform* _rect);
 };

@@ -2,8 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/toolkit/LYUUtils.h"
 
@@ -24,11 +22,7 @@ engine::Vector3 MovePath::Bezier(const std::array<engine::Vector3, 4>& p, float 
 
 engine::Vector3 MovePath::GoalWorldPos() const {
     const engine::RectTransform* rt = rt_moveGoalPos.get();
-    if (!rt)
-        return list_pos[3];
-    const engine::Canvas* canvas = rt->GetComponentInParent<engine::Canvas>();
-    const engine::Camera* cam = canvas ? canvas->rootCanvas()->worldCamera() : nullptr;
-    return LYUUtils::CanvasPointToWorld(canvas, cam, rt);
+    return rt ? LYUUtils::CanvasPointToWorld(rt) : list_pos[3];
 }
 
 void MovePath::StartMove(engine::Vector3 m_ePos, float m_duration, float m_wait,

@@ -9,8 +9,6 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/Random.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/screens/spriteFont.h"
 #include "game/toolkit/LYUUtils.h"
@@ -77,12 +75,7 @@ void RewardObjectController::SetExplosion(std::function<void()> _cbResult) {
         ptc_exp->Play();
     SoundMgr::Instance()->setPlay_FX(ED::SoundType::InGame_GetCoin, 1.f, false);
 
-    engine::Vector3 goal;
-    if (const engine::RectTransform* rt = tr_goal.get()) {
-        const engine::Canvas* canvas = rt->GetComponentInParent<engine::Canvas>();
-        const engine::Camera* cam = canvas ? canvas->rootCanvas()->worldCamera() : nullptr;
-        goal = LYUUtils::CanvasPointToWorld(canvas, cam, rt);
-    }
+    const engine::Vector3 goal = LYUUtils::CanvasPointToWorld(tr_goal.get());
     // The coins may outlive the gift in the air; each arrival asks whether it is still there.
     const engine::Ref<RewardObjectController> self(this);
     for (int i = 0; i < coinCount && i < static_cast<int>(list_coin.size()); ++i) {
