@@ -353,9 +353,7 @@ void DrawTree(Transform* t, DrawContext& ctx, float alpha, const RectInt* clip, 
 }
 
 struct RayContext {
-    const Canvas* canvas = nullptr;
     Vector3 worldPoint;
-    std::vector<UiRaycastHit>* all = nullptr;
 };
 
 Vector2 LocalPoint(const Transform* t, const Vector3& world) {
@@ -387,7 +385,7 @@ GameObject* RayTree(Transform* t, RayContext& ctx, bool isRoot) {
     }
     const auto& children = t->children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (GameObject* hit = RayTree(*it, ctx, false); hit && !ctx.all)
+        if (GameObject* hit = RayTree(*it, ctx, false))
             return hit;
     for (int i = parts.graphicCount - 1; i >= 0; --i) {
         Graphic* g = parts.graphics[i];
@@ -397,12 +395,8 @@ GameObject* RayTree(Transform* t, RayContext& ctx, bool isRoot) {
             local = LocalPoint(t, ctx.worldPoint);
             haveLocal = true;
         }
-        if (g->IsRaycastLocationValid(local)) {
-            if (!ctx.all)
-                return go;
-            ctx.all->push_back({go, const_cast<Canvas*>(ctx.canvas)});
-            break;
-        }
+        if (g->IsRaycastLocationValid(local))
+            return go;
     }
     return nullptr;
 }
@@ -422,8 +416,7 @@ bool GroupsAboveLetThrough(const Canvas* c) {
     return false;
 }
 
-std::vector<UiRaycastHit> DoRaycast(Vector2 screen, bool all) {
-    std::vector<UiRaycastHit> hits;
+UiRaycastHit DoRaycast(Vector2 screen) {
     auto order = Canvas::DrawOrder();
     for (Canvas* c : order)
         if (c->isRootCanvas())
@@ -441,15 +434,11 @@ std::vector<UiRaycastHit> DoRaycast(Vector2 screen, bool all) {
         if (GroupsAboveLetThrough(c))
             continue;
         RayContext ctx;
-        ctx.canvas = c;
         ctx.worldPoint = c->ScreenToWorldPoint(screen);
-        ctx.all = all ? &hits : nullptr;
-        if (GameObject* hit = RayTree(c->transform(), ctx, true)) {
-            hits.push_back({hit, c});
-            return hits;
-        }
+        if (GameObject* hit = RayTree(c->transform(), ctx, true))
+            return {hit, c};
     }
-    return hits;
+    return {};
 }
 
 }  // namespace
@@ -507,12 +496,7 @@ void CanvasSystem::Submit(const RenderView& view, RenderQueue& queue) {
 }
 
 UiRaycastHit CanvasSystem::Raycast(Vector2 screen) {
-    auto hits = DoRaycast(screen, false);
-    return hits.empty() ? UiRaycastHit{} : hits.front();
-}
-
-std::vector<UiRaycastHit> CanvasSystem::RaycastAll(Vector2 screen) {
-    return DoRaycast(screen, true);
+    return DoRaycast(screen);
 }
 
 }  // namespace engine

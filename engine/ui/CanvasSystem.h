@@ -32,8 +32,6 @@ public:
     static void Submit(const RenderView& view, RenderQueue& queue);
     // The topmost element catching touches at a screen pixel (origin bottom-left), across canvases.
     static UiRaycastHit Raycast(Vector2 screen);
-    // Every element catching touches at the point, topmost first.
-    static std::vector<UiRaycastHit> RaycastAll(Vector2 screen);
 };
 
 }  // namespace engine

@@ -16,10 +16,6 @@ RectTransform* Graphic::rectTransform() const {
     return UiKinds::RectOf(gameObject());
 }
 
-Canvas* Graphic::canvas() const {
-    return GetComponentInParent<Canvas>();
-}
-
 const VertexHelper& Graphic::GetMesh(float pixelsPerUnit) {
     RectTransform* rt = rectTransform();
     const Rect r = rt ? rt->rect() : Rect{};

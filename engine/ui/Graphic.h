@@ -30,8 +30,6 @@ public:
 
     // The element's rectangle; null when the object has none (it then draws nothing).
     RectTransform* rectTransform() const;
-    // The nearest canvas above (or on) this object.
-    Canvas* canvas() const;
 
     // The texture the mesh samples; null draws plain colour.
     virtual const Texture* mainTexture() const { return nullptr; }
