@@ -61,6 +61,9 @@ struct SdlApp::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     int renderSystem = 0;
+    // The engine runs on this window's device and runtime: the teardown owes
+    // them a stop even when the graphics never came up.
+    bool started = false;
     // The game area inside the drawable, in drawable pixels, y from the bottom.
     int gameX = 0, gameY = 0, gameW = 0, gameH = 0;
     int drawableW = 0, drawableH = 0;
@@ -271,6 +274,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::str
     Device::Set(&m.device);
     m.UpdateLayout();
     Runtime::Start({config.dataDir, config.assetsDir, config.seed, config.logToFile});
+    m.started = true;
     if (!GraphicsDevice::Initialize()) {
         failure = Failure::NoGraphics;
         error = "the graphics device does not start (see the log)";
@@ -284,9 +288,10 @@ SdlApp::~SdlApp() {
     if (!m_impl)
         return;
     Impl& m = *m_impl;
-    if (m.renderSystem) {
+    if (m.started) {
         Engine::Reset();
-        Engine::RemoveSystem(m.renderSystem);
+        if (m.renderSystem)
+            Engine::RemoveSystem(m.renderSystem);
         RenderPipeline::Reset();
         Runtime::Stop();
         Device::Set(nullptr);
