@@ -1,12 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
 #include "engine/core/Resources.h"
 
 namespace engine {
@@ -83,13 +83,6 @@ std::optional<Format> ReadOgg(const std::vector<uint8_t>& b) {
     return std::nullopt;
 }
 
-std::string StemOf(std::string_view path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash != std::string_view::npos)
-        path.remove_prefix(slash + 1);
-    return std::string(path);
-}
-
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view enginePath) {
@@ -98,13 +91,13 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view enginePath) {
         Debug::LogWarning("audio: no clip at \"{}\"", enginePath);
         return nullptr;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        Debug::LogWarning("audio: cannot read \"{}\"", file->string());
+    std::string why;
+    const std::optional<std::string> text = FileUtil::ReadFile(*file, FileUtil::kDefaultReadLimit, &why);
+    if (!text) {
+        Debug::LogWarning("audio: cannot read \"{}\" ({})", file->string(), why);
         return nullptr;
     }
-    return FromMemory(file->stem().string(), bytes);
+    return FromMemory(file->stem().string(), std::vector<uint8_t>(text->begin(), text->end()));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, const std::vector<uint8_t>& bytes) {
@@ -116,7 +109,7 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, const std::ve
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip(new AudioClip());
-    clip->m_name = StemOf(name);
+    clip->m_name = std::move(name);
     clip->m_frequency = format->frequency;
     clip->m_channels = format->channels;
     clip->m_samples = format->samples;

@@ -21,11 +21,16 @@ AudioSource::AudioSource(const AudioSource& other)
       m_playOnAwake(other.m_playOnAwake) {}
 
 AudioSource::~AudioSource() {
-    if (m_channel >= 0) {
-        if (AudioBackend* b = AudioSystem::backend())
-            b->Stop(m_channel);
-        AudioSystem::ReleaseChannel(this, m_channel);
-    }
+    ReleaseChannel();
+}
+
+void AudioSource::ReleaseChannel() {
+    if (m_channel < 0)
+        return;
+    if (AudioBackend* b = AudioSystem::backend())
+        b->Stop(m_channel);
+    AudioSystem::ReleaseChannel(this, m_channel);
+    m_channel = -1;
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -82,12 +87,7 @@ void AudioSource::Stop() {
     if (m_state == State::Stopped)
         return;
     m_state = State::Stopped;
-    if (m_channel >= 0) {
-        if (AudioBackend* b = AudioSystem::backend())
-            b->Stop(m_channel);
-        AudioSystem::ReleaseChannel(this, m_channel);
-        m_channel = -1;
-    }
+    ReleaseChannel();
 }
 
 void AudioSource::Pause() {

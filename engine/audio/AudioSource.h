@@ -58,6 +58,8 @@ public:
     void ApplyPause(bool listenerPaused);
 
 private:
+    // Stops the mixer channel this source holds, if any, and hands it back.
+    void ReleaseChannel();
     enum class State { Stopped, Playing, Paused };
     void StartOnMixer();
 
