@@ -13,37 +13,6 @@ namespace {
 constexpr float kGravity = 9.81f;
 }
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Renderer(other),
-      duration(other.duration),
-      looping(other.looping),
-      playOnAwake(other.playOnAwake),
-      startDelay(other.startDelay),
-      startLifetimeMin(other.startLifetimeMin),
-      startLifetimeMax(other.startLifetimeMax),
-      startSpeedMin(other.startSpeedMin),
-      startSpeedMax(other.startSpeedMax),
-      startSizeMin(other.startSizeMin),
-      startSizeMax(other.startSizeMax),
-      startRotationMin(other.startRotationMin),
-      startRotationMax(other.startRotationMax),
-      angularVelocityMin(other.angularVelocityMin),
-      angularVelocityMax(other.angularVelocityMax),
-      gravityModifier(other.gravityModifier),
-      simulationSpace(other.simulationSpace),
-      maxParticles(other.maxParticles),
-      rateOverTime(other.rateOverTime),
-      bursts(other.bursts),
-      shape(other.shape),
-      radius(other.radius),
-      angle(other.angle),
-      boxSize(other.boxSize),
-      colorOverLifetimeStart(other.colorOverLifetimeStart),
-      colorOverLifetimeEnd(other.colorOverLifetimeEnd),
-      sizeOverLifetime(other.sizeOverLifetime),
-      sprite(other.sprite),
-      m_startColor(other.m_startColor) {}
-
 void ParticleSystem::Awake() {
     if (playOnAwake)
         Play();
@@ -60,23 +29,23 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Play() {
-    if (m_playing)
+    if (m_run.playing)
         return;
-    m_playing = true;
-    m_time = 0.f;
-    m_delayLeft = startDelay;
-    m_emitCarry = 0.f;
-    m_burstDone.assign(bursts.size(), false);
+    m_run.playing = true;
+    m_run.time = 0.f;
+    m_run.delayLeft = startDelay;
+    m_run.emitCarry = 0.f;
+    m_run.burstDone.assign(bursts.size(), false);
 }
 
 void ParticleSystem::Stop(bool clear) {
-    m_playing = false;
+    m_run.playing = false;
     if (clear)
         Clear();
 }
 
 void ParticleSystem::Clear() {
-    m_particles.clear();
+    m_run.particles.clear();
 }
 
 void ParticleSystem::Emit(int count) {
@@ -85,7 +54,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne() {
-    if (static_cast<int>(m_particles.size()) >= maxParticles)
+    if (static_cast<int>(m_run.particles.size()) >= maxParticles)
         return;
     Particle p;
     Vector3 local;
@@ -129,7 +98,7 @@ void ParticleSystem::EmitOne() {
     p.angularVelocity = Random::Range(angularVelocityMin, angularVelocityMax);
     p.age = 0.f;
     p.color = m_startColor;
-    m_particles.push_back(p);
+    m_run.particles.push_back(p);
 }
 
 void ParticleSystem::AdvanceFrame(float dt, float) {
@@ -141,57 +110,57 @@ void ParticleSystem::Simulate(float dt) {
         return;
     // Age and move the living first, so particles born this step start at rest.
     const float fall = gravityModifier * kGravity * dt;
-    for (Particle& p : m_particles) {
+    for (Particle& p : m_run.particles) {
         p.age += dt;
         p.velocity.y -= fall;
         p.position += p.velocity * dt;
         p.rotation += p.angularVelocity * dt;
     }
-    m_particles.erase(std::remove_if(m_particles.begin(), m_particles.end(),
+    m_run.particles.erase(std::remove_if(m_run.particles.begin(), m_run.particles.end(),
                                      [](const Particle& p) { return p.age >= p.lifetime; }),
-                      m_particles.end());
+                      m_run.particles.end());
 
-    if (!m_playing)
+    if (!m_run.playing)
         return;
-    if (m_delayLeft > 0.f) {
-        m_delayLeft -= dt;
-        if (m_delayLeft > 0.f)
+    if (m_run.delayLeft > 0.f) {
+        m_run.delayLeft -= dt;
+        if (m_run.delayLeft > 0.f)
             return;
-        dt = -m_delayLeft;
-        m_delayLeft = 0.f;
+        dt = -m_run.delayLeft;
+        m_run.delayLeft = 0.f;
     }
     // Bursts may be set after the system started playing.
-    if (m_burstDone.size() != bursts.size())
-        m_burstDone.resize(bursts.size(), false);
+    if (m_run.burstDone.size() != bursts.size())
+        m_run.burstDone.resize(bursts.size(), false);
     // A cycle of no length would never end; it counts as a very short one.
     const float cycle = std::max(duration, 0.001f);
     float left = dt;
     // At least one pass, even for a step of no time, so a burst at the very
     // start of the cycle comes the moment the delay is over.
     do {
-        const float step = std::min(left, cycle - m_time);
-        const float from = m_time;
-        m_time += step;
+        const float step = std::min(left, cycle - m_run.time);
+        const float from = m_run.time;
+        m_run.time += step;
         left -= step;
         for (size_t i = 0; i < bursts.size(); ++i) {
-            if (!m_burstDone[i] && bursts[i].time >= from && bursts[i].time <= m_time) {
-                m_burstDone[i] = true;
+            if (!m_run.burstDone[i] && bursts[i].time >= from && bursts[i].time <= m_run.time) {
+                m_run.burstDone[i] = true;
                 Emit(bursts[i].count);
             }
         }
-        m_emitCarry += rateOverTime * step;
-        const int whole = static_cast<int>(m_emitCarry);
-        m_emitCarry -= static_cast<float>(whole);
+        m_run.emitCarry += rateOverTime * step;
+        const int whole = static_cast<int>(m_run.emitCarry);
+        m_run.emitCarry -= static_cast<float>(whole);
         Emit(whole);
-        if (m_time >= cycle) {
+        if (m_run.time >= cycle) {
             if (looping) {
-                m_time = 0.f;
-                m_burstDone.assign(bursts.size(), false);
+                m_run.time = 0.f;
+                m_run.burstDone.assign(bursts.size(), false);
             } else {
-                m_playing = false;
+                m_run.playing = false;
             }
         }
-    } while (left > 0.f && m_playing);
+    } while (left > 0.f && m_run.playing);
 }
 
 Vector3 ParticleSystem::ToWorld(Vector3 p) const {
@@ -199,12 +168,12 @@ Vector3 ParticleSystem::ToWorld(Vector3 p) const {
 }
 
 bool ParticleSystem::GetWorldBounds(Rect& out) const {
-    if (m_particles.empty())
+    if (m_run.particles.empty())
         return false;
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     const float scale =
         std::max(std::fabs(transform()->lossyScale().x), std::fabs(transform()->lossyScale().y));
-    for (const Particle& p : m_particles) {
+    for (const Particle& p : m_run.particles) {
         const Vector3 w = ToWorld(p.position);
         const float half = p.size * 0.75f * (simulationSpace == ParticleSpace::Local ? scale : 1.f);
         minX = std::min(minX, w.x - half);
@@ -233,7 +202,7 @@ void ParticleSystem::Submit(const RenderView& view, RenderQueue& queue) const {
     }
     const float scale =
         simulationSpace == ParticleSpace::Local ? std::fabs(transform()->lossyScale().x) : 1.f;
-    for (const Particle& p : m_particles) {
+    for (const Particle& p : m_run.particles) {
         const float t = p.lifetime > 0.f ? p.age / p.lifetime : 1.f;
         const float grow = sizeOverLifetime.empty() ? 1.f : sizeOverLifetime.Evaluate(t);
         const float half = 0.5f * p.size * grow * scale;

@@ -29,7 +29,7 @@ public:
     ParticleSystem() = default;
     // A copy has the settings, not the particles or the place in the cycle:
     // it starts its own (on awake, if it plays on awake).
-    ParticleSystem(const ParticleSystem& other);
+    ParticleSystem(const ParticleSystem& other) = default;
 
     // --- main
     float duration = 1.f;  // seconds of one emission cycle
@@ -75,13 +75,13 @@ public:
     void Stop(bool clear = false);
     void Clear();
     // Emitting (a system stopped but with particles left is not playing).
-    bool IsPlaying() const { return m_playing; }
+    bool IsPlaying() const { return m_run.playing; }
     // Emitting or still showing particles.
-    bool IsAlive() const { return m_playing || !m_particles.empty(); }
+    bool IsAlive() const { return m_run.playing || !m_run.particles.empty(); }
     // Emits `count` particles at once.
     void Emit(int count);
-    int particleCount() const { return static_cast<int>(m_particles.size()); }
-    float time() const { return m_time; }
+    int particleCount() const { return static_cast<int>(m_run.particles.size()); }
+    float time() const { return m_run.time; }
 
     void Awake() override;
     void OnEnable() override;
@@ -103,19 +103,31 @@ public:
         float age;
         Color color;
     };
-    const std::vector<Particle>& particles() const { return m_particles; }
+    const std::vector<Particle>& particles() const { return m_run.particles; }
 
 private:
     void EmitOne();
     Vector3 ToWorld(Vector3 p) const;
 
-    std::vector<Particle> m_particles;
     Color m_startColor = Color::white();
-    bool m_playing = false;
-    float m_time = 0.f;  // seconds into the current cycle (after the delay)
-    float m_delayLeft = 0.f;
-    float m_emitCarry = 0.f;
-    std::vector<bool> m_burstDone;
+
+    // What a playing system is doing. A copy (a prefab instantiated) starts
+    // still, with the settings of its original and none of its particles.
+    struct Run {
+        Run() = default;
+        Run(const Run&) {}
+        Run& operator=(const Run&) { return *this = Run(); }
+        Run(Run&&) = default;
+        Run& operator=(Run&&) = default;
+
+        std::vector<Particle> particles;
+        bool playing = false;
+        float time = 0.f;  // seconds into the current cycle (after the delay)
+        float delayLeft = 0.f;
+        float emitCarry = 0.f;
+        std::vector<bool> burstDone;
+    };
+    Run m_run;
 };
 
 }  // namespace engine

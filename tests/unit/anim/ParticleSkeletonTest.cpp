@@ -3,6 +3,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Prefabs.h"
 #include "engine/core/Random.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderQueue.h"
@@ -47,6 +48,28 @@ TEST_F(MotionTest, BurstsRespectTheParticleCap) {
     EXPECT_FALSE(ps->IsPlaying());
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST_F(MotionTest, ACopyTakesTheSettingsButStartsStill) {
+    ParticleSystem* ps = MakeSystem();
+    ps->bursts = {{0.f, 12}};
+    ps->maxParticles = 12;
+    ps->playOnAwake = false;
+    ps->gameObject()->SetActive(true);
+    ps->Play();
+    ps->Simulate(0.1f);
+    ASSERT_EQ(ps->particleCount(), 12);
+
+    GameObject* copy = Instantiate(ps->gameObject());
+    auto* twin = copy->GetComponent<ParticleSystem>();
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->particleCount(), 0);
+    EXPECT_FALSE(twin->IsPlaying());
+    EXPECT_FLOAT_EQ(twin->time(), 0.f);
+    EXPECT_EQ(twin->maxParticles, 12);
+    twin->Play();
+    twin->Simulate(0.1f);
+    EXPECT_EQ(twin->particleCount(), 12) << "the copy's burst was spent by the original";
 }
 
 TEST_F(MotionTest, RateEmitsEvenlyAndStopKeepsOrClears) {
