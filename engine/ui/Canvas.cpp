@@ -16,15 +16,6 @@ namespace {
 uint64_t g_enableCounter = 0;
 }
 
-Canvas::Canvas(const Canvas& other)
-    : Behaviour(other),
-      m_renderMode(other.m_renderMode),
-      m_worldCamera(other.m_worldCamera),
-      m_planeDistance(other.m_planeDistance),
-      m_sortingOrder(other.m_sortingOrder),
-      m_sortingLayerName(other.m_sortingLayerName),
-      m_overrideSorting(other.m_overrideSorting) {}
-
 Canvas::~Canvas() {
     CanvasSystem::Unregister(this);
 }

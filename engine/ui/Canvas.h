@@ -27,7 +27,8 @@ enum class RenderMode : uint8_t {
 class Canvas : public Behaviour {
 public:
     Canvas() = default;
-    Canvas(const Canvas& other);
+    // A copy takes its place in the drawing order when it is enabled.
+    Canvas(const Canvas& other) = default;
     ~Canvas() override;
 
     RenderMode renderMode() const { return m_renderMode; }
