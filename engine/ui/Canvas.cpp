@@ -120,19 +120,27 @@ void Canvas::UpdateLayout() {
 }
 
 std::vector<Canvas*> Canvas::DrawOrder() {
-    std::vector<Canvas*> out;
+    // Each canvas's layer is looked up by name once, not in every comparison:
+    // every view and every hit test asks for this order.
+    struct Keyed {
+        int layer;
+        Canvas* canvas;
+    };
+    std::vector<Keyed> keyed;
     for (Canvas* c : CanvasSystem::canvases())
         if (c->isActiveAndEnabled() && c->drawsOwnTree())
-            out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        const int la = SortingLayer::GetLayerValueFromName(a->m_sortingLayerName);
-        const int lb = SortingLayer::GetLayerValueFromName(b->m_sortingLayerName);
-        if (la != lb)
-            return la < lb;
-        if (a->m_sortingOrder != b->m_sortingOrder)
-            return a->m_sortingOrder < b->m_sortingOrder;
-        return a->m_enableStamp < b->m_enableStamp;
+            keyed.push_back({SortingLayer::GetLayerValueFromName(c->m_sortingLayerName), c});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.layer != b.layer)
+            return a.layer < b.layer;
+        if (a.canvas->m_sortingOrder != b.canvas->m_sortingOrder)
+            return a.canvas->m_sortingOrder < b.canvas->m_sortingOrder;
+        return a.canvas->m_enableStamp < b.canvas->m_enableStamp;
     });
+    std::vector<Canvas*> out;
+    out.reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        out.push_back(k.canvas);
     return out;
 }
 
