@@ -53,8 +53,16 @@ void SceneMoveEffect::setPlay(PlayType eType, std::function<void()> cbFinish) {
 }
 
 void SceneMoveEffect::cbAnim_Finish() {
-    if (m_ePlayType != PlayType::Play)
-        return;
+    if (m_ePlayType == PlayType::Play)
+        finishPlay(false);
+}
+
+void SceneMoveEffect::cbAnim_RewindFinish() {
+    if (m_ePlayType == PlayType::Rewind)
+        finishPlay(true);
+}
+
+void SceneMoveEffect::finishPlay(bool bIsHide) {
     // Taken out first: the callback may start the next play, which then
     // must not be stopped here.
     const int play = m_nPlayCount;
@@ -63,21 +71,7 @@ void SceneMoveEffect::cbAnim_Finish() {
         cb();
     if (m_nPlayCount != play)
         return;
-    if (engine::Animation* a = anim())
-        a->Stop();
-    m_bIsEnable = false;
-}
-
-void SceneMoveEffect::cbAnim_RewindFinish() {
-    if (m_ePlayType != PlayType::Rewind)
-        return;
-    const int play = m_nPlayCount;
-    auto cb = std::exchange(m_cbFinish, nullptr);
-    if (cb)
-        cb();
-    if (m_nPlayCount != play)
-        return;
-    if (m_goRoot)
+    if (bIsHide && m_goRoot)
         m_goRoot->SetActive(false);
     if (engine::Animation* a = anim())
         a->Stop();

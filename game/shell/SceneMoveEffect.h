@@ -32,6 +32,8 @@ public:
     void cbAnim_RewindFinish();
 
 private:
+    // The end of a play or a rewind; a rewind also hides the cover (bIsHide).
+    void finishPlay(bool bIsHide);
     engine::Animation* anim();
     // Counts plays, so an end can tell that its callback started the next one.
     int m_nPlayCount = 0;
