@@ -9,26 +9,23 @@
 #include "game/toolkit/SoundMgr.h"
 
 void Popup_Msg::setPlay(std::string_view strKey, ED::PopupMsgType eType) {
-    ++m_nShowCount;
-    m_eType = eType;
-    m_cbResult = nullptr;
-    m_cbResultValue = nullptr;
-    setUp_Play(strKey, eType);
+    show(strKey, eType, nullptr, nullptr);
 }
 
 void Popup_Msg::setPlay(std::string_view strKey, ED::PopupMsgType eType, std::function<void()> cbResult) {
-    ++m_nShowCount;
-    m_eType = eType;
-    m_cbResult = std::move(cbResult);
-    m_cbResultValue = nullptr;
-    setUp_Play(strKey, eType);
+    show(strKey, eType, std::move(cbResult), nullptr);
 }
 
 void Popup_Msg::setPlay(std::string_view strKey, ED::PopupMsgType eType,
                         std::function<void(bool)> cbResultValue) {
+    show(strKey, eType, nullptr, std::move(cbResultValue));
+}
+
+void Popup_Msg::show(std::string_view strKey, ED::PopupMsgType eType, std::function<void()> cbResult,
+                     std::function<void(bool)> cbResultValue) {
     ++m_nShowCount;
     m_eType = eType;
-    m_cbResult = nullptr;
+    m_cbResult = std::move(cbResult);
     m_cbResultValue = std::move(cbResultValue);
     setUp_Play(strKey, eType);
 }

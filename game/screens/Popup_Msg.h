@@ -51,6 +51,9 @@ public:
     void OnExit() override;
 
 private:
+    // Every showing: the kind, the one callback it answers (or none), the texts.
+    void show(std::string_view strKey, ED::PopupMsgType eType, std::function<void()> cbResult,
+              std::function<void(bool)> cbResultValue);
     static void setLabel(engine::Text* txt, std::string_view strKey);
     static void playClick();
     void answer(bool bIsOk);
