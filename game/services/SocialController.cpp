@@ -41,6 +41,9 @@ void SocialController::InitLogIn() {
 template <typename Call>
 void SocialController::WhenSignedIn(Call call) {
     GamesService& service = GamesService::Current();
+    // No games service on this device: every request is dropped.
+    if (!service.isAvailable())
+        return;
     if (isInit) {
         call(service);
         return;
@@ -59,8 +62,6 @@ void SocialController::WhenSignedIn(Call call) {
 }
 
 void SocialController::SetLeaderboard(std::string m_id, int m_value) {
-    if (!GamesService::Current().isAvailable())
-        return;
     WhenSignedIn([m_id, m_value](GamesService& s) {
         s.ReportScore(m_id, m_value,
                       [](bool ok) { engine::Debug::Log(ok ? "success set score" : "fail set score"); });
@@ -68,14 +69,10 @@ void SocialController::SetLeaderboard(std::string m_id, int m_value) {
 }
 
 void SocialController::OpenLeaderboard(std::string m_id) {
-    if (!GamesService::Current().isAvailable())
-        return;
     WhenSignedIn([m_id](GamesService& s) { s.ShowLeaderboard(m_id); });
 }
 
 void SocialController::SetAchievement(std::string m_id) {
-    if (!GamesService::Current().isAvailable())
-        return;
     WhenSignedIn([m_id](GamesService& s) {
         s.ReportProgress(m_id, 100.0, [m_id](bool ok) {
             engine::Debug::Log("{}{}", ok ? "success set Achievement : " : "fail set Achievement : ", m_id);
@@ -84,7 +81,5 @@ void SocialController::SetAchievement(std::string m_id) {
 }
 
 void SocialController::OpenAchievement() {
-    if (!GamesService::Current().isAvailable())
-        return;
     WhenSignedIn([](GamesService& s) { s.ShowAchievements(); });
 }

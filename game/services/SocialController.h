@@ -28,7 +28,7 @@ public:
 
 private:
     // Runs `call` now when signed in; otherwise signs in first and runs it
-    // once the sign-in succeeds.
+    // once the sign-in succeeds. Nothing at all without a games service.
     template <typename Call>
     void WhenSignedIn(Call call);
 };
