@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/screens/UI_ImageFont.h"
 #include "game/shell/GLOBAL.h"
 
 void spriteFont::setUp() {
@@ -10,10 +11,11 @@ void spriteFont::setUp() {
             go->SetActive(false);
     }
     m_dicFontData.clear();
-    const std::string set(EnumName(m_eFontType));
     for (char d = '0'; d <= '9'; ++d) {
-        if (auto sprite = GLOBAL::getAtlas(kAtlas, set + "_" + d))
-            m_dicFontData.emplace(std::string(1, d), std::move(sprite));
+        const std::string key(1, d);
+        if (const auto name = UI_ImageFont::GlyphSpriteName(m_eFontType, key))
+            if (auto sprite = GLOBAL::getAtlas(kAtlas, *name))
+                m_dicFontData.emplace(key, std::move(sprite));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "game/screens/UI_ImageFont.h"
 #include "game/shell/ED.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ class SpriteRenderer;
 // placed when the object is built; slot 0 of a layout is its rightmost digit.
 class spriteFont : public engine::Behaviour {
 public:
-    static constexpr const char* kAtlas = "Atlas_Font";
+    static constexpr const char* kAtlas = UI_ImageFont::kAtlas;
 
     spriteFont() = default;
     spriteFont(const spriteFont& other) = default;
