@@ -109,14 +109,6 @@ void BuildWorld(const DemoAtlases& a) {
               1 + i);
 }
 
-// ---------------------------------------------------------------------------
-// The interface of the demo (a canvas with images, one filled to 60 %, a
-// button, a scroll view, text in the five languages) is built here.
-void BuildInterface() {
-    BuildRenderDemoInterface();
-}
-// ---------------------------------------------------------------------------
-
 }  // namespace
 
 void RegisterRenderDemo() {
@@ -124,7 +116,9 @@ void RegisterRenderDemo() {
         const DemoAtlases atlases;
         BuildWorld(atlases);
         BuildRenderDemoMotion();
-        BuildInterface();
+        // A canvas with images, one filled to 60 %, a button, a scroll view,
+        // and text in the five languages.
+        BuildRenderDemoInterface();
     });
 }
 

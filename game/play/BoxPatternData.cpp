@@ -1,1 +1,0 @@
-#include "game/play/BoxPatternData.h"
