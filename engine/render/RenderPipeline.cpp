@@ -10,6 +10,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextureLoader.h"
 
 namespace engine {
 
@@ -119,6 +120,8 @@ void RenderPipeline::Render() {
     const Vector2 origin{static_cast<float>(p.fbX), static_cast<float>(p.fbY)};
     const RectInt screen{p.fbX, p.fbY, Screen::width(), Screen::height()};
     if (device) {
+        // Decoded atlases go up a slice a frame, before anything asks for them whole.
+        TextureLoader::UploadSlices();
         // The letterbox margins are black; the screen itself is cleared by its cameras.
         if (p.fbW > 0 && p.fbH > 0 && (p.fbW != screen.width || p.fbH != screen.height))
             GraphicsDevice::Clear({0, 0, p.fbW, p.fbH}, true, Color::black(), true);
@@ -141,7 +144,8 @@ void RenderPipeline::Render() {
         p.queue.Build();
         ++stats.passes;
         stats.quads += static_cast<int>(p.queue.quadCount());
-        stats.drawCalls += device ? GraphicsDevice::DrawQueue(p.queue, view.viewProjection, viewport, origin)
+        stats.drawCalls += device ? GraphicsDevice::DrawQueue(p.queue, view.viewProjection, viewport, origin,
+                                                              &stats.texturesNotReady)
                                   : static_cast<int>(p.queue.batches().size());
     }
 
@@ -162,7 +166,8 @@ void RenderPipeline::Render() {
         stats.quads += static_cast<int>(p.queue.quadCount());
         if (device)
             GraphicsDevice::Clear(screen, false, Color::black(), true);
-        stats.drawCalls += device ? GraphicsDevice::DrawQueue(p.queue, overlay.viewProjection, screen, origin)
+        stats.drawCalls += device ? GraphicsDevice::DrawQueue(p.queue, overlay.viewProjection, screen, origin,
+                                                              &stats.texturesNotReady)
                                   : static_cast<int>(p.queue.batches().size());
     }
     p.stats = stats;

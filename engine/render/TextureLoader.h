@@ -1,0 +1,86 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+class Texture;
+
+// One file's decode, shared by the texture that asked and a worker; a texture
+// dropped while its decode runs leaves the worker a job nobody reads.
+struct TextureDecodeJob {
+    std::filesystem::path file;
+    int width = 0, height = 0;
+    std::mutex mutex;
+    std::condition_variable finishedSignal;
+    bool finished = false;
+    bool ok = false;
+    bool opaque = false;  // every pixel's alpha full
+    std::vector<uint8_t> pixels;
+
+    // On a worker.
+    void Run();
+    // True once the pixels are there (or failed); with `wait`, waits for that.
+    bool Finished(bool wait);
+};
+
+// Texture files are decoded on worker threads and uploaded to the graphics
+// device on the game thread a slice at a time, so neither a scene's first
+// draw nor an atlas first seen mid-play stalls a frame. A boot asks for the
+// atlases it will need while its logo shows and watches the request; a
+// texture drawn before its pixels are there is not drawn at all that frame
+// (the window keeps showing the frame before), or, where every frame must
+// show everything (headless pictures, tests), the draw waits for the worker.
+class TextureLoader {
+public:
+    // A batch of textures asked for together.
+    class Request {
+    public:
+        // 0 to 1: the share of the textures decoded and on the device.
+        float progress() const;
+        // Every texture is ready to draw (or failed to decode, which is logged).
+        bool done() const;
+        int count() const { return static_cast<int>(m_textures.size()); }
+
+    private:
+        friend class TextureLoader;
+        std::vector<std::weak_ptr<Texture>> m_textures;
+    };
+
+    // Starts decoding every texture not already decoded or on its way; the
+    // uploads follow in the frames after. Textures without a file are ready.
+    static std::shared_ptr<Request> Preload(const std::vector<std::shared_ptr<Texture>>& textures);
+
+    // The game thread's share, once a frame before drawing: uploads decoded
+    // pixels, at most about `byteBudget` bytes of them.
+    static void UploadSlices(size_t byteBudget = kDefaultUploadBudget);
+    // Finishes every decode and upload asked for (a scene that must start
+    // complete, tests).
+    static void FinishAll();
+
+    // Whether a draw of a texture still decoding waits for it (true, the
+    // default: every frame complete) or skips it and reports the frame
+    // incomplete (a window, which then keeps its previous frame).
+    static bool waitAtDraw();
+    static void SetWaitAtDraw(bool wait);
+
+    // How many decodes are queued or running.
+    static int pendingDecodes();
+
+    // About 4 MB a frame: a 4096 × 4096 atlas in 16 frames, each slice well
+    // under a millisecond on a phone's bus.
+    static constexpr size_t kDefaultUploadBudget = 4u << 20;
+
+private:
+    friend class Texture;
+    // Queues the decode of a texture's file on the workers.
+    static std::shared_ptr<TextureDecodeJob> StartDecode(const Texture& texture);
+    static void Track(const std::shared_ptr<Texture>& texture);
+};
+
+}  // namespace engine
