@@ -193,6 +193,8 @@ uint32_t Texture::NativeHandle() const {
     if (m_handle && m_deviceGeneration == GraphicsDevice::generation() && !m_dirty)
         return m_handle;
     // Never decoded here: a worker does it, and the draw waits or goes without.
+    if (m_job)
+        TextureLoader::Hurry(m_job);
     if (!TakeDecoded(TextureLoader::waitAtDraw()))
         return 0;
     size_t unlimited = SIZE_MAX;

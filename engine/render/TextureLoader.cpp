@@ -41,9 +41,13 @@ bool TextureDecodeJob::Finished(bool wait) {
 
 namespace {
 
-// Two workers: the big atlases decode side by side while the game thread
-// keeps its frames, and no more than a few decoded atlases wait for upload.
-constexpr int kWorkers = 2;
+// A few workers: the big atlases decode side by side while the game thread
+// keeps its frames, leaving a core to it, and only a few decoded atlases wait
+// for upload at a time.
+int WorkerCount() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 4);
+}
 
 class Workers {
 public:
@@ -61,12 +65,22 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_threads.empty())
-                for (int i = 0; i < kWorkers; ++i)
+                for (int i = 0, n = WorkerCount(); i < n; ++i)
                     m_threads.emplace_back([this] { Work(); });
             m_queue.push_back(std::move(job));
             ++m_pending;
         }
         m_wake.notify_one();
+    }
+
+    // A draw waits for this one: it goes before the others still queued.
+    void Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = std::find(m_queue.begin(), m_queue.end(), job);
+        if (it == m_queue.end() || it == m_queue.begin())
+            return;
+        m_queue.erase(it);
+        m_queue.push_front(job);
     }
 
     int pending() {
@@ -177,6 +191,10 @@ void TextureLoader::FinishAll() {
             t->Upload(unlimited);
     }
     uploads.clear();
+}
+
+void TextureLoader::Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
+    L().workers.Hurry(job);
 }
 
 bool TextureLoader::waitAtDraw() {

@@ -80,6 +80,8 @@ private:
     friend class Texture;
     // Queues the decode of a texture's file on the workers.
     static std::shared_ptr<TextureDecodeJob> StartDecode(const Texture& texture);
+    // Moves a queued decode ahead of the others (a draw needs it).
+    static void Hurry(const std::shared_ptr<TextureDecodeJob>& job);
     static void Track(const std::shared_ptr<Texture>& texture);
 };
 
