@@ -2,11 +2,14 @@
 
 #include <stb/stb_image.h>
 
+#include <system_error>
+
 #include <algorithm>
 #include <cstdint>
 
 #include "engine/core/Debug.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/TextureFile.h"
 #include "engine/render/TextureLoader.h"
 
 namespace engine {
@@ -20,6 +23,15 @@ std::shared_ptr<Texture> Texture::LoadPNG(const std::filesystem::path& file, boo
     std::shared_ptr<Texture> t(new Texture());
     t->m_name = file.stem().string();
     t->m_file = file;
+    // The build's ready-to-draw copy, unless the PNG changed after it was made.
+    std::filesystem::path ready = file;
+    ready.replace_extension(".tex");
+    std::error_code ec;
+    int rw = 0, rh = 0;
+    if (std::filesystem::exists(ready, ec) &&
+        std::filesystem::last_write_time(ready, ec) >= std::filesystem::last_write_time(file, ec) && !ec &&
+        TextureFile::ReadSize(ready, rw, rh) && rw == w && rh == h)
+        t->m_readyFile = ready;
     t->m_width = w;
     t->m_height = h;
     t->m_readable = readable;
@@ -53,19 +65,14 @@ bool Texture::Decode() const {
     // worker already has them on the way.
     if (m_decoded || m_job || m_decodeFailed || m_file.empty())
         return TakeDecoded(true);
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(m_file.string().c_str(), &w, &h, &channels, 4);
-    if (!data || w != m_width || h != m_height) {
-        if (data)
-            stbi_image_free(data);
+    bool opaque = false;
+    if (!TextureDecodeJob::DecodeFiles(m_file, m_readyFile, m_width, m_height, m_pixels, opaque)) {
         Debug::LogError("Texture: cannot decode \"{}\"", m_file.string());
         m_decodeFailed = true;
         return false;
     }
-    m_pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
+    m_opaque = opaque;
     m_decoded = true;
-    m_opaque = AllOpaque(m_pixels);
     return true;
 }
 

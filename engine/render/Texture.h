@@ -74,6 +74,7 @@ private:
 
     std::string m_name;
     std::filesystem::path m_file;
+    std::filesystem::path m_readyFile;  // the ".tex" beside the PNG, when it is up to date
     int m_width = 0;
     int m_height = 0;
     bool m_readable = false;

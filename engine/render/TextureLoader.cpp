@@ -3,27 +3,44 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
 
+#include "engine/core/Debug.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/TextureFile.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
-void TextureDecodeJob::Run() {
+bool TextureDecodeJob::DecodeFiles(const std::filesystem::path& file, const std::filesystem::path& readyFile,
+                                   int width, int height, std::vector<uint8_t>& rgba, bool& opaque) {
+    if (!readyFile.empty()) {
+        std::string error;
+        if (TextureFile::Read(readyFile, width, height, rgba, opaque, error))
+            return true;
+        Debug::LogWarning("Texture: \"{}\" is not usable ({}); decoding the PNG", readyFile.string(), error);
+    }
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-    std::vector<uint8_t> out;
     const bool good = data && w == width && h == height;
-    if (good)
-        out.assign(data, data + static_cast<size_t>(w) * h * 4);
+    if (good) {
+        rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+        opaque = Texture::AllOpaque(rgba);
+    }
     if (data)
         stbi_image_free(data);
-    const bool solid = good && Texture::AllOpaque(out);
+    return good;
+}
+
+void TextureDecodeJob::Run() {
+    std::vector<uint8_t> out;
+    bool solid = false;
+    const bool good = DecodeFiles(file, readyFile, width, height, out, solid);
     std::lock_guard<std::mutex> lock(mutex);
     pixels = std::move(out);
     ok = good;
@@ -129,6 +146,7 @@ LoaderState& L() {
 std::shared_ptr<TextureDecodeJob> TextureLoader::StartDecode(const Texture& texture) {
     auto job = std::make_shared<TextureDecodeJob>();
     job->file = texture.m_file;
+    job->readyFile = texture.m_readyFile;
     job->width = texture.m_width;
     job->height = texture.m_height;
     L().workers.Push(job);
@@ -162,14 +180,25 @@ void TextureLoader::Track(const std::shared_ptr<Texture>& texture) {
     uploads.push_back(texture);
 }
 
-void TextureLoader::UploadSlices(size_t byteBudget) {
+void TextureLoader::UploadSlices(double seconds, size_t sliceBytes) {
     if (!GraphicsDevice::active())
         return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     auto& uploads = L().uploads;
-    for (size_t i = 0; i < uploads.size() && byteBudget > 0; ++i) {
+    bool first = true;
+    for (size_t i = 0; i < uploads.size(); ++i) {
         std::shared_ptr<Texture> t = uploads[i].lock();
-        if (t && !t->uploaded() && t->TakeDecoded(false))
-            t->Upload(byteBudget);
+        if (!t || t->uploaded() || !t->TakeDecoded(false))
+            continue;
+        while (!t->uploaded() && (first || Clock::now() < deadline)) {
+            size_t slice = sliceBytes;
+            t->Upload(slice);
+            first = false;
+        }
+        if (Clock::now() >= deadline)
+            break;
     }
     uploads.erase(std::remove_if(uploads.begin(), uploads.end(),
                                  [](const std::weak_ptr<Texture>& w) {

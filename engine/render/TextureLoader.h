@@ -15,6 +15,7 @@ class Texture;
 // dropped while its decode runs leaves the worker a job nobody reads.
 struct TextureDecodeJob {
     std::filesystem::path file;
+    std::filesystem::path readyFile;  // the ".tex" beside it, when there is one
     int width = 0, height = 0;
     std::mutex mutex;
     std::condition_variable finishedSignal;
@@ -25,6 +26,9 @@ struct TextureDecodeJob {
 
     // On a worker.
     void Run();
+    // The pixels of `file`, from `readyFile` when it has them; false when neither decodes.
+    static bool DecodeFiles(const std::filesystem::path& file, const std::filesystem::path& readyFile, int width,
+                            int height, std::vector<uint8_t>& rgba, bool& opaque);
     // True once the pixels are there (or failed); with `wait`, waits for that.
     bool Finished(bool wait);
 };
@@ -57,8 +61,8 @@ public:
     static std::shared_ptr<Request> Preload(const std::vector<std::shared_ptr<Texture>>& textures);
 
     // The game thread's share, once a frame before drawing: uploads decoded
-    // pixels, at most about `byteBudget` bytes of them.
-    static void UploadSlices(size_t byteBudget = kDefaultUploadBudget);
+    // pixels in slices of `sliceBytes` for about `seconds` (one slice at least).
+    static void UploadSlices(double seconds = kUploadSeconds, size_t sliceBytes = kSliceBytes);
     // Finishes every decode and upload asked for (a scene that must start
     // complete, tests).
     static void FinishAll();
@@ -72,9 +76,11 @@ public:
     // How many decodes are queued or running.
     static int pendingDecodes();
 
-    // About 4 MB a frame: a 4096 × 4096 atlas in 16 frames, each slice well
-    // under a millisecond on a phone's bus.
-    static constexpr size_t kDefaultUploadBudget = 4u << 20;
+    // Three milliseconds of a 16.7 ms frame go to uploads, in 2 MB slices: the
+    // frame keeps its time on any device, a fast one takes a big atlas in a
+    // few frames, a slow one in more.
+    static constexpr double kUploadSeconds = 0.003;
+    static constexpr size_t kSliceBytes = 2u << 20;
 
 private:
     friend class Texture;
