@@ -169,11 +169,13 @@ std::shared_ptr<engine::AnimationClip> Ep2Start() {
     for (int i = 0; i < 3; ++i)
         c.Hop("EP2/Hero", 0.4f * i, 0.4f * (i + 1), -4.6f, 0.9f);
     c.Sound(0.f, kSndHop).Sound(0.4f, kSndHop).Sound(0.8f, kSndHop);
-    c.Squash("EP2/Hero", 1.2f, 1.f);
+    c.Scale("EP2/Hero", 0.f, -1.3f, 1.3f);
+    c.Scale("EP2/Hero", 1.14f, -1.17f, 1.46f).Scale("EP2/Hero", 1.2f, -1.6f, 0.99f, Out);
+    c.Scale("EP2/Hero", 1.3f, -1.2f, 1.4f, Smooth).Scale("EP2/Hero", 1.42f, -1.3f, 1.3f);
     for (int i = 0; i < 4; ++i) {
         const std::string p = std::string("EP2/") + kCubes[i];
-        c.Scale(p, 0.f, 0.72f, 0.72f).Scale(p, 1.3f + 0.06f * i, 0.72f, 0.72f, Out);
-        c.Scale(p, 1.42f + 0.06f * i, 0.64f, 0.82f, Smooth).Scale(p, 1.6f + 0.06f * i, 0.72f, 0.72f);
+        c.Scale(p, 0.f, 0.62f, 0.62f).Scale(p, 1.3f + 0.06f * i, 0.62f, 0.62f, Out);
+        c.Scale(p, 1.42f + 0.06f * i, 0.55f, 0.72f, Smooth).Scale(p, 1.6f + 0.06f * i, 0.62f, 0.62f);
     }
     c.Pop("EP2/Question", 1.5f).Pop("EP2/Exclaim", 1.75f);
     c.Sound(1.5f, kSndBump);
@@ -187,7 +189,7 @@ std::shared_ptr<engine::AnimationClip> WhiteFadeIn() {
     Clip c("ani_story_white_fadeIn", 1.2f);
     c.HideBox(0.f);
     c.Alpha("White", 0.f, 0.f, In).Alpha("White", 1.1f, 1.f);
-    c.Hop("EP2/Hero", 0.1f, 0.6f, -4.6f, 1.6f).Squash("EP2/Hero", 0.6f, 1.f);
+    c.Hop("EP2/Hero", 0.1f, 0.6f, -4.6f, 1.6f);
     c.Sound(0.1f, kSndHop);
     return c.Make();
 }
@@ -292,7 +294,7 @@ std::shared_ptr<engine::AnimationClip> Ep7Start() {
     Clip c("ani_story_ep7_start", 3.f);
     c.Y("EP7/View/Planet", 0.f, -19.f, Out).Y("EP7/View/Planet", 2.f, -8.f);
     c.X("EP7/View/Net", 0.f, -7.f, Out).X("EP7/View/Net", 1.5f, -1.6f);
-    c.Y("EP7/View/Net", 0.f, 9.f, Out).Y("EP7/View/Net", 1.5f, 4.2f);
+    c.Y("EP7/View/Net", 0.f, 9.f, Out).Y("EP7/View/Net", 1.5f, 1.8f);
     c.Rot("EP7/View/Net", 0.f, -30.f, Out).Rot("EP7/View/Net", 1.5f, 0.f);
     c.Squash("EP7/View/Net", 1.8f, 0.5f).Pop("EP7/View/Exclaim", 1.8f).Sound(1.8f, kSndBump);
     c.ShowBox(1.85f).Caption(1.9f, 10);
@@ -306,7 +308,7 @@ std::shared_ptr<engine::AnimationClip> Ep7End() {
     c.Uniform("EP7/View", 0.f, 1.f, In).Uniform("EP7/View", 1.6f, 2.6f);
     c.Y("EP7/View", 0.f, 0.f, In).Y("EP7/View", 1.6f, 16.f);
     c.X("EP7/View/Net", 0.f, -1.6f, In).X("EP7/View/Net", 1.4f, 0.f);
-    c.Y("EP7/View/Net", 0.f, 4.2f, In).Y("EP7/View/Net", 1.4f, -5.f);
+    c.Y("EP7/View/Net", 0.f, 1.8f, In).Y("EP7/View/Net", 1.4f, -5.f);
     c.Uniform("EP7/View/Exclaim", 0.f, 1.f).Uniform("EP7/View/Exclaim", 0.2f, 0.f);
     return c.Make();
 }

@@ -300,13 +300,13 @@ GameObject* Episode1(const Atlases& a, Transform* root, StoryManager* mgr,
 GameObject* Episode2(const Atlases& a, Transform* root) {
     GameObject* set = Node("EP2", root);
     Backdrop(a, set->transform(), 2);
-    const float xs[4] = {-4.f, -2.5f, -1.f, 0.5f};
+    const float xs[4] = {-4.3f, -2.75f, -1.2f, 0.35f};
     for (int i = 0; i < 4; ++i)
-        Cube(a, i, set->transform(), {xs[i], -4.9f, 0.f}, 0.72f, kOrderFigure + i);
-    GameObject* hero = Hero(a, set->transform(), {7.f, -4.6f, 0.f}, 1.f);
-    hero->transform()->SetLocalScale({-1.f, 1.f, 1.f});
-    Mark(a, "Question", set->transform(), "question", {-1.f, -2.6f, 0.f}, 1.f);
-    Mark(a, "Exclaim", set->transform(), "exclaim", {2.6f, -2.3f, 0.f}, 1.f);
+        Cube(a, i, set->transform(), {xs[i], -4.9f, 0.f}, 0.62f, kOrderFigure + i);
+    GameObject* hero = Hero(a, set->transform(), {7.f, -4.6f, 0.f}, 1.3f);
+    hero->transform()->SetLocalScale({-1.3f, 1.3f, 1.f});
+    Mark(a, "Question", set->transform(), "question", {-1.2f, -3.1f, 0.f}, 1.f);
+    Mark(a, "Exclaim", set->transform(), "exclaim", {2.6f, -2.f, 0.f}, 1.f);
     return set;
 }
 
@@ -426,7 +426,7 @@ GameObject* Episode7(const Atlases& a, Transform* root) {
     Picture(a, "Planet", view->transform(), "story_planet", {0.f, -19.f, 0.f}, kOrderProp + 2, 2.1f);
     GameObject* net = Cubenet(a, view->transform(), {-7.f, 9.f, 0.f}, 0.5f, true);
     net->transform()->GetChild(0)->SetLocalScale({0.8f, 0.8f, 1.f});
-    Mark(a, "Exclaim", view->transform(), "exclaim", {-0.4f, 6.2f, 0.f}, 1.f);
+    Mark(a, "Exclaim", view->transform(), "exclaim", {-0.2f, 3.6f, 0.f}, 1.f);
     return set;
 }
 
@@ -507,7 +507,7 @@ void BuildInterface(StoryManager* mgr) {
         ui::Picture("TextBox", holder->transform(), StorySprite("story_caption_box"), {}, {960.f, 300.f});
     auto* group = box->gameObject()->AddComponent<CanvasGroup>();
     group->SetBlocksRaycasts(false);
-    Text* caption = ui::Label("Text", box->transform(), {860.f, 230.f}, {0.f, 6.f}, 54, ui::kInk);
+    Text* caption = ui::Label("Text", box->transform(), {900.f, 230.f}, {0.f, 6.f}, 50, ui::kInk);
     caption->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
     caption->SetLineSpacing(1.1f);
     story->cg_textScript = group;

@@ -120,11 +120,11 @@ TEST_F(StoryTest, AutomaticModeTellsTheWholeTaleAndArrivesAtTheMainScene) {
             if (story->ep != last) {
                 last = story->ep;
                 steps.push_back(static_cast<int>(last));
-                for (const char* name :
-                     {"ani_story_ep1_start", "ani_story_ep1_end", "ani_story_ep2_start", "ani_story_white_fadeIn",
-                      "ani_story_ep3_start", "ani_story_ep3_end", "ani_story_ep5_start", "ani_story_ep6_start",
-                      "ani_story_ep6_end", "ani_story_ep7_start", "ani_story_ep7_end", "ani_story_ep8_start",
-                      "ani_story_ep8_end", "ani_story_ep9_start"})
+                for (const char* name : {"ani_story_ep1_start", "ani_story_ep1_end", "ani_story_ep2_start",
+                                         "ani_story_white_fadeIn", "ani_story_ep3_start", "ani_story_ep3_end",
+                                         "ani_story_ep5_start", "ani_story_ep6_start", "ani_story_ep6_end",
+                                         "ani_story_ep7_start", "ani_story_ep7_end", "ani_story_ep8_start",
+                                         "ani_story_ep8_end", "ani_story_ep9_start"})
                     if (story->ani_story->IsPlaying(name))
                         clips.push_back(name);
                 if (waitStart >= 0) {
@@ -135,7 +135,8 @@ TEST_F(StoryTest, AutomaticModeTellsTheWholeTaleAndArrivesAtTheMainScene) {
             if (waitStart < 0 && Waiting())
                 waitStart = frames;
             // The steps without a clip wait at once, on the set the episode before switched on.
-            if (Waiting() && (last == Episode::EP4_START || last == Episode::EP5_START || last == Episode::EP6_START))
+            if (Waiting() &&
+                (last == Episode::EP4_START || last == Episode::EP5_START || last == Episode::EP6_START))
                 EXPECT_EQ(ShownSet(), static_cast<int>(last) / 2 + 1);
         }
         app->Step();
@@ -148,11 +149,12 @@ TEST_F(StoryTest, AutomaticModeTellsTheWholeTaleAndArrivesAtTheMainScene) {
     for (int s = 0; s <= static_cast<int>(Episode::EP9_END); ++s)
         expectedSteps.push_back(s);
     EXPECT_EQ(steps, expectedSteps);
-    EXPECT_EQ(clips, (std::vector<std::string>{"ani_story_ep1_start", "ani_story_ep1_end", "ani_story_ep2_start",
-                                               "ani_story_white_fadeIn", "ani_story_ep3_start", "ani_story_ep3_end",
-                                               "ani_story_ep5_start", "ani_story_ep6_start", "ani_story_ep6_end",
-                                               "ani_story_ep7_start", "ani_story_ep7_end", "ani_story_ep8_start",
-                                               "ani_story_ep8_end", "ani_story_ep9_start"}));
+    EXPECT_EQ(clips,
+              (std::vector<std::string>{"ani_story_ep1_start", "ani_story_ep1_end", "ani_story_ep2_start",
+                                        "ani_story_white_fadeIn", "ani_story_ep3_start", "ani_story_ep3_end",
+                                        "ani_story_ep5_start", "ani_story_ep6_start", "ani_story_ep6_end",
+                                        "ani_story_ep7_start", "ani_story_ep7_end", "ani_story_ep8_start",
+                                        "ani_story_ep8_end", "ani_story_ep9_start"}));
     // Nine openings, each waiting three seconds (to the frame) before going on.
     ASSERT_EQ(waits.size(), 9u);
     for (int w : waits)
@@ -285,9 +287,12 @@ TEST(StoryTextUnits, PrefixesCountUtf16UnitsAndKeepSurrogatePairsWhole) {
         std::string prefix;
     };
     const std::vector<Case> cases = {
-        {"Let\u2019s", 4, "Let\u2019"},       {"\u30ad\u30e5\u30fc\u30d6", 2, "\u30ad\u30e5"},
-        {"a\U0001F31Fb", 2, "a"},             {"a\U0001F31Fb", 3, "a\U0001F31F"},
-        {"abc", 10, "abc"},                   {"", 3, ""},
+        {"Let\u2019s", 4, "Let\u2019"},
+        {"\u30ad\u30e5\u30fc\u30d6", 2, "\u30ad\u30e5"},
+        {"a\U0001F31Fb", 2, "a"},
+        {"a\U0001F31Fb", 3, "a\U0001F31F"},
+        {"abc", 10, "abc"},
+        {"", 3, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
