@@ -2,10 +2,9 @@
 
 #include <stb/stb_image.h>
 
-#include <system_error>
-
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
 
 #include "engine/core/Debug.h"
 #include "engine/render/GraphicsDevice.h"

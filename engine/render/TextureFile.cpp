@@ -59,8 +59,8 @@ bool Write(const std::filesystem::path& file, int width, int height, const std::
     const int bound = LZ4_compressBound(static_cast<int>(rgba.size()));
     std::vector<uint8_t> out(kHeader + static_cast<size_t>(bound));
     const int packed = LZ4_compress_HC(reinterpret_cast<const char*>(rgba.data()),
-                                       reinterpret_cast<char*>(out.data() + kHeader), static_cast<int>(rgba.size()),
-                                       bound, LZ4HC_CLEVEL_DEFAULT);
+                                       reinterpret_cast<char*>(out.data() + kHeader),
+                                       static_cast<int>(rgba.size()), bound, LZ4HC_CLEVEL_DEFAULT);
     if (packed <= 0) {
         error = "LZ4 refused the pixels";
         return false;
@@ -98,8 +98,8 @@ bool Read(const std::filesystem::path& file, int width, int height, std::vector<
         return false;
     }
     if (w != width || h != height) {
-        error = "a " + std::to_string(w) + "x" + std::to_string(h) + " texture where " + std::to_string(width) +
-                "x" + std::to_string(height) + " was expected";
+        error = "a " + std::to_string(w) + "x" + std::to_string(h) + " texture where " +
+                std::to_string(width) + "x" + std::to_string(height) + " was expected";
         return false;
     }
     const size_t size = static_cast<size_t>(w) * h * 4;
@@ -113,8 +113,8 @@ bool Read(const std::filesystem::path& file, int width, int height, std::vector<
         return false;
     }
     std::vector<uint8_t> out(size);
-    const int got = LZ4_decompress_safe(in.data(), reinterpret_cast<char*>(out.data()), static_cast<int>(in.size()),
-                                        static_cast<int>(size));
+    const int got = LZ4_decompress_safe(in.data(), reinterpret_cast<char*>(out.data()),
+                                        static_cast<int>(in.size()), static_cast<int>(size));
     if (got != static_cast<int>(size)) {
         error = "a damaged texture file";
         return false;

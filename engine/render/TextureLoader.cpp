@@ -12,8 +12,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/TextureFile.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureFile.h"
 
 namespace engine {
 

@@ -27,8 +27,8 @@ struct TextureDecodeJob {
     // On a worker.
     void Run();
     // The pixels of `file`, from `readyFile` when it has them; false when neither decodes.
-    static bool DecodeFiles(const std::filesystem::path& file, const std::filesystem::path& readyFile, int width,
-                            int height, std::vector<uint8_t>& rgba, bool& opaque);
+    static bool DecodeFiles(const std::filesystem::path& file, const std::filesystem::path& readyFile,
+                            int width, int height, std::vector<uint8_t>& rgba, bool& opaque);
     // True once the pixels are there (or failed); with `wait`, waits for that.
     bool Finished(bool wait);
 };
