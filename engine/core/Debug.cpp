@@ -137,4 +137,3 @@ std::string MissingNames(std::initializer_list<std::pair<const char*, bool>> ref
 }
 
 }  // namespace engine
-

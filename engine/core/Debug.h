@@ -69,16 +69,12 @@ std::string MissingNames(std::initializer_list<std::pair<const char*, bool>> ref
 //     if (!ENGINE_CHECK(m_scrUI)) return;
 // Not for bad input from outside (a file, a save, the network): that is logged
 // and handled, never checked.
-#define ENGINE_CHECK_MSG(expr, message)                                                   \
-    (static_cast<bool>(expr) || [](std::string_view engineCheckMessage) {                 \
-        static bool engineCheckReported = false;                                          \
+#define ENGINE_CHECK_MSG(expr, message)                                                    \
+    (static_cast<bool>(expr) || [](std::string_view engineCheckMessage) {                  \
+        static bool engineCheckReported = false;                                           \
         return ::engine::Debug::CheckFailed(#expr, engineCheckMessage, __FILE__, __LINE__, \
-                                            engineCheckReported);                         \
+                                            engineCheckReported);                          \
     }(message))
 #define ENGINE_CHECK(expr) ENGINE_CHECK_MSG(expr, std::string_view())
 // One entry of MissingNames: the reference's name and whether it is set.
 #define ENGINE_REF(ref) std::pair<const char*, bool>(#ref, static_cast<bool>(ref))
-
-namespace engine {
-
-}  // namespace engine

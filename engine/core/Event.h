@@ -42,7 +42,9 @@ public:
     template <typename T, typename M>
     static Delegate Bind(T* object, M T::*method) {
         Delegate d;
-        d.m_fn = [object, method](Args... args) -> R { return (object->*method)(std::forward<Args>(args)...); };
+        d.m_fn = [object, method](Args... args) -> R {
+            return (object->*method)(std::forward<Args>(args)...);
+        };
         if constexpr (std::is_base_of_v<Object, T>) {
             d.m_watched = true;
             if (object)
@@ -59,7 +61,8 @@ public:
     // first, `fn(T&, Args...)`, and not at all once the object has died.
     // Equal only to its copies, as any lambda.
     template <typename T, typename F,
-              typename = std::enable_if_t<std::is_base_of_v<Object, T> && !std::is_member_pointer_v<std::decay_t<F>>>>
+              typename = std::enable_if_t<std::is_base_of_v<Object, T> &&
+                                          !std::is_member_pointer_v<std::decay_t<F>>>>
     static Delegate Bind(T* object, F&& fn) {
         Delegate d = Make([object, fn = std::forward<F>(fn)](Args... args) -> R {
             return fn(*object, std::forward<Args>(args)...);

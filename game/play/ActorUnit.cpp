@@ -31,7 +31,8 @@ void ActorUnit::setInit_LocalPos() {
         m_trnRoot->SetLocalPosition(engine::Vector3::zero());
 }
 
-void ActorUnit::setPlay_Jump(float fHeight, engine::Delegate<void()> cbResult, engine::Delegate<void()> cbDown) {
+void ActorUnit::setPlay_Jump(float fHeight, engine::Delegate<void()> cbResult,
+                             engine::Delegate<void()> cbDown) {
     if (!m_scrJump)
         return;
     const engine::Vector3 p = transform()->localPosition();

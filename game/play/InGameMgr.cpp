@@ -1,10 +1,10 @@
 #include "game/play/InGameMgr.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -69,9 +69,9 @@ void InGameMgr::Awake() {
     // from then on. The second camera is the one reference no rule uses.
     const std::string missing = engine::MissingNames(
         {ENGINE_REF(m_scrSceneMoveEff), ENGINE_REF(m_goRoot), ENGINE_REF(m_scrFrontCam), ENGINE_REF(m_scrUI),
-         ENGINE_REF(m_scrBG), ENGINE_REF(m_trnBestScore_Move), ENGINE_REF(m_goUnitRoot), ENGINE_REF(m_trnBoxItemRoot),
-         ENGINE_REF(m_goBoxItemBase), ENGINE_REF(m_scrReward50), ENGINE_REF(m_trnReward50_Move),
-         ENGINE_REF(m_scrBestScore)});
+         ENGINE_REF(m_scrBG), ENGINE_REF(m_trnBestScore_Move), ENGINE_REF(m_goUnitRoot),
+         ENGINE_REF(m_trnBoxItemRoot), ENGINE_REF(m_goBoxItemBase), ENGINE_REF(m_scrReward50),
+         ENGINE_REF(m_trnReward50_Move), ENGINE_REF(m_scrBestScore)});
     if (!ENGINE_CHECK_MSG(missing.empty(), fmt::format("InGameMgr: the scene does not set {}", missing))) {
         SetEnabled(false);
         return;
@@ -96,7 +96,8 @@ void InGameMgr::OnDisable() {
 
 engine::Routine InGameMgr::coStart() {
     m_scrSceneMoveEff->setUp();
-    m_scrSceneMoveEff->setPlay(SceneMoveEffect::PlayType::Rewind, engine::Bind(this, &InGameMgr::cbSceneMoveEff_Finish));
+    m_scrSceneMoveEff->setPlay(SceneMoveEffect::PlayType::Rewind,
+                               engine::Bind(this, &InGameMgr::cbSceneMoveEff_Finish));
 
     bool bIsDirectStart = false;
     if (GLOBAL::eFlowState == ED::FlowState::None) {
@@ -136,7 +137,8 @@ void InGameMgr::setLoad_Unit() {
         engine::Debug::LogError("InGameMgr: no unit row for the selected unit");
         return;
     }
-    engine::GameObject* go = GLOBAL::getObjectLoad(fmt::format("[Prefab]/{}", row->m_FileName), m_goUnitRoot.get());
+    engine::GameObject* go =
+        GLOBAL::getObjectLoad(fmt::format("[Prefab]/{}", row->m_FileName), m_goUnitRoot.get());
     if (!go) {
         engine::Debug::LogError("InGameMgr: no unit resource \"{}\"", row->m_FileName);
         return;
@@ -333,7 +335,8 @@ void InGameMgr::setGameFinish() {
         setReady();
         return;
     }
-    m_scrSceneMoveEff->setPlay(SceneMoveEffect::PlayType::Play, engine::Bind(this, &InGameMgr::cbSceneMoveEff_Finish));
+    m_scrSceneMoveEff->setPlay(SceneMoveEffect::PlayType::Play,
+                               engine::Bind(this, &InGameMgr::cbSceneMoveEff_Finish));
 }
 
 void InGameMgr::cbSceneMoveEff_Finish() {
@@ -403,8 +406,8 @@ engine::Routine InGameMgr::coAutoPlay() {
                 if (m_listBoxItem[i] && m_listBoxItem[i]->IsMove())
                     first = m_listBoxItem[i].get();
             if (first && first->m_nIndex != nRemembered && m_scrUnit &&
-                std::fabs(first->transform()->localPosition().x - m_scrUnit->transform()->localPosition().x) <=
-                    kAutoJumpReach) {
+                std::fabs(first->transform()->localPosition().x -
+                          m_scrUnit->transform()->localPosition().x) <= kAutoJumpReach) {
                 nRemembered = first->m_nIndex;
                 setPlay_Jump();
             }

@@ -89,7 +89,8 @@ void InGameMgr::cbJumpFinish() {
         if (BoxItem* box = getBoxItem(m_nCurLandingBoxIndex)) {
             const ED::ObjectColor color = BoxItem::ColorOf(box->SKIN_TYPE());
             if (Effect* e = PoolEffect(EffectType::EFFECT_JUMPFINISH))
-                e->SetEffect(color, m_scrUnit ? m_scrUnit->transform()->position() : box->transform()->position());
+                e->SetEffect(color,
+                             m_scrUnit ? m_scrUnit->transform()->position() : box->transform()->position());
             if (BoxItem::IsPuzzleSkin(box->SKIN_TYPE())) {
                 if (Effect* e = PoolEffect(EffectType::EFFECT_PIECEOBJECT))
                     e->SetEffect(color, box->transform()->position());
@@ -189,7 +190,8 @@ void InGameMgr::clearPerfectChain(int nUpToIndex) {
 
 void InGameMgr::setLandingSuccess(BoxItem* scrItem) {
     setJumpAndBoxMoveStop(scrItem);
-    m_scrBG->SetMoveBackground(m_scrBG->_bgIndex <= kBgNearLast ? kBgClimbNear : kBgClimbFar, kBgClimbSeconds);
+    m_scrBG->SetMoveBackground(m_scrBG->_bgIndex <= kBgNearLast ? kBgClimbNear : kBgClimbFar,
+                               kBgClimbSeconds);
     FrontCam()->setPlay_MoveCam(m_v3BoxItemCreatePoint.y, true);
 
     BoxItem* below = m_nCurLandingBoxIndex >= 2 ? getBoxItem(m_nCurLandingBoxIndex - 1) : nullptr;
@@ -244,7 +246,8 @@ void InGameMgr::setLandingSuccess(BoxItem* scrItem) {
     }
 
     if (m_nFeverGage >= kFeverShowGage && !m_bIsFever)
-        m_scrBG->SetFeverBG(static_cast<float>(m_nFeverGage - (kFeverShowGage - 1)) * kFeverShowStep, true, 1.0f);
+        m_scrBG->SetFeverBG(static_cast<float>(m_nFeverGage - (kFeverShowGage - 1)) * kFeverShowStep, true,
+                            1.0f);
     if (m_nFeverGage >= kFeverGage && !m_bIsFever) {
         m_fFeverBoxPosX = scrItem->transform()->localPosition().x;
         m_nFeverGage = 0;
@@ -369,7 +372,8 @@ void InGameMgr::setLandingFail(BoxItem* scrItem, int nFailDir) {
     setJumpAndBoxMoveStop(scrItem);
     if (scrItem)
         scrItem->setChangeAnim(
-            static_cast<BoxItem::AnimType>(static_cast<int>(BoxItem::AnimType::crash_left) + nFailDir), false);
+            static_cast<BoxItem::AnimType>(static_cast<int>(BoxItem::AnimType::crash_left) + nFailDir),
+            false);
     setStop_FeverTime();
     m_fUnitParabolaSpd = 1.5f;
     if (m_scrUnit) {

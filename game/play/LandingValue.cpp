@@ -13,8 +13,8 @@ int32_t PerfectBonus(int32_t nPerfectCount) {
 
 }  // namespace
 
-LandingValue ValueOfLanding(int32_t nFloor, float fOffset, bool bForcePerfect, bool bIsFever, int32_t nPerfectCount,
-                            int32_t nFeverGage) {
+LandingValue ValueOfLanding(int32_t nFloor, float fOffset, bool bForcePerfect, bool bIsFever,
+                            int32_t nPerfectCount, int32_t nFeverGage) {
     LandingValue v;
     // The first box has nothing beneath it to line up with.
     v.bIsPerfect = (nFloor > 1 && std::fabs(fOffset) < LandingRules::kPerfectTolerance) || bForcePerfect;

@@ -32,5 +32,5 @@ struct LandingRules {
 // distance of the box from the one beneath it; bForcePerfect: the test mode
 // that counts every landing as perfect; nPerfectCount: perfect landings in a
 // row before this one, outside fever.
-LandingValue ValueOfLanding(int32_t nFloor, float fOffset, bool bForcePerfect, bool bIsFever, int32_t nPerfectCount,
-                            int32_t nFeverGage);
+LandingValue ValueOfLanding(int32_t nFloor, float fOffset, bool bForcePerfect, bool bIsFever,
+                            int32_t nPerfectCount, int32_t nFeverGage);

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/Event.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"

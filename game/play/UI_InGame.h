@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "engine/core/Event.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace engine {

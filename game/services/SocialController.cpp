@@ -48,12 +48,13 @@ void SocialController::WhenSignedIn(Call call) {
     }
     if (service.localUserAuthenticated())
         return;  // signed in for the service, not for the game: nothing
-    service.Authenticate(engine::Delegate<void(bool)>::Bind(this, [call](SocialController& self, bool success) {
-        self.isInit = success;
-        // The request is carried out once the sign-in succeeds, and dropped otherwise.
-        if (success)
-            self.WhenSignedIn(call);
-    }));
+    service.Authenticate(
+        engine::Delegate<void(bool)>::Bind(this, [call](SocialController& self, bool success) {
+            self.isInit = success;
+            // The request is carried out once the sign-in succeeds, and dropped otherwise.
+            if (success)
+                self.WhenSignedIn(call);
+        }));
 }
 
 void SocialController::SetLeaderboard(std::string m_id, int m_value) {

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/Event.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 
 // The full-screen transition between the main and play scenes. Played
 // forwards it covers the screen (the caller then loads the next scene);

@@ -2,8 +2,8 @@
 #include <array>
 #include <functional>
 
-#include "engine/core/Event.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -49,7 +49,7 @@ public:
     static engine::Vector3 Bezier(const std::array<engine::Vector3, 4>& p, float s);
 
 private:
-    void Begin(engine::Vector3 end, float m_duration, float m_wait, engine::Delegate<void()> _cbResult, float k1,
-               float k2);
+    void Begin(engine::Vector3 end, float m_duration, float m_wait, engine::Delegate<void()> _cbResult,
+               float k1, float k2);
     engine::Vector3 GoalWorldPos() const;
 };

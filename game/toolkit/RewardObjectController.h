@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace engine {

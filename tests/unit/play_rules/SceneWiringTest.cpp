@@ -29,9 +29,10 @@ void LoadHalfWiredPlayScene() {
 TEST(SceneWiringDeathTest, EveryMissingRequiredReferenceIsNamedAtWake) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_TRUE(engine::Debug::ChecksAreFatal()) << "the tests are a checked build";
-    EXPECT_DEATH(LoadHalfWiredPlayScene(),
-                 "check failed: missing.empty\\(\\) at .*InGameMgr.cpp:[0-9]+: InGameMgr: the scene does not set "
-                 "m_scrSceneMoveEff, m_scrFrontCam, m_scrUI, m_scrBG, m_scrReward50, m_scrBestScore\n");
+    EXPECT_DEATH(
+        LoadHalfWiredPlayScene(),
+        "check failed: missing.empty\\(\\) at .*InGameMgr.cpp:[0-9]+: InGameMgr: the scene does not set "
+        "m_scrSceneMoveEff, m_scrFrontCam, m_scrUI, m_scrBG, m_scrReward50, m_scrBestScore\n");
 }
 
 TEST(SceneWiringDeathTest, AFailedCheckNamesItsExpressionFileAndLine) {
