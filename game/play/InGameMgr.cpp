@@ -57,16 +57,9 @@ BoxItem* InGameMgr::getBoxItem(int nIndex) const {
 }
 
 void InGameMgr::Awake() {
-    // The scene's one controller; the play scene's parts reach it from here on.
-    singleton = this;
-    if (engine::Device::IsSet()) {
-        engine::Device::Get().SetNeverSleep(true);
-        engine::Device::Get().SetTargetFrameRate(60);
-    }
-    GLOBAL::eScreenRatio = GLOBAL::GetScreenRatio();
-
     // The scene's wiring is checked here, once; the run's code relies on it
     // from then on. The second camera is the one reference no rule uses.
+    // A controller wired wrongly does not become the scene's controller.
     const std::string missing = engine::MissingNames(
         {ENGINE_REF(m_scrSceneMoveEff), ENGINE_REF(m_goRoot), ENGINE_REF(m_scrFrontCam), ENGINE_REF(m_scrUI),
          ENGINE_REF(m_scrBG), ENGINE_REF(m_trnBestScore_Move), ENGINE_REF(m_goUnitRoot),
@@ -76,6 +69,14 @@ void InGameMgr::Awake() {
         SetEnabled(false);
         return;
     }
+
+    // The scene's one controller; the play scene's parts reach it from here on.
+    singleton = this;
+    if (engine::Device::IsSet()) {
+        engine::Device::Get().SetNeverSleep(true);
+        engine::Device::Get().SetTargetFrameRate(60);
+    }
+    GLOBAL::eScreenRatio = GLOBAL::GetScreenRatio();
 
     // The display's buttons reach the run through these; the display may
     // outlive the controller while a scene is torn down.
