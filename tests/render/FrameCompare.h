@@ -28,8 +28,10 @@ struct Frame {
     std::vector<uint8_t> rgba;
 };
 
+// The folder comes from the build: __FILE__ is relative to the compiler's
+// folder when a compiler cache rewrites the paths, and the tests run elsewhere.
 inline std::filesystem::path ReferencePath(const std::string& name) {
-    return std::filesystem::path(__FILE__).parent_path() / (name + ".png");
+    return std::filesystem::path(SKYHOP_RENDER_REFERENCES) / (name + ".png");
 }
 
 // The last frame the app drew.

@@ -102,8 +102,4 @@ std::unique_ptr<FontFace> TtfFontRasterizer::Open(const std::filesystem::path& f
     return std::make_unique<TtfFace>(font);
 }
 
-std::unique_ptr<FontRasterizer> CreateDefaultFontRasterizer() {
-    return std::make_unique<TtfFontRasterizer>();
-}
-
 }  // namespace engine
