@@ -41,7 +41,7 @@ bool KeepRunning() {
 }
 
 int Prepare(const Options& o, const char* argv0, Launch& launch) {
-    auto assets = engine::Resources::FindAssetsRoot(ExecutableDir(argv0), o.assetsDir);
+    auto assets = engine::Resources::FindAssetsRoot(ExecutableDir(argv0), o.assetsDir, kAssetsVariable);
     if (!assets.folder) {
         std::fprintf(stderr, "skyhop: %s\n", assets.error.c_str());
         return 2;

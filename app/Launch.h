@@ -12,6 +12,9 @@ namespace app {
 // log file in it, and the version the device reports.
 engine::AppIdentity Identity();
 
+// The environment variable that may name the resource folder.
+inline constexpr const char* kAssetsVariable = "SKYHOP_ASSETS";
+
 // The folder of the running program (for the resources next to it).
 std::filesystem::path ExecutableDir(const char* argv0);
 
