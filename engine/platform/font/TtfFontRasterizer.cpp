@@ -102,4 +102,8 @@ std::unique_ptr<FontFace> TtfFontRasterizer::Open(const std::filesystem::path& f
     return std::make_unique<TtfFace>(font);
 }
 
+void RegisterTtfFonts() {
+    FontRasterizer::SetFactory([] { return std::make_unique<TtfFontRasterizer>(); });
+}
+
 }  // namespace engine

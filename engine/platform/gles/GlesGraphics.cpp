@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
@@ -444,6 +445,11 @@ void GlesGraphics::DestroyOffscreenTarget(uint32_t framebuffer) {
 
 std::unique_ptr<GraphicsBackend> CreateGlesGraphics() {
     return std::make_unique<GlesGraphics>();
+}
+
+void RegisterGlesGraphics() {
+    if (!GraphicsDevice::hasBackend())
+        GraphicsDevice::SetBackend(CreateGlesGraphics());
 }
 
 }  // namespace engine

@@ -31,5 +31,8 @@ public:
 };
 
 std::unique_ptr<GraphicsBackend> CreateGlesGraphics();
+// Makes it the graphics backend unless there is one (replacing it would end
+// the device in use).
+void RegisterGlesGraphics();
 
 }  // namespace engine
