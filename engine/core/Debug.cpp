@@ -1,5 +1,6 @@
 #include "engine/core/Debug.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -15,6 +16,11 @@ struct LogState {
     bool console = true;
     int nextListener = 1;
     std::map<int, Debug::Listener> listeners;
+#ifdef SKYHOP_FATAL_CHECKS
+    std::atomic<bool> checksFatal{true};
+#else
+    std::atomic<bool> checksFatal{false};
+#endif
 };
 
 LogState& State() {
@@ -102,11 +108,11 @@ void Debug::RemoveListener(int id) {
 }
 
 bool Debug::ChecksAreFatal() {
-#ifdef SKYHOP_FATAL_CHECKS
-    return true;
-#else
-    return false;
-#endif
+    return State().checksFatal.load(std::memory_order_relaxed);
+}
+
+void Debug::SetChecksFatal(bool fatal) {
+    State().checksFatal.store(fatal, std::memory_order_relaxed);
 }
 
 bool Debug::CheckFailed(const char* expression, std::string_view message, const char* file, int line,
