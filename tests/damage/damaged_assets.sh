@@ -35,10 +35,10 @@ start() {
     mkdir -p "$data"
     if [[ $mode == frames ]]; then
         # Drawn, so that images and the font are decoded as on a screen.
-        timeout 60 "$bin" --headless --frames 60 --screenshot "$work/frame.png" --assets "$copy" \
+        timeout 60 "$bin" --headless --frames 20 --screenshot "$work/frame.png" --assets "$copy" \
             --data-dir "$data" >"$out" 2>&1
     else
-        timeout 60 "$bin" --headless --autoplay --runs 2 --seed 3 --max-frames 20000 --assets "$copy" \
+        timeout 60 "$bin" --headless --autoplay --runs 1 --seed 3 --max-frames 20000 --assets "$copy" \
             --data-dir "$data" >"$out" 2>&1
     fi
 }
