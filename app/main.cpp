@@ -21,6 +21,7 @@
 #include "engine/platform/sdl/SdlApp.h"
 #include "game/play/RunSimulator.h"
 #include "game/profile/SaveInspector.h"
+#include "game/services/LocalServices.h"
 
 namespace {
 
@@ -85,11 +86,11 @@ int main(int argc, char** argv) {
     std::optional<std::filesystem::path> scratch;
     if (o.autoplay && o.dataDir.empty()) {
         std::error_code ec;
-        scratch = std::filesystem::temp_directory_path(ec) / ("skyhop-autoplay-" + std::to_string(::getpid()));
+        scratch =
+            std::filesystem::temp_directory_path(ec) / ("skyhop-autoplay-" + std::to_string(::getpid()));
         std::filesystem::remove_all(*scratch, ec);
     }
-    const std::filesystem::path dataDir =
-        scratch ? *scratch : engine::DeviceCommon::DataFolder(o.dataDir);
+    const std::filesystem::path dataDir = scratch ? *scratch : engine::DeviceCommon::DataFolder(o.dataDir);
 
     content::RegisterAll();
     const std::string scene = o.scene.empty() ? content::StartSceneName() : o.scene;
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine::Debug::Log("skyhop {} started; data in {}", SKYHOP_VERSION, dataDir.string());
+        InstallLocalServices(dataDir);
         if (!scene.empty())
             desktop->LoadScene(scene);
         return desktop->Run(&KeepRunning);
@@ -151,6 +153,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Debug::Log("skyhop {} started; data in {}", SKYHOP_VERSION, dataDir.string());
+    InstallLocalServices(dataDir);
     if (o.autoplay) {
         SimulatorOptions sim;
         sim.runs = o.runs;

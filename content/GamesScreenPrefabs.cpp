@@ -23,13 +23,14 @@ constexpr float kListWidth = 780.f;
 GameObject* ScoreRow(Transform* list) {
     Image* plate = ui::Picture("Row", list, ui::Sprite("Atlas_Popup", "popup_row"), {}, {kListWidth, 170.f});
     plate->rectTransform()->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
-    Image* medal = ui::Picture("Medal", plate->transform(), ui::Sprite("Atlas_Popup", "games_medal_1"),
-                               {-300.f, 2.f});
+    Image* medal =
+        ui::Picture("Medal", plate->transform(), ui::Sprite("Atlas_Popup", "games_medal_1"), {-300.f, 2.f});
     medal->SetRaycastTarget(false);
     ui::Label("Rank", plate->transform(), {120.f, 100.f}, {-300.f, 2.f}, 64, Color::FromBytes(150, 138, 120));
     Text* score = ui::Label("Main", plate->transform(), {330.f, 110.f}, {-60.f, 2.f}, 72, ui::kInk);
     score->SetAlignment(TextAnchor::MiddleLeft);
-    Text* date = ui::Label("Sub", plate->transform(), {250.f, 80.f}, {240.f, 0.f}, 38, Color::FromBytes(150, 138, 120));
+    Text* date = ui::Label("Sub", plate->transform(), {250.f, 80.f}, {240.f, 0.f}, 38,
+                           Color::FromBytes(150, 138, 120));
     date->SetAlignment(TextAnchor::MiddleRight);
     return plate->gameObject();
 }
@@ -38,14 +39,16 @@ GameObject* ScoreRow(Transform* list) {
 GameObject* AchievementRowObject(Transform* list) {
     Image* plate = ui::Picture("Row", list, ui::Sprite("Atlas_Popup", "popup_row"), {}, {kListWidth, 200.f});
     plate->rectTransform()->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
-    Image* icon = ui::Picture("Icon", plate->transform(), ui::Sprite("Atlas_Popup", "games_lock"), {-300.f, 0.f});
+    Image* icon =
+        ui::Picture("Icon", plate->transform(), ui::Sprite("Atlas_Popup", "games_lock"), {-300.f, 0.f});
     icon->SetRaycastTarget(false);
     Text* name = ui::Label("Main", plate->transform(), {540.f, 70.f}, {50.f, 50.f}, 48, ui::kInk);
     name->SetAlignment(TextAnchor::MiddleLeft);
-    Text* info = ui::Label("Sub", plate->transform(), {540.f, 56.f}, {50.f, -6.f}, 34, Color::FromBytes(150, 138, 120));
+    Text* info = ui::Label("Sub", plate->transform(), {540.f, 56.f}, {50.f, -6.f}, 34,
+                           Color::FromBytes(150, 138, 120));
     info->SetAlignment(TextAnchor::MiddleLeft);
-    Image* bg = ui::Picture("Gauge", plate->transform(), ui::Sprite("Atlas_Popup", "games_gauge_bg"), {-20.f, -60.f},
-                            {380.f, 40.f});
+    Image* bg = ui::Picture("Gauge", plate->transform(), ui::Sprite("Atlas_Popup", "games_gauge_bg"),
+                            {-20.f, -60.f}, {380.f, 40.f});
     bg->SetRaycastTarget(false);
     Image* fill = ui::Picture("GaugeFill", bg->transform(), ui::Sprite("Atlas_Popup", "games_gauge_fill"), {},
                               {380.f, 40.f});
@@ -92,7 +95,8 @@ GameObject* BuildGamesScreen(const char* name, const char* ribbon, bool scores) 
     empty->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
     screen->m_txtEmpty = empty;
 
-    Image* close = ui::Picture("Close", p, ui::Sprite("Atlas_Main", "icon_close"), {400.f, 740.f}, {120.f, 120.f});
+    Image* close =
+        ui::Picture("Close", p, ui::Sprite("Atlas_Main", "icon_close"), {400.f, 740.f}, {120.f, 120.f});
     Ref<UI_GamesScreen> target = screen;
     ui::OnClick(close->gameObject(), [target] {
         if (target)

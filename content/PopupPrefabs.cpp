@@ -122,10 +122,10 @@ GameObject* BuildPopupNotice() {
     popup->m_img = picture;
 
     // The check box and its words, bottom left; the close button bottom right.
-    Image* box = ui::Picture("OneDayDisable", content->transform(), ui::Sprite("Atlas_Popup", "popup_check_box"),
-                             {-350.f, -635.f}, {80.f, 80.f});
-    Image* mark = ui::Picture("Check", box->transform(), ui::Sprite("Atlas_Popup", "popup_check_mark"), {4.f, 8.f},
-                              {84.f, 84.f});
+    Image* box = ui::Picture("OneDayDisable", content->transform(),
+                             ui::Sprite("Atlas_Popup", "popup_check_box"), {-350.f, -635.f}, {80.f, 80.f});
+    Image* mark = ui::Picture("Check", box->transform(), ui::Sprite("Atlas_Popup", "popup_check_mark"),
+                              {4.f, 8.f}, {84.f, 84.f});
     mark->SetRaycastTarget(false);
     popup->m_goOneDayDisbleCheck = mark->gameObject();
     Text* label = ui::Label("Label", box->transform(), {420.f, 80.f}, {260.f, 0.f}, 40, ui::kInk);
@@ -147,7 +147,8 @@ Transform* OptionRow(const char* name, Transform* parent, float y, Popup_Option*
                      Image** icon) {
     Image* row = ui::Picture(name, parent, ui::Sprite("Atlas_Popup", "popup_row"), {0.f, y}, {760.f, 150.f});
     if (icon)
-        *icon = ui::Picture("Icon", row->transform(), ui::Sprite("Atlas_Main", "icon_sound_on"), {-295.f, 0.f});
+        *icon =
+            ui::Picture("Icon", row->transform(), ui::Sprite("Atlas_Main", "icon_sound_on"), {-295.f, 0.f});
     Text* label = ui::Label("Label", row->transform(), {320.f, 90.f}, {-50.f, 2.f}, 50, ui::kInk);
     label->SetAlignment(TextAnchor::MiddleLeft);
     popup->m_listLabel.emplace_back(label, key);
@@ -155,7 +156,8 @@ Transform* OptionRow(const char* name, Transform* parent, float y, Popup_Option*
 }
 
 // A switch at the row's right: the track, and the knob inside it.
-void OptionSwitch(Transform* row, Popup_Option* popup, Image** track, Image** knob, void (Popup_Option::*handler)()) {
+void OptionSwitch(Transform* row, Popup_Option* popup, Image** track, Image** knob,
+                  void (Popup_Option::*handler)()) {
     *track = ui::Picture("Toggle", row, ui::Sprite("Atlas_Main", "toggle_2"), {200.f, 0.f});
     *knob = ui::Picture("Point", (*track)->transform(), ui::Sprite("Atlas_Main", "button_5"));
     (*knob)->SetRaycastTarget(false);
@@ -179,7 +181,8 @@ GameObject* BuildPopupOption() {
     // a device that cannot vibrate. Nothing shows it yet.
     RectTransform* other = ui::Stretch("Controls_NoVibration", mainPage->transform());
     popup->m_goDeviceType = {controls->gameObject(), other->gameObject()};
-    Text* mainTitle = ui::Label("Title", mainPage->transform(), {480.f, 90.f}, {0.f, 564.f}, 54, Color::white());
+    Text* mainTitle =
+        ui::Label("Title", mainPage->transform(), {480.f, 90.f}, {0.f, 564.f}, 54, Color::white());
     popup->m_listLabel.emplace_back(mainTitle, "Wrd_Option");
 
     Image* icon = nullptr;
@@ -199,20 +202,21 @@ GameObject* BuildPopupOption() {
 
     Transform* language = OptionRow("Language", controls->transform(), -10.f, popup, "Wrd_Language", &icon);
     icon->SetSprite(ui::Sprite("Atlas_Popup", "popup_icon_language"));
-    Text* current = PillButton("Current", language, "Atlas_Popup", "popup_btn_white", {205.f, 0.f}, {290.f, 116.f},
-                               ui::kInk, 44);
+    Text* current = PillButton("Current", language, "Atlas_Popup", "popup_btn_white", {205.f, 0.f},
+                               {290.f, 116.f}, ui::kInk, 44);
     Bind(current->transform()->parent()->gameObject(), popup, &Popup_Option::Event_Language);
     popup->m_txtLanguage = current;
 
-    Text* home = PillButton("Homepage", controls->transform(), "Atlas_Popup", "popup_btn_purple", {0.f, -180.f},
-                            {620.f, 130.f}, Color::white(), 48);
-    ui::Picture("Icon", home->transform()->parent(), ui::Sprite("Atlas_Popup", "popup_icon_home"), {-240.f, 6.f})
+    Text* home = PillButton("Homepage", controls->transform(), "Atlas_Popup", "popup_btn_purple",
+                            {0.f, -180.f}, {620.f, 130.f}, Color::white(), 48);
+    ui::Picture("Icon", home->transform()->parent(), ui::Sprite("Atlas_Popup", "popup_icon_home"),
+                {-240.f, 6.f})
         ->SetRaycastTarget(false);
     popup->m_listLabel.emplace_back(home, "Wrd_Homepage");
     Bind(home->transform()->parent()->gameObject(), popup, &Popup_Option::Event_MakerHomepage);
 
-    Text* privacy = PillButton("Privacy", controls->transform(), "Atlas_Popup", "popup_btn_pink", {0.f, -325.f},
-                               {620.f, 130.f}, Color::white(), 44);
+    Text* privacy = PillButton("Privacy", controls->transform(), "Atlas_Popup", "popup_btn_pink",
+                               {0.f, -325.f}, {620.f, 130.f}, Color::white(), 44);
     ui::Picture("Icon", privacy->transform()->parent(), ui::Sprite("Atlas_Popup", "popup_icon_privacy"),
                 {-240.f, 6.f})
         ->SetRaycastTarget(false);
@@ -226,7 +230,8 @@ GameObject* BuildPopupOption() {
 
     // ---- the language page ----
     RectTransform* langPage = ui::Stretch("Page_Language", p);
-    Text* langTitle = ui::Label("Title", langPage->transform(), {480.f, 90.f}, {0.f, 564.f}, 54, Color::white());
+    Text* langTitle =
+        ui::Label("Title", langPage->transform(), {480.f, 90.f}, {0.f, 564.f}, 54, Color::white());
     popup->m_listLabel.emplace_back(langTitle, "Wrd_Language");
     static constexpr const char* kNames[] = {"Lang_Korean", "Lang_Japanese", "Lang_English", "Lang_China_S",
                                              "Lang_China_T"};
@@ -235,7 +240,8 @@ GameObject* BuildPopupOption() {
                                 {0.f, 350.f - 160.f * static_cast<float>(i)}, {640.f, 140.f}, ui::kInk, 52);
         popup->m_listLabel.emplace_back(name, kNames[i]);
         Transform* button = name->transform()->parent();
-        Image* mark = ui::Picture("Selected", button, ui::Sprite("Atlas_Popup", "popup_lang_check"), {250.f, 6.f});
+        Image* mark =
+            ui::Picture("Selected", button, ui::Sprite("Atlas_Popup", "popup_lang_check"), {250.f, 6.f});
         mark->SetRaycastTarget(false);
         popup->m_goLanguage.push_back(mark->gameObject());
         Bind(button->gameObject(), popup, &Popup_Option::Event_LanguageChanged, i);
@@ -243,7 +249,8 @@ GameObject* BuildPopupOption() {
     popup->m_goPage = {mainPage->gameObject(), langPage->gameObject()};
 
     // Closing: from the language page back to the main page, else away.
-    Image* close = ui::Picture("Close", p, ui::Sprite("Atlas_Main", "icon_close"), {390.f, 525.f}, {120.f, 120.f});
+    Image* close =
+        ui::Picture("Close", p, ui::Sprite("Atlas_Main", "icon_close"), {390.f, 525.f}, {120.f, 120.f});
     Bind(close->gameObject(), popup, &Popup_Option::Event_Close);
 
     langPage->gameObject()->SetActive(false);

@@ -22,15 +22,15 @@
 #include "game/screens/Popup_Notice.h"
 #include "game/screens/Popup_Option.h"
 #include "game/screens/UI_GamesScreen.h"
-#include "game/screens/UI_Menu.h"
-#include "game/services/LocalGamesService.h"
-#include "game/tables/TableData.h"
 #include "game/screens/UI_ImageFont.h"
+#include "game/screens/UI_Menu.h"
 #include "game/screens/UiText.h"
+#include "game/services/LocalGamesService.h"
 #include "game/shell/GLOBAL.h"
 #include "game/shell/SceneMoveEffect.h"
 #include "game/shell/UIPopupMgr.h"
 #include "game/shell/UIRoot.h"
+#include "game/tables/TableData.h"
 #include "game/tables/TableMgr.h"
 
 namespace content {
@@ -189,21 +189,24 @@ UI_Menu* BuildMenuBar(Transform* canvas) {
     Ref<UI_Menu> target = menu;
     for (int i = 0; i < UI_Menu::kCount; ++i) {
         const Entry& e = kEntries[i];
-        Image* button = ui::Picture(e.name, bar->transform(), ui::Sprite("Atlas_Main", "bg_02"), {}, {198.f, 346.f});
+        Image* button =
+            ui::Picture(e.name, bar->transform(), ui::Sprite("Atlas_Main", "bg_02"), {}, {198.f, 346.f});
         ui::OnClick(button->gameObject(), [target, handler = e.handler] {
             if (target)
                 (target.get()->*handler)();
         });
         menu->m_rectTrnBtn[i] = button->rectTransform();
         if (!e.icon) {
-            Image* go = ui::Picture("Icon", button->transform(), ui::Sprite("Atlas_Main", "go_eng"), {0.f, 10.f});
+            Image* go =
+                ui::Picture("Icon", button->transform(), ui::Sprite("Atlas_Main", "go_eng"), {0.f, 10.f});
             go->SetRaycastTarget(false);
             menu->m_imgInGameIcon = go;
             continue;
         }
         Image* icon = ui::Picture("Icon", button->transform(), ui::Sprite("Atlas_Main", e.icon), {0.f, 30.f});
         icon->SetRaycastTarget(false);
-        Text* label = ui::Label("Label", button->transform(), {180.f, 60.f}, {0.f, -90.f}, 38, Color::white());
+        Text* label =
+            ui::Label("Label", button->transform(), {180.f, 60.f}, {0.f, -90.f}, 38, Color::white());
         label->SetText(TableData::getStringData(e.key).value_or(e.key));
     }
     menu->setUp();
@@ -286,11 +289,12 @@ void BuildAchievementsDemo() {
     InLanguage(ED::LanguageType::English, [canvas] {
         GameObject* go = GLOBAL::getObjectLoad(LocalGamesService::kAchievementsPrefab, canvas->gameObject());
         if (auto* screen = go ? go->GetComponent<UI_GamesScreen>() : nullptr)
-            screen->setPlayAchievements({{"Ach_3Play", "Ach_3Play_Info", true, "2026.12.18", 3, 3},
-                                         {"Ach_100Play", "Ach_100Play_Info", false, "", 42, 100},
-                                         {"Ach_10000Accu", "Ach_10000Accu_Info", false, "", 7310, 10000},
-                                         {"Ach_1000Score", "Ach_1000Score_Info", true, "2026.12.21", 1000, 1000},
-                                         {"Ach_1Picture", "Ach_1Picture_Info", false, "", 0, 1}});
+            screen->setPlayAchievements(
+                {{"Ach_3Play", "Ach_3Play_Info", true, "2026.12.18", 3, 3},
+                 {"Ach_100Play", "Ach_100Play_Info", false, "", 42, 100},
+                 {"Ach_10000Accu", "Ach_10000Accu_Info", false, "", 7310, 10000},
+                 {"Ach_1000Score", "Ach_1000Score_Info", true, "2026.12.21", 1000, 1000},
+                 {"Ach_1Picture", "Ach_1Picture_Info", false, "", 0, 1}});
     });
 }
 
@@ -321,7 +325,8 @@ void RegisterToolkitDemo() {
     SceneManager::RegisterScene("ToolkitDemo", [](Scene&) { BuildToolkitDemo(); });
     SceneManager::RegisterScene("PopupDemo_Option_Japanese",
                                 [](Scene&) { BuildOptionDemo(ED::LanguageType::Japanese); });
-    SceneManager::RegisterScene("PopupDemo_Option_English", [](Scene&) { BuildOptionDemo(ED::LanguageType::English); });
+    SceneManager::RegisterScene("PopupDemo_Option_English",
+                                [](Scene&) { BuildOptionDemo(ED::LanguageType::English); });
     SceneManager::RegisterScene("PopupDemo_Quit", [](Scene&) { BuildQuitDemo(); });
     SceneManager::RegisterScene("PopupDemo_Notice", [](Scene&) { BuildNoticeDemo(); });
     SceneManager::RegisterScene("PopupDemo_Leaderboard", [](Scene&) { BuildLeaderboardDemo(); });

@@ -1,9 +1,9 @@
 #include <string>
 
 #include "content/ToolkitContent.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
-#include "engine/core/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

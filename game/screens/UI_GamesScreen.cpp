@@ -1,7 +1,8 @@
 #include "game/screens/UI_GamesScreen.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
@@ -61,7 +62,7 @@ UI_GamesScreen::RowParts& UI_GamesScreen::row(size_t index) {
         parts.txtMain = Part<engine::Text>(go, "Main");
         parts.txtSub = Part<engine::Text>(go, "Sub");
         parts.imgIcon = Part<engine::Image>(go, "Icon");
-        parts.imgGaugeFill = Part<engine::Image>(go, "GaugeFill");
+        parts.imgGaugeFill = Part<engine::Image>(go, "Gauge/GaugeFill");
         parts.txtGauge = Part<engine::Text>(go, "GaugeText");
         if (auto* rt = go->GetComponent<engine::RectTransform>())
             rt->SetAnchoredPosition({0.f, -(static_cast<float>(m_listRow.size()) + 0.5f) * m_fRowHeight});

@@ -52,7 +52,8 @@ engine::Vector2 UI_Menu::getSize(int index, MenuType current) {
 
 void UI_Menu::setUp() {
     for (int i = 0; i < kCount; ++i)
-        m_imgBtn[i] = m_rectTrnBtn[i] ? m_rectTrnBtn[i]->gameObject()->GetComponent<engine::Image>() : nullptr;
+        m_imgBtn[i] =
+            m_rectTrnBtn[i] ? m_rectTrnBtn[i]->gameObject()->GetComponent<engine::Image>() : nullptr;
     setPlayMenu(MenuType::InGame);
 }
 
@@ -122,7 +123,8 @@ engine::Routine UI_Menu::coPlayMenu(MenuType eType) {
     for (int i = 0; i < kCount; ++i) {
         m_bIsAnim[i] = true;
         if (m_rectTrnBtn[i])
-            m_coSlide[i] = StartRoutine(coProcessChange(i, m_rectTrnBtn[i], getPosition(i, eType), getSize(i, eType)));
+            m_coSlide[i] =
+                StartRoutine(coProcessChange(i, m_rectTrnBtn[i], getPosition(i, eType), getSize(i, eType)));
         else
             m_bIsAnim[i] = false;
     }
@@ -132,8 +134,8 @@ engine::Routine UI_Menu::coPlayMenu(MenuType eType) {
     m_coMenuChange = {};
 }
 
-engine::Routine UI_Menu::coProcessChange(int index, engine::Ref<engine::RectTransform> rect, engine::Vector2 position,
-                                         engine::Vector2 size) {
+engine::Routine UI_Menu::coProcessChange(int index, engine::Ref<engine::RectTransform> rect,
+                                         engine::Vector2 position, engine::Vector2 size) {
     if (!rect) {
         m_bIsAnim[index] = false;
         co_return;
@@ -152,7 +154,8 @@ engine::Routine UI_Menu::coProcessChange(int index, engine::Ref<engine::RectTran
         const float dt = engine::Time::deltaTime();
         const engine::Vector2 p = rect->anchoredPosition();
         const engine::Vector2 s = rect->sizeDelta();
-        rect->SetSizeDelta({MoveTowards(s.x, size.x, sizeSpeedX * dt), MoveTowards(s.y, size.y, sizeSpeedY * dt)});
+        rect->SetSizeDelta(
+            {MoveTowards(s.x, size.x, sizeSpeedX * dt), MoveTowards(s.y, size.y, sizeSpeedY * dt)});
         rect->SetAnchoredPosition(
             {MoveTowards(p.x, position.x, posSpeedX * dt), MoveTowards(p.y, position.y, posSpeedY * dt)});
         remain -= dt;

@@ -71,8 +71,8 @@ public:
 
 private:
     engine::Routine coPlayMenu(MenuType eType);
-    engine::Routine coProcessChange(int index, engine::Ref<engine::RectTransform> rect, engine::Vector2 position,
-                                    engine::Vector2 size);
+    engine::Routine coProcessChange(int index, engine::Ref<engine::RectTransform> rect,
+                                    engine::Vector2 position, engine::Vector2 size);
     // Every handler but play's: a flow request for another entry, unless a slide runs.
     void requestFlow(MenuType eType);
 

@@ -1,8 +1,9 @@
 #include "game/services/AnalyticsManager.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <chrono>
-#include <fmt/format.h>
 #include <optional>
 
 #include "engine/core/Debug.h"
@@ -117,8 +118,8 @@ bool AnalyticsManager::isLogin() {
     const Day today = TodayParts();
     // Day, then month, then year: any stored part below today's is a new day.
     // A clock set back leaves every part at or above today's, so it is not.
-    const bool newDay = !stored || stored->day < today.day || stored->month < today.month ||
-                        stored->year < today.year;
+    const bool newDay =
+        !stored || stored->day < today.day || stored->month < today.month || stored->year < today.year;
     if (newDay) {
         PlayerPrefs::SetString(kLoginEvent, TodayText());
         return false;

@@ -41,9 +41,9 @@ void LocalAnalyticsService::LogEvent(const std::string& name, const std::vector<
         return;
     nlohmann::ordered_json line;
     line["event"] = name;
-    line["time"] = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+    line["time"] =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
     for (const auto& [key, value] : params)
         p[key] = value;

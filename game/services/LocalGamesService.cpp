@@ -1,8 +1,9 @@
 #include "game/services/LocalGamesService.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -34,7 +35,8 @@ std::shared_ptr<LocalGamesService> LocalGamesService::ForThisGame(std::filesyste
     const SocialController::Ids ids = SocialController::SettingIds();
     auto account = [] { return Account::Instance(); };
     std::vector<AchievementDef> defs = {
-        {ids.av_3_gameplay, "Ach_3Play", "Ach_3Play_Info", 3, [account] { return int64_t(account()->INGAME_COUNT()); }},
+        {ids.av_3_gameplay, "Ach_3Play", "Ach_3Play_Info", 3,
+         [account] { return int64_t(account()->INGAME_COUNT()); }},
         {ids.av_100_gameplay, "Ach_100Play", "Ach_100Play_Info", 100,
          [account] { return int64_t(account()->INGAME_COUNT()); }},
         {ids.av_10000_points, "Ach_10000Accu", "Ach_10000Accu_Info", 10000,
@@ -93,8 +95,8 @@ bool LocalGamesService::load() {
             ok = list.is_object();
             for (auto it = list.begin(); ok && it != list.end(); ++it) {
                 const json& a = it.value();
-                ok = a.is_object() && a.contains("progress") && a["progress"].is_number() && a.contains("date") &&
-                     a["date"].is_string();
+                ok = a.is_object() && a.contains("progress") && a["progress"].is_number() &&
+                     a.contains("date") && a["date"].is_string();
                 if (ok)
                     achievements[it.key()] = {std::clamp(a["progress"].get<double>(), 0.0, 100.0),
                                               a["date"].get<std::string>()};
@@ -110,7 +112,8 @@ bool LocalGamesService::load() {
         return false;
     }
     for (auto& [id, list] : scores) {
-        std::stable_sort(list.begin(), list.end(), [](const Score& a, const Score& b) { return a.score > b.score; });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Score& a, const Score& b) { return a.score > b.score; });
         if (list.size() > kMaxScores)
             list.resize(kMaxScores);
     }
@@ -134,7 +137,8 @@ bool LocalGamesService::save() const {
     doc["leaderboards"] = std::move(boards);
     doc["achievements"] = std::move(achievements);
     std::string why;
-    if (!engine::FileUtil::WriteFileAtomic(m_file, doc.dump(1, ' ', false, json::error_handler_t::replace), &why)) {
+    if (!engine::FileUtil::WriteFileAtomic(m_file, doc.dump(1, ' ', false, json::error_handler_t::replace),
+                                           &why)) {
         engine::Debug::LogWarning("games file could not be written: {}", why);
         return false;
     }
@@ -223,7 +227,12 @@ void LocalGamesService::ShowAchievements() {
     for (const AchievementDef& def : m_listDef) {
         const AchievementState state = achievement(def.id);
         const int64_t current = def.current ? def.current() : 0;
-        rows.push_back({def.nameKey, def.infoKey, state.earned(), state.date, std::min(current, def.goal), def.goal});
+        rows.push_back(
+            {def.nameKey, def.infoKey, state.earned(), state.date, std::min(current, def.goal), def.goal});
     }
     screen->setPlayAchievements(rows);
+}
+
+UI_GamesScreen* LocalGamesService::openScreen() const {
+    return m_screen.get();
 }

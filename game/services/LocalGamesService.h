@@ -74,7 +74,7 @@ public:
     const std::string& leaderboardId() const { return m_strLeaderboard; }
     std::filesystem::path filePath() const { return m_file; }
     // The screen open now, if any.
-    UI_GamesScreen* openScreen() const { return m_screen.get(); }
+    UI_GamesScreen* openScreen() const;
 
 private:
     bool load();

@@ -1,10 +1,10 @@
 #include "game/services/SocialController.h"
 
+#include <utility>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Settings.h"
 #include "game/services/GamesService.h"
-
-#include <utility>
 
 // The identifiers are the games service's own for this game; they are
 // settings so that a store build can carry its real ones.

@@ -29,7 +29,11 @@ struct Frame {
 };
 
 inline std::filesystem::path ReferencePath(const std::string& name) {
+#ifdef SKYHOP_TESTS_SOURCE_DIR
+    return std::filesystem::path(SKYHOP_TESTS_SOURCE_DIR) / "render" / (name + ".png");
+#else
     return std::filesystem::path(__FILE__).parent_path() / (name + ".png");
+#endif
 }
 
 // The last frame the app drew.
