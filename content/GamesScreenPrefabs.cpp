@@ -51,11 +51,11 @@ GameObject* AchievementRowObject(Transform* list) {
                             {-20.f, -60.f}, {380.f, 40.f});
     bg->SetRaycastTarget(false);
     Image* fill = ui::Picture("GaugeFill", bg->transform(), ui::Sprite("Atlas_Popup", "games_gauge_fill"), {},
-                              {380.f, 40.f});
+                              {300.f, 40.f});
     fill->SetType(Image::Type::Filled);
     fill->SetFillMethod(Image::FillMethod::Horizontal);
     fill->SetRaycastTarget(false);
-    Text* gauge = ui::Label("GaugeText", plate->transform(), {200.f, 50.f}, {270.f, -60.f}, 32, ui::kInk);
+    Text* gauge = ui::Label("GaugeText", plate->transform(), {260.f, 50.f}, {245.f, -60.f}, 30, ui::kInk);
     gauge->SetAlignment(TextAnchor::MiddleRight);
     return plate->gameObject();
 }

@@ -46,7 +46,7 @@ GameObject* BuildPopupMsg() {
     Image* panel = ui::DialogFrame(root->transform(), {860.f, 600.f}, {0.f, 40.f});
     Transform* p = panel->transform();
     // The hero's badge sits on the frame's top edge as its heading.
-    ui::Picture("Badge", p, ui::Sprite("Atlas_Main", "icon_skin_normal"), {0.f, 300.f}, {170.f, 170.f});
+    ui::Picture("Badge", p, ui::Sprite("Atlas_Popup", "popup_badge"), {0.f, 300.f}, {170.f, 170.f});
 
     Text* msg = ui::Label("Message", p, {740.f, 250.f}, {0.f, 60.f}, 56, ui::kInk);
     msg->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
@@ -123,18 +123,18 @@ GameObject* BuildPopupNotice() {
 
     // The check box and its words, bottom left; the close button bottom right.
     Image* box = ui::Picture("OneDayDisable", content->transform(),
-                             ui::Sprite("Atlas_Popup", "popup_check_box"), {-350.f, -635.f}, {80.f, 80.f});
+                             ui::Sprite("Atlas_Popup", "popup_check_box"), {-360.f, -635.f}, {76.f, 76.f});
     Image* mark = ui::Picture("Check", box->transform(), ui::Sprite("Atlas_Popup", "popup_check_mark"),
                               {4.f, 8.f}, {84.f, 84.f});
     mark->SetRaycastTarget(false);
     popup->m_goOneDayDisbleCheck = mark->gameObject();
-    Text* label = ui::Label("Label", box->transform(), {420.f, 80.f}, {260.f, 0.f}, 40, ui::kInk);
+    Text* label = ui::Label("Label", box->transform(), {440.f, 80.f}, {268.f, 0.f}, 36, ui::kInk);
     label->SetAlignment(TextAnchor::MiddleLeft);
     popup->m_txtOneDayDisable = label;
     Bind(box->gameObject(), popup, &Popup_Notice::Event_OneDayDisable);
 
-    Text* close = PillButton("Close", content->transform(), "Atlas_Main", "button_blue", {270.f, -635.f},
-                             {260.f, 120.f}, ui::kInk, 46);
+    Text* close = PillButton("Close", content->transform(), "Atlas_Main", "button_blue", {305.f, -635.f},
+                             {200.f, 116.f}, ui::kInk, 42);
     popup->m_txtClose = close;
     Bind(close->transform()->parent()->gameObject(), popup, &Popup_Notice::Event_Close);
 
@@ -169,7 +169,7 @@ GameObject* BuildPopupOption() {
     auto* popup = root->gameObject()->AddComponent<Popup_Option>();
     UIPopup::setUp_CanvasFullScreen(root);
 
-    Image* panel = ui::DialogFrame(root->transform(), {880.f, 1120.f}, {0.f, 20.f});
+    Image* panel = ui::DialogFrame(root->transform(), {880.f, 1000.f}, {0.f, 20.f});
     Transform* p = panel->transform();
     // Each page carries its own title on the ribbon.
     ui::DialogRibbon(p, "popup_ribbon_blue", 600.f)->gameObject()->SetActive(false);
@@ -182,25 +182,25 @@ GameObject* BuildPopupOption() {
     RectTransform* other = ui::Stretch("Controls_NoVibration", mainPage->transform());
     popup->m_goDeviceType = {controls->gameObject(), other->gameObject()};
     Text* mainTitle =
-        ui::Label("Title", mainPage->transform(), {480.f, 90.f}, {0.f, 564.f}, 54, Color::white());
+        ui::Label("Title", mainPage->transform(), {480.f, 90.f}, {0.f, 504.f}, 54, Color::white());
     popup->m_listLabel.emplace_back(mainTitle, "Wrd_Option");
 
     Image* icon = nullptr;
     Image* track = nullptr;
     Image* knob = nullptr;
-    Transform* sound = OptionRow("Sound", controls->transform(), 340.f, popup, "Wrd_Sound", &icon);
+    Transform* sound = OptionRow("Sound", controls->transform(), 290.f, popup, "Wrd_Sound", &icon);
     OptionSwitch(sound, popup, &track, &knob, &Popup_Option::Event_SoundMute);
     popup->m_imgSoundMute = icon;
     popup->m_imgSoundToggleOnOffBG = track;
     popup->m_imgSoundTogglePoint = knob;
 
-    Transform* vibes = OptionRow("Vibration", controls->transform(), 165.f, popup, "Wrd_Vibration", &icon);
+    Transform* vibes = OptionRow("Vibration", controls->transform(), 120.f, popup, "Wrd_Vibration", &icon);
     OptionSwitch(vibes, popup, &track, &knob, &Popup_Option::Event_Vibration);
     popup->m_imgVibes = icon;
     popup->m_imgVibesToggleOnOffBG = track;
     popup->m_imgVibesTogglePoint = knob;
 
-    Transform* language = OptionRow("Language", controls->transform(), -10.f, popup, "Wrd_Language", &icon);
+    Transform* language = OptionRow("Language", controls->transform(), -50.f, popup, "Wrd_Language", &icon);
     icon->SetSprite(ui::Sprite("Atlas_Popup", "popup_icon_language"));
     Text* current = PillButton("Current", language, "Atlas_Popup", "popup_btn_white", {205.f, 0.f},
                                {290.f, 116.f}, ui::kInk, 44);
@@ -208,7 +208,7 @@ GameObject* BuildPopupOption() {
     popup->m_txtLanguage = current;
 
     Text* home = PillButton("Homepage", controls->transform(), "Atlas_Popup", "popup_btn_purple",
-                            {0.f, -180.f}, {620.f, 130.f}, Color::white(), 48);
+                            {0.f, -210.f}, {620.f, 130.f}, Color::white(), 48);
     ui::Picture("Icon", home->transform()->parent(), ui::Sprite("Atlas_Popup", "popup_icon_home"),
                 {-240.f, 6.f})
         ->SetRaycastTarget(false);
@@ -216,7 +216,7 @@ GameObject* BuildPopupOption() {
     Bind(home->transform()->parent()->gameObject(), popup, &Popup_Option::Event_MakerHomepage);
 
     Text* privacy = PillButton("Privacy", controls->transform(), "Atlas_Popup", "popup_btn_pink",
-                               {0.f, -325.f}, {620.f, 130.f}, Color::white(), 44);
+                               {0.f, -345.f}, {620.f, 130.f}, Color::white(), 44);
     ui::Picture("Icon", privacy->transform()->parent(), ui::Sprite("Atlas_Popup", "popup_icon_privacy"),
                 {-240.f, 6.f})
         ->SetRaycastTarget(false);
@@ -224,20 +224,20 @@ GameObject* BuildPopupOption() {
     popup->m_goBtnPrivate = privacy->transform()->parent()->gameObject();
     Bind(popup->m_goBtnPrivate.get(), popup, &Popup_Option::Event_Private);
 
-    Text* version = ui::Label("Version", mainPage->transform(), {600.f, 60.f}, {0.f, -470.f}, 34,
+    Text* version = ui::Label("Version", mainPage->transform(), {600.f, 60.f}, {0.f, -432.f}, 34,
                               Color::FromBytes(150, 138, 120));
     popup->m_txtVersion = version;
 
     // ---- the language page ----
     RectTransform* langPage = ui::Stretch("Page_Language", p);
     Text* langTitle =
-        ui::Label("Title", langPage->transform(), {480.f, 90.f}, {0.f, 564.f}, 54, Color::white());
+        ui::Label("Title", langPage->transform(), {480.f, 90.f}, {0.f, 504.f}, 54, Color::white());
     popup->m_listLabel.emplace_back(langTitle, "Wrd_Language");
     static constexpr const char* kNames[] = {"Lang_Korean", "Lang_Japanese", "Lang_English", "Lang_China_S",
                                              "Lang_China_T"};
     for (int i = 0; i < 5; ++i) {
         Text* name = PillButton(kNames[i], langPage->transform(), "Atlas_Popup", "popup_btn_white",
-                                {0.f, 350.f - 160.f * static_cast<float>(i)}, {640.f, 140.f}, ui::kInk, 52);
+                                {0.f, 310.f - 150.f * static_cast<float>(i)}, {640.f, 130.f}, ui::kInk, 52);
         popup->m_listLabel.emplace_back(name, kNames[i]);
         Transform* button = name->transform()->parent();
         Image* mark =
@@ -250,7 +250,7 @@ GameObject* BuildPopupOption() {
 
     // Closing: from the language page back to the main page, else away.
     Image* close =
-        ui::Picture("Close", p, ui::Sprite("Atlas_Main", "icon_close"), {390.f, 525.f}, {120.f, 120.f});
+        ui::Picture("Close", p, ui::Sprite("Atlas_Main", "icon_close"), {390.f, 465.f}, {120.f, 120.f});
     Bind(close->gameObject(), popup, &Popup_Option::Event_Close);
 
     langPage->gameObject()->SetActive(false);

@@ -57,6 +57,7 @@ UI_GamesScreen::RowParts& UI_GamesScreen::row(size_t index) {
         engine::GameObject* go = engine::Instantiate(m_goRowTemplate.get(), m_rectTrnList->transform());
         RowParts parts;
         parts.go = go;
+        parts.imgPlate = go->GetComponent<engine::Image>();
         parts.txtRank = Part<engine::Text>(go, "Rank");
         parts.imgMedal = Part<engine::Image>(go, "Medal");
         parts.txtMain = Part<engine::Text>(go, "Main");
@@ -95,6 +96,9 @@ void UI_GamesScreen::setPlayLeaderboard(const std::vector<LocalGamesService::Sco
     static constexpr const char* kMedals[] = {"games_medal_1", "games_medal_2", "games_medal_3"};
     for (size_t i = 0; i < scores.size(); ++i) {
         RowParts& r = row(i);
+        // The best run sits on a gold plate.
+        if (r.imgPlate)
+            r.imgPlate->SetSprite(popupSprite(i == 0 ? "popup_row_gold" : "popup_row"));
         if (r.txtRank) {
             r.txtRank->SetText(std::to_string(i + 1));
             r.txtRank->gameObject()->SetActive(i >= 3);

@@ -30,6 +30,7 @@ public:
     // One row's parts, found in the template by name.
     struct RowParts {
         engine::Ref<engine::GameObject> go;
+        engine::Ref<engine::Image> imgPlate;
         engine::Ref<engine::Text> txtRank;
         engine::Ref<engine::Image> imgMedal;
         engine::Ref<engine::Text> txtMain;

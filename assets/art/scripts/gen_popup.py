@@ -34,9 +34,14 @@ def low_rgb(hx):
     return tuple(int(hx[i:i + 2], 16) for i in (1, 3, 5))
 
 
-def row_plate(fill, edge):
+def row_plate(fill, edge, band):
+    """A list row: a light face with a second, slightly deeper tone in its lower half, over a lip."""
     w, h = 160, 120
-    return doc(w, h, rrect(4, 8, w - 8, h - 12, 36, fill=edge, sw=6) + rrect(4, 4, w - 8, h - 14, 36, fill=fill, sw=6)), [44, 44, 44, 44]
+    cid = f"rp{band[1:]}"
+    clip = clip_path(cid, rrect(7, 7, w - 14, h - 20, 33))
+    return doc(w, h, rrect(4, 8, w - 8, h - 12, 36, fill=edge, sw=6) + rrect(4, 4, w - 8, h - 14, 36, fill=fill) +
+               group(rrect(0, h * 0.52, w, h, 0, fill=band), clip=cid) +
+               rrect(4, 4, w - 8, h - 14, 36, sw=6), clip), [44, 44, 44, 44]
 
 
 def pill(top, low):
@@ -75,6 +80,16 @@ def language_icon():
     inner = (circle(70, 70, 36, fill=WHITE, sw=6) + ellipse(70, 70, 15, 36, stroke="#7BE0A0", sw=5) +
              path("M36,58 L104,58 M36,82 L104,82 M70,34 L70,106", stroke="#7BE0A0", sw=5) + circle(70, 70, 36, sw=6))
     return round_icon(s, "#3BC97A", inner)
+
+
+def badge():
+    """The hero peeking out of a round badge, set on the top edge of a message."""
+    s = 170
+    inner = group(hero("normal", w=240, h=232, ground=204, uid="bd"), transform="translate(-34 -40) scale(1.0)")
+    clip = clip_path("bdclip", circle(s / 2, s / 2, s / 2 - 10))
+    return doc(s, s, circle(s / 2, s / 2 + 6, s / 2 - 6, fill=OUTLINE, opacity=0.35) + circle(s / 2, s / 2, s / 2 - 6, fill="#BDEBFF") +
+               group(inner, clip="bdclip") + circle(s / 2, s / 2, s / 2 - 6, sw=8) +
+               soft_star(s - 30, 30, 16, fill="#FFD23F", sw=4), clip)
 
 
 def notice():
@@ -171,9 +186,9 @@ def build():
                            ("popup_ribbon_purple", "#A48BD0", "#6E569A")):
         svg, b = ribbon(top, low)
         S.append(dict(name=name, svg=svg, border=b))
-    svg, b = row_plate("#FFFFFF", "#E5D4B4")
+    svg, b = row_plate("#FFFFFF", "#E5D4B4", "#F4EEFB")
     S.append(dict(name="popup_row", svg=svg, border=b))
-    svg, b = row_plate("#FFF1C4", "#E8C66B")
+    svg, b = row_plate("#FFF1C4", "#E8C66B", "#FFE7A3")
     S.append(dict(name="popup_row_gold", svg=svg, border=b))
     svg, b = pill("#FFFFFF", "#D9CBAF")
     S.append(dict(name="popup_btn_white", svg=svg, border=b))
@@ -186,6 +201,7 @@ def build():
     S.append(dict(name="popup_lang_check", svg=lang_check()))
     S.append(dict(name="popup_icon_home", svg=link_icon("home")))
     S.append(dict(name="popup_icon_privacy", svg=link_icon("privacy")))
+    S.append(dict(name="popup_badge", svg=badge()))
     S.append(dict(name="popup_icon_language", svg=language_icon()))
     S.append(dict(name="notice_01", svg=notice()))
     for r in (1, 2, 3):
