@@ -199,12 +199,8 @@ UI_GamesScreen* LocalGamesService::openOver(const char* prefab) {
     if (m_screen)
         engine::Object::Destroy(m_screen->gameObject());
     m_screen = nullptr;
-    UIRoot* root = UIRoot::Instance();
-    if (!root) {
-        engine::Debug::LogWarning("games screen: this scene has no interface root");
-        return nullptr;
-    }
-    engine::GameObject* go = GLOBAL::getObjectLoad(prefab, root->goThis());
+    // Over everything of the scene's interface, like a popup.
+    engine::GameObject* go = GLOBAL::getObjectLoad(prefab, UIRoot::Instance()->goThis());
     if (!go)
         return nullptr;
     go->transform()->SetAsLastSibling();
