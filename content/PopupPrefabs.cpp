@@ -208,7 +208,7 @@ GameObject* BuildPopupOption() {
     popup->m_txtLanguage = current;
 
     Text* home = PillButton("Homepage", controls->transform(), "Atlas_Popup", "popup_btn_purple",
-                            {0.f, -210.f}, {620.f, 130.f}, Color::white(), 48);
+                            {0.f, -200.f}, {620.f, 126.f}, Color::white(), 48);
     ui::Picture("Icon", home->transform()->parent(), ui::Sprite("Atlas_Popup", "popup_icon_home"),
                 {-240.f, 6.f})
         ->SetRaycastTarget(false);
@@ -216,7 +216,7 @@ GameObject* BuildPopupOption() {
     Bind(home->transform()->parent()->gameObject(), popup, &Popup_Option::Event_MakerHomepage);
 
     Text* privacy = PillButton("Privacy", controls->transform(), "Atlas_Popup", "popup_btn_pink",
-                               {0.f, -345.f}, {620.f, 130.f}, Color::white(), 44);
+                               {0.f, -335.f}, {620.f, 126.f}, Color::white(), 44);
     ui::Picture("Icon", privacy->transform()->parent(), ui::Sprite("Atlas_Popup", "popup_icon_privacy"),
                 {-240.f, 6.f})
         ->SetRaycastTarget(false);
@@ -224,7 +224,7 @@ GameObject* BuildPopupOption() {
     popup->m_goBtnPrivate = privacy->transform()->parent()->gameObject();
     Bind(popup->m_goBtnPrivate.get(), popup, &Popup_Option::Event_Private);
 
-    Text* version = ui::Label("Version", mainPage->transform(), {600.f, 60.f}, {0.f, -432.f}, 34,
+    Text* version = ui::Label("Version", mainPage->transform(), {600.f, 60.f}, {0.f, -446.f}, 32,
                               Color::FromBytes(150, 138, 120));
     popup->m_txtVersion = version;
 

@@ -243,11 +243,14 @@ void InLanguage(ED::LanguageType eType, Show show) {
     account->setLanguage(before);
 }
 
-void BuildOptionDemo(ED::LanguageType eType) {
+void BuildOptionDemo(ED::LanguageType eType, bool bIsLanguagePage) {
     BuildDemoBase();
-    InLanguage(eType, [] {
-        if (auto* option = UIPopupMgr::Instance()->setShowPopup<Popup_Option>(PopupType::Option))
+    InLanguage(eType, [bIsLanguagePage] {
+        if (auto* option = UIPopupMgr::Instance()->setShowPopup<Popup_Option>(PopupType::Option)) {
             option->setPlay();
+            if (bIsLanguagePage)
+                option->setUp_Page(Popup_Option::PageType::Language);
+        }
     });
 }
 
@@ -324,9 +327,13 @@ void BuildToolkitDemo() {
 void RegisterToolkitDemo() {
     SceneManager::RegisterScene("ToolkitDemo", [](Scene&) { BuildToolkitDemo(); });
     SceneManager::RegisterScene("PopupDemo_Option_Japanese",
-                                [](Scene&) { BuildOptionDemo(ED::LanguageType::Japanese); });
+                                [](Scene&) { BuildOptionDemo(ED::LanguageType::Japanese, false); });
     SceneManager::RegisterScene("PopupDemo_Option_English",
-                                [](Scene&) { BuildOptionDemo(ED::LanguageType::English); });
+                                [](Scene&) { BuildOptionDemo(ED::LanguageType::English, false); });
+    SceneManager::RegisterScene("PopupDemo_Option_Korean",
+                                [](Scene&) { BuildOptionDemo(ED::LanguageType::Korean, false); });
+    SceneManager::RegisterScene("PopupDemo_Languages",
+                                [](Scene&) { BuildOptionDemo(ED::LanguageType::China_T, true); });
     SceneManager::RegisterScene("PopupDemo_Quit", [](Scene&) { BuildQuitDemo(); });
     SceneManager::RegisterScene("PopupDemo_Notice", [](Scene&) { BuildNoticeDemo(); });
     SceneManager::RegisterScene("PopupDemo_Leaderboard", [](Scene&) { BuildLeaderboardDemo(); });
