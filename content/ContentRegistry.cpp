@@ -5,6 +5,7 @@
 #include "content/effects/EffectPrefabs.h"
 #include "content/play/InGameDisplay.h"
 #include "content/play/InGameScene.h"
+#include "content/story/StoryScene.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -28,6 +29,7 @@ void RegisterAll() {
     play::RegisterPlayDisplay();
     play::RegisterUnitPrefabs();
     play::RegisterInGameScene();
+    story::RegisterStoryScene();
 }
 
 std::string StartSceneName() {
