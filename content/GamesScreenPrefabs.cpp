@@ -3,6 +3,7 @@
 #include "content/ToolkitContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -97,11 +98,7 @@ GameObject* BuildGamesScreen(const char* name, const char* ribbon, bool scores) 
 
     Image* close =
         ui::Picture("Close", p, ui::Sprite("Atlas_Main", "icon_close"), {400.f, 740.f}, {120.f, 120.f});
-    Ref<UI_GamesScreen> target = screen;
-    ui::OnClick(close->gameObject(), [target] {
-        if (target)
-            target->Event_Close();
-    });
+    close->gameObject()->AddComponent<Button>()->onClick().Subscribe(screen, &UI_GamesScreen::Event_Close);
     return root->gameObject();
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/ToolkitContent.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Button.h"
@@ -24,11 +25,8 @@ using namespace engine;
 // answers for itself, and a popup that is gone answers nothing.
 template <typename T, typename... A>
 void Bind(GameObject* go, T* popup, void (T::*handler)(A...), A... args) {
-    Ref<T> target = popup;
-    ui::OnClick(go, [target, handler, args...] {
-        if (target)
-            (target.get()->*handler)(args...);
-    });
+    go->AddComponent<Button>()->onClick().Subscribe(
+        Delegate<void()>::Bind(popup, [handler, args...](T& target) { (target.*handler)(args...); }));
 }
 
 // A chunky pill button with a dark or white label; returns the label.

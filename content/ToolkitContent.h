@@ -1,12 +1,10 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string_view>
 
 #include "engine/core/Math.h"
 
 namespace engine {
-class Button;
 class GameObject;
 class SpriteAtlas;
 class SpriteRenderer;
@@ -71,8 +69,6 @@ engine::RectTransform* Stretch(const char* name, engine::Transform* parent, floa
 engine::Image* Picture(const char* name, engine::Transform* parent,
                        const std::shared_ptr<engine::Sprite>& sprite, engine::Vector2 position = {},
                        engine::Vector2 size = {});
-// Makes the object a button (it needs a graphic to be hit) that runs `handler`.
-engine::Button* OnClick(engine::GameObject* go, std::function<void()> handler);
 // A dialog's body: the dim over the screen that swallows touches, and the
 // cream frame of `size` at `position`, returned.
 engine::Image* DialogFrame(engine::Transform* root, engine::Vector2 size, engine::Vector2 position,

@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -186,15 +187,11 @@ UI_Menu* BuildMenuBar(Transform* canvas) {
         {"Gacha", "icon_video", "Menu_Gacha", &UI_Menu::Event_Gacha},
         {"Inventory", "icon_skin_normal", "Menu_Inventory", &UI_Menu::Event_Inventory},
     };
-    Ref<UI_Menu> target = menu;
     for (int i = 0; i < UI_Menu::kCount; ++i) {
         const Entry& e = kEntries[i];
         Image* button =
             ui::Picture(e.name, bar->transform(), ui::Sprite("Atlas_Main", "bg_02"), {}, {198.f, 346.f});
-        ui::OnClick(button->gameObject(), [target, handler = e.handler] {
-            if (target)
-                (target.get()->*handler)();
-        });
+        button->gameObject()->AddComponent<Button>()->onClick().Subscribe(menu, e.handler);
         menu->m_rectTrnBtn[i] = button->rectTransform();
         if (!e.icon) {
             Image* go =

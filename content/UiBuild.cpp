@@ -50,12 +50,6 @@ Image* Picture(const char* name, Transform* parent, const std::shared_ptr<engine
     return img;
 }
 
-Button* OnClick(GameObject* go, std::function<void()> handler) {
-    auto* button = go->AddComponent<Button>();
-    button->onClick().Subscribe(Delegate<void()>::From(std::move(handler)));
-    return button;
-}
-
 Image* DialogFrame(Transform* root, Vector2 size, Vector2 position, float dimAlpha) {
     RectTransform* dim = Stretch("Dim", root);
     auto* dimImg = dim->gameObject()->AddComponent<Image>();

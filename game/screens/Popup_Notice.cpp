@@ -1,5 +1,8 @@
 #include "game/screens/Popup_Notice.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -19,6 +22,12 @@ void setLabel(engine::Text* txt, const char* key) {
 }  // namespace
 
 void Popup_Notice::setPlay() {
+    // The popup's wiring, checked where it is first used.
+    const std::string missing = engine::MissingNames(
+        {ENGINE_REF(m_goRoot), ENGINE_REF(m_rectTrnRoot), ENGINE_REF(m_scrollRect), ENGINE_REF(m_img),
+         ENGINE_REF(m_goOneDayDisbleCheck), ENGINE_REF(m_txtOneDayDisable)});
+    if (!ENGINE_CHECK_MSG(missing.empty(), fmt::format("Popup_Notice: the popup does not set {}", missing)))
+        return;
     if (m_goRoot)
         m_goRoot->SetActive(false);
     setLabel(m_txtOneDayDisable.get(), "Msg_OneDayDisable");

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
@@ -30,7 +31,31 @@ void setSprite(engine::Image* img, const char* name) {
 
 }  // namespace
 
+bool Popup_Option::IsWired() const {
+    const auto all = [](const auto& list, size_t count) {
+        if (list.size() != count)
+            return false;
+        for (const auto& ref : list) {
+            if (!ref)
+                return false;
+        }
+        return true;
+    };
+    const bool pages = all(m_goPage, 2);
+    const bool deviceTypes = all(m_goDeviceType, 2);
+    const bool languageMarks = all(m_goLanguage, static_cast<size_t>(ED::LanguageType::None));
+    const std::string missing = engine::MissingNames(
+        {ENGINE_REF(pages), ENGINE_REF(deviceTypes), ENGINE_REF(languageMarks), ENGINE_REF(m_txtVersion),
+         ENGINE_REF(m_goBtnPrivate), ENGINE_REF(m_imgSoundMute), ENGINE_REF(m_imgSoundToggleOnOffBG),
+         ENGINE_REF(m_imgSoundTogglePoint), ENGINE_REF(m_imgVibes), ENGINE_REF(m_imgVibesToggleOnOffBG),
+         ENGINE_REF(m_imgVibesTogglePoint)});
+    return ENGINE_CHECK_MSG(missing.empty(), fmt::format("Popup_Option: the popup does not set {}", missing));
+}
+
 void Popup_Option::setPlay() {
+    // The popup's wiring, checked where it is first used.
+    if (!IsWired())
+        return;
     if (m_goDeviceType[0])
         m_goDeviceType[0]->SetActive(true);
     if (m_goDeviceType[1])

@@ -93,5 +93,7 @@ private:
     static void drawSwitch(const SwitchLook& look, engine::Image* icon, engine::Image* track,
                            engine::Image* knob);
     void setUp_Labels();
+    // Every reference the prefab must set is set; a failed check names the missing ones.
+    bool IsWired() const;
     void refreshScreenBehind();
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/render/Sprite.h"
@@ -72,6 +73,13 @@ UI_GamesScreen::RowParts& UI_GamesScreen::row(size_t index) {
     return m_listRow[std::min(index, m_listRow.size() - 1)];
 }
 
+bool UI_GamesScreen::IsWired() const {
+    const std::string missing = engine::MissingNames(
+        {ENGINE_REF(m_txtTitle), ENGINE_REF(m_rectTrnList), ENGINE_REF(m_goRowTemplate)});
+    return ENGINE_CHECK_MSG(missing.empty(),
+                            fmt::format("UI_GamesScreen: the screen does not set {}", missing));
+}
+
 void UI_GamesScreen::setRowCount(size_t count) {
     if (count > 0 && m_goRowTemplate && m_rectTrnList)
         row(count - 1);
@@ -86,6 +94,8 @@ void UI_GamesScreen::setRowCount(size_t count) {
 }
 
 void UI_GamesScreen::setPlayLeaderboard(const std::vector<LocalGamesService::Score>& scores) {
+    if (!IsWired())
+        return;
     if (m_txtTitle)
         m_txtTitle->SetText(text("Games_Leaderboard"));
     if (m_txtEmpty)
@@ -116,6 +126,8 @@ void UI_GamesScreen::setPlayLeaderboard(const std::vector<LocalGamesService::Sco
 }
 
 void UI_GamesScreen::setPlayAchievements(const std::vector<AchievementRow>& rows) {
+    if (!IsWired())
+        return;
     if (m_txtTitle)
         m_txtTitle->SetText(text("Games_Achievements"));
     if (m_txtEmpty)

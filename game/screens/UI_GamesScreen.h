@@ -60,4 +60,6 @@ private:
     RowParts& row(size_t index);
     void setRowCount(size_t count);
     static std::string text(const std::string& key);
+    // Every reference the prefab must set is set; a failed check names the missing ones.
+    bool IsWired() const;
 };

@@ -1,8 +1,11 @@
 #include "game/screens/UI_Menu.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
@@ -51,6 +54,13 @@ engine::Vector2 UI_Menu::getSize(int index, MenuType current) {
 }
 
 void UI_Menu::setUp() {
+    // The bar's wiring, checked where it is first used.
+    bool buttons = true;
+    for (const auto& rect : m_rectTrnBtn)
+        buttons = buttons && static_cast<bool>(rect);
+    const std::string missing = engine::MissingNames({ENGINE_REF(buttons), ENGINE_REF(m_imgInGameIcon)});
+    if (!ENGINE_CHECK_MSG(missing.empty(), fmt::format("UI_Menu: the scene does not set {}", missing)))
+        return;
     for (int i = 0; i < kCount; ++i)
         m_imgBtn[i] =
             m_rectTrnBtn[i] ? m_rectTrnBtn[i]->gameObject()->GetComponent<engine::Image>() : nullptr;
