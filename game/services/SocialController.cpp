@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Event.h"
 #include "engine/core/Settings.h"
 #include "game/services/GamesService.h"
 
