@@ -6,7 +6,6 @@
 // the second load in a process finds everything already there.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Debug.h"
@@ -22,11 +21,10 @@
 namespace {
 // The built resources beside the bench folder, as the game finds its own.
 std::filesystem::path AssetsRoot() {
-    if (const char* env = std::getenv("SKYHOP_ASSETS"); env && *env)
-        return env;
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return engine::Resources::FindAssetsRoot(exe.parent_path().parent_path(), "").folder.value_or("");
+    return engine::Resources::FindAssetsRoot(exe.parent_path().parent_path(), "", "SKYHOP_ASSETS")
+        .folder.value_or("");
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <system_error>
 
 #include "engine/core/Debug.h"
@@ -12,6 +13,28 @@
 #include "engine/render/TextureLoader.h"
 
 namespace engine {
+
+bool Texture::IsWholePng(std::string_view bytes) {
+    // The image decoder trusts a chunk's length and reserves memory for it
+    // before it reads, so a damaged length in a file of a few bytes would
+    // cost gigabytes (more than a phone's browser has).
+    constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+    if (!bytes.starts_with(kSignature))
+        return false;
+    std::size_t pos = kSignature.size();
+    while (pos + 8 <= bytes.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + pos);
+        const std::uint64_t length = (std::uint64_t{p[0]} << 24) | (std::uint64_t{p[1]} << 16) |
+                                     (std::uint64_t{p[2]} << 8) | std::uint64_t{p[3]};
+        // Length, type, data and checksum.
+        if (length + 12 > bytes.size() - pos)
+            return false;
+        if (bytes.substr(pos + 4, 4) == "IEND")
+            return true;
+        pos += static_cast<std::size_t>(length) + 12;
+    }
+    return false;
+}
 
 std::shared_ptr<Texture> Texture::LoadPNG(const std::filesystem::path& file, bool readable) {
     int w = 0, h = 0, channels = 0;

@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureFile.h"
@@ -25,8 +28,14 @@ bool TextureDecodeJob::DecodeFiles(const std::filesystem::path& file, const std:
             return true;
         Debug::LogWarning("Texture: \"{}\" is not usable ({}); decoding the PNG", readyFile.string(), error);
     }
+    // Only a PNG whose every chunk lies inside the file reaches the decoder
+    // (Texture::IsWholePng): a damaged length would have it reserve gigabytes.
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    const std::optional<std::string> bytes = FileUtil::ReadFile(file);
+    stbi_uc* data = nullptr;
+    if (bytes && Texture::IsWholePng(*bytes) && bytes->size() <= static_cast<std::size_t>(INT32_MAX))
+        data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                     static_cast<int>(bytes->size()), &w, &h, &channels, 4);
     const bool good = data && w == width && h == height;
     if (good) {
         rgba.assign(data, data + static_cast<size_t>(w) * h * 4);

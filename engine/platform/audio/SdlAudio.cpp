@@ -10,6 +10,8 @@
 
 #include "engine/platform/audio/OggStream.h"
 
+#include "engine/audio/AudioSystem.h"
+
 namespace engine {
 
 namespace {
@@ -202,6 +204,10 @@ private:
 
 std::unique_ptr<AudioBackend> CreateSdlAudio(bool headless) {
     return std::make_unique<SdlAudio>(headless);
+}
+
+void RegisterSdlAudio(bool headless) {
+    AudioSystem::SetBackendFactory([headless] { return CreateSdlAudio(headless); });
 }
 
 }  // namespace engine

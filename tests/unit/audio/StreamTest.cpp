@@ -117,7 +117,6 @@ TEST(OggStreamTest, StreamedMusicPlaysFadesPausesAndRestartsOnTheMixer) {
     if (!bytes)
         GTEST_SKIP() << "no built BGM_Main.ogg under SKYHOP_ASSETS";
     Engine::Reset();
-    AudioSystem::SetHeadless(true);
     ASSERT_NE(AudioSystem::backend(), nullptr);
     auto clip = AudioClip::FromMemory("BGM_Main", *bytes);
     ASSERT_TRUE(clip);
