@@ -38,19 +38,6 @@ std::shared_ptr<engine::Sprite> InGame(const char* name) {
     return ui::Sprite(kInGameAtlas, name);
 }
 
-// A button that calls `handler` on the component it was built for; bound to
-// the member rather than the object, so a copy of a prefab answers for itself.
-template <typename T>
-Button* Bind(GameObject* go, T* target, void (T::*handler)()) {
-    auto* button = go->AddComponent<Button>();
-    Ref<T> ref = target;
-    button->onClick().Subscribe(Delegate<void()>::From([ref, handler] {
-        if (ref)
-            (ref.get()->*handler)();
-    }));
-    return button;
-}
-
 // A white label with a soft shadow a few units below; the shadow follows
 // whatever text the label is given.
 Text* ShadedLabel(const char* name, Transform* parent, Vector2 size, Vector2 position, int fontSize,
@@ -64,29 +51,9 @@ Text* ShadedLabel(const char* name, Transform* parent, Vector2 size, Vector2 pos
     return txt;
 }
 
-// A clip over the animated object and its children; keys are (time, value).
-struct ClipBuilder {
-    std::shared_ptr<AnimationClip> clip = std::make_shared<AnimationClip>();
-
-    explicit ClipBuilder(const char* name, float length) {
-        clip->name = name;
-        clip->wrapMode = WrapMode::Once;
-        clip->SetLength(length);
-    }
-    ClipBuilder& Track(const char* path, const char* property, std::vector<Keyframe> keys) {
-        clip->floatTracks.push_back({path, property, AnimationCurve(std::move(keys))});
-        return *this;
-    }
-};
-
-Animation* Animate(GameObject* go, const std::shared_ptr<AnimationClip>& clip) {
-    auto* anim = go->AddComponent<Animation>();
-    // Played by the display when something happens, never on its own.
-    anim->playAutomatically = false;
-    anim->AddClip(clip);
-    anim->SetDefaultClip(clip->name);
-    return anim;
-}
+using clips::Animate;
+using clips::ClipBuilder;
+using ui::Bind;
 
 using KI = KeyInterpolation;
 

@@ -8,6 +8,7 @@
 #include "game/play/InGameMgr.h"
 #include "game/screens/Popup_Msg.h"
 #include "game/shell/GLOBAL.h"
+#include "game/shell/MainMgr.h"
 #include "game/shell/UIPopupMgr.h"
 
 namespace {
@@ -18,7 +19,7 @@ void LoadScene(const char* name) {
 
 }  // namespace
 
-void SceneMgr::setFlow(ED::FlowState eState, engine::Object* /*obj*/) {
+void SceneMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
     const ED::FlowState current = GLOBAL::eFlowState;
     switch (eState) {
         case ED::FlowState::Main:
@@ -41,7 +42,28 @@ void SceneMgr::setFlow(ED::FlowState eState, engine::Object* /*obj*/) {
             break;
     }
     // The rest are screens of the main scene, which switches them itself.
-    engine::Debug::LogWarning("SceneMgr: the screen {} needs the main scene", EnumName(eState));
+    if (!MainMgr::HasInstance()) {
+        engine::Debug::LogWarning("SceneMgr: the screen {} needs the main scene", EnumName(eState));
+        return;
+    }
+    MainMgr::Instance()->setFlow(eState, eState == ED::FlowState::Main ? obj : nullptr);
+}
+
+void SceneMgr::setRefreshScreen() {
+    switch (GLOBAL::eFlowState) {
+        case ED::FlowState::Main:
+        case ED::FlowState::Inventory:
+        case ED::FlowState::Gacha:
+        case ED::FlowState::Story:
+        case ED::FlowState::Gallery:
+            // The story is a scene of its own: without a main scene there is
+            // nothing of the main scene's to redraw.
+            if (MainMgr::HasInstance())
+                MainMgr::Instance()->setFlow(GLOBAL::eFlowState, nullptr);
+            break;
+        default:
+            break;
+    }
 }
 
 void SceneMgr::cbGameExitResult(bool bIsResult) {
@@ -62,17 +84,18 @@ void SceneMgr::processBackKey() {
         return;
     switch (GLOBAL::eFlowState) {
         case ED::FlowState::Main:
-            if (auto* msg = popups->setShowPopup<Popup_Msg>(PopupType::Msg)) {
-                engine::Ref<SceneMgr> self(this);
-                msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel, [self](bool bIsResult) {
-                    if (self)
-                        self->cbGameExitResult(bIsResult);
-                });
-            }
+            if (auto* msg = popups->setShowPopup<Popup_Msg>(PopupType::Msg))
+                msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel,
+                             engine::Delegate<void(bool)>::Bind(this, &SceneMgr::cbGameExitResult));
             break;
         case ED::FlowState::InGame:
             if (InGameMgr::HasInstance())
                 InGameMgr::Instance()->setPause(!GLOBAL::bIsPause);
+            break;
+        case ED::FlowState::Story:
+        case ED::FlowState::Gallery:
+            engine::Debug::LogWarning("SceneMgr: the back key has no {} screen to go to yet",
+                                      EnumName(GLOBAL::eFlowState));
             break;
         default:
             break;
