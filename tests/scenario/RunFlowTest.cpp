@@ -14,21 +14,14 @@
 #include "game/play/UI_InGame.h"
 #include "game/shell/UIPopupMgr.h"
 #include "scenario/RunFixture.h"
+#include "support/UiTouch.h"
 
 namespace {
 
 // A spot in the middle of the screen that no element of the display covers.
 constexpr engine::Vector2 kOpenScreen{540.f, 960.f};
 
-// The screen pixel at the centre of an element of the display.
-engine::Vector2 ScreenCentre(engine::GameObject* go) {
-    auto* rt = go->GetComponent<engine::RectTransform>();
-    engine::Vector3 corners[4];
-    rt->GetWorldCorners(corners);
-    const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
-    engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>();
-    return canvas ? canvas->rootCanvas()->WorldToScreenPoint(centre) : engine::Vector2{centre.x, centre.y};
-}
+using testsupport::ScreenCentre;
 
 // What the run looked like after each fixed step.
 struct StepRecord {
