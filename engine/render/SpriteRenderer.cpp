@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
+#include "engine/render/NineSlice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Sprite.h"
 
@@ -93,31 +94,7 @@ void SpriteRenderer::Submit(const RenderView& view, RenderQueue& queue) const {
     }
 
     // Nine slices: the borders keep their size in units, the middle stretches.
-    const float ppu = m_sprite->pixelsPerUnit();
-    const Vector4 border = m_sprite->border();
-    const Rect full = localBounds();
-    float l = border.x / ppu, b = border.y / ppu, r = border.z / ppu, t = border.w / ppu;
-    // Smaller than its borders: they shrink together so the corners still meet.
-    if (l + r > full.width && l + r > 0.f) {
-        const float k = full.width / (l + r);
-        l *= k;
-        r *= k;
-    }
-    if (b + t > full.height && b + t > 0.f) {
-        const float k = full.height / (b + t);
-        b *= k;
-        t *= k;
-    }
-    const float xs[4] = {full.xMin(), full.xMin() + l, full.xMax() - r, full.xMax()};
-    const float ys[4] = {full.yMin(), full.yMin() + b, full.yMax() - t, full.yMax()};
-    const Vector2 uv0 = m_sprite->uvMin();
-    const Vector2 uv1 = m_sprite->uvMax();
-    const Texture* tex = m_sprite->texture();
-    const float du = tex ? 1.f / static_cast<float>(m_sprite->textureRect().width) * (uv1.x - uv0.x) : 0.f;
-    const float dv = tex ? 1.f / static_cast<float>(m_sprite->textureRect().height) * (uv1.y - uv0.y) : 0.f;
-    const float us[4] = {uv0.x, uv0.x + border.x * du, uv1.x - border.z * du, uv1.x};
-    // v runs from the top of the texture: the sprite's bottom is uv1.y.
-    const float vs[4] = {uv1.y, uv1.y - border.y * dv, uv0.y + border.w * dv, uv0.y};
+    const NineSlice slice = NineSlice::Of(*m_sprite, localBounds(), m_sprite->pixelsPerUnit());
     const Matrix4x4& m = transform()->localToWorldMatrix();
     const Color32 c = Color32::From(m_color);
     SpriteVertex verts[16];
@@ -125,7 +102,8 @@ void SpriteRenderer::Submit(const RenderView& view, RenderQueue& queue) const {
         for (int i = 0; i < 4; ++i) {
             const int ui = m_flipX ? 3 - i : i;
             const int vi = m_flipY ? 3 - j : j;
-            verts[j * 4 + i] = {m.MultiplyPoint({xs[i], ys[j], 0.f}), {us[ui], vs[vi]}, c};
+            verts[j * 4 + i] = {
+                m.MultiplyPoint({slice.xs[i], slice.ys[j], 0.f}), {slice.us[ui], slice.vs[vi]}, c};
         }
     uint16_t indices[54];
     int n = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/NineSlice.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 
@@ -173,36 +174,15 @@ void Image::BuildSimple(VertexHelper& vh, const Rect& r) const {
 }
 
 void Image::BuildSliced(VertexHelper& vh, const Rect& r) const {
-    const UvFrame f = FrameOf(m_sprite.get());
-    const Rect tr = m_sprite->textureRect();
-    const Vector4 b = m_sprite->border();  // left, bottom, right, top in pixels
-    const float k = kReferencePixelsPerUnit / m_sprite->pixelsPerUnit();
-    float left = b.x * k, bottom = b.y * k, right = b.z * k, top = b.w * k;
-    // A rectangle smaller than its borders shrinks them in proportion.
-    if (left + right > r.width && left + right > 0.f) {
-        const float s = r.width / (left + right);
-        left *= s;
-        right *= s;
-    }
-    if (bottom + top > r.height && bottom + top > 0.f) {
-        const float s = r.height / (bottom + top);
-        bottom *= s;
-        top *= s;
-    }
-    const float xs[4] = {r.xMin(), r.xMin() + left, r.xMax() - right, r.xMax()};
-    const float ys[4] = {r.yMin(), r.yMin() + bottom, r.yMax() - top, r.yMax()};
-    const float us[4] = {0.f, tr.width > 0.f ? b.x / tr.width : 0.f,
-                         tr.width > 0.f ? 1.f - b.z / tr.width : 1.f, 1.f};
-    const float vs[4] = {0.f, tr.height > 0.f ? b.y / tr.height : 0.f,
-                         tr.height > 0.f ? 1.f - b.w / tr.height : 1.f, 1.f};
+    const NineSlice slice = NineSlice::Of(*m_sprite, r, m_sprite->pixelsPerUnit() / kReferencePixelsPerUnit);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
             if (x == 1 && y == 1 && !m_fillCenter)
                 continue;
-            if (xs[x + 1] <= xs[x] || ys[y + 1] <= ys[y])
+            const NineSlice::Piece piece = slice.At(x, y);
+            if (piece.empty())
                 continue;
-            vh.AddRectQuad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, f.At(us[x], vs[y]),
-                           f.At(us[x + 1], vs[y + 1]));
+            vh.AddRectQuad(piece.min, piece.max, piece.uvAtMin, piece.uvAtMax);
         }
     }
 }

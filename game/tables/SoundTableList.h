@@ -1,23 +1,6 @@
 #pragma once
-#include <cstddef>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <string_view>
-
-#include "game/tables/BaseTableList.h"
 #include "game/tables/SoundTableRow.h"
-#include "game/tables/TableDictionary.h"
+#include "game/tables/TableList.h"
 
 // The "SoundTable" table: SoundTableRow by m_UniqueIndex, in file order.
-class SoundTableList : public BaseTableList {
-public:
-    TableDictionary<int32_t, SoundTableRow> m_Data;
-
-    bool SetRow(std::string_view line) override;
-    std::size_t Count() const override { return m_Data.Count(); }
-    // The row under the key, or null.
-    const SoundTableRow* GetRow(int32_t key) const;
-    // A new table holding a copy of every row, in file order.
-    std::unique_ptr<SoundTableList> CopyTable() const;
-};
+class SoundTableList : public TableList<SoundTableList, SoundTableRow, &SoundTableRow::m_UniqueIndex> {};

@@ -28,8 +28,13 @@ struct Frame {
     std::vector<uint8_t> rgba;
 };
 
+// CTest names the reference folder; __FILE__ is only a fallback for a test run by
+// hand, since a compiler cache may make it relative to the build folder.
 inline std::filesystem::path ReferencePath(const std::string& name) {
-    return std::filesystem::path(__FILE__).parent_path() / (name + ".png");
+    const char* dir = std::getenv("SKYHOP_RENDER_REFERENCES");
+    const std::filesystem::path base =
+        dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(__FILE__).parent_path();
+    return base / (name + ".png");
 }
 
 // The last frame the app drew.

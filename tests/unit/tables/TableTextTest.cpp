@@ -3,13 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TablesFixture.h"
+#include "game/tables/ItemStringTableList.h"
 #include "game/tables/ItemTableList.h"
+#include "game/tables/PictureTableList.h"
 #include "game/tables/PieceTableList.h"
+#include "game/tables/RewardTableList.h"
+#include "game/tables/SoundTableList.h"
 #include "game/tables/StringTableList.h"
 #include "game/tables/TableCells.h"
 
@@ -168,7 +174,8 @@ TEST_F(TableTextCases, ALineThatIsNotTextIsSkippedAloneWithOneLogLine) {
         testsupport::LogCapture log;
         StringTableList list;
         // The damaged line sits between two good ones: only it goes.
-        EXPECT_TRUE(TableMgr::setReadTable(list, "StringTable", header + okLine + c.badLine + "Wrd_Two,a,b,c,d,e\n"));
+        EXPECT_TRUE(
+            TableMgr::setReadTable(list, "StringTable", header + okLine + c.badLine + "Wrd_Two,a,b,c,d,e\n"));
         EXPECT_EQ(list.Count(), 2u);
         EXPECT_NE(list.GetRow("Wrd_Ok"), nullptr);
         EXPECT_NE(list.GetRow("Wrd_Two"), nullptr);
@@ -185,6 +192,36 @@ TEST_F(TableTextCases, ALineThatIsNotTextIsSkippedAloneWithOneLogLine) {
     EXPECT_TRUE(TableMgr::setReadTable(good, "StringTable", header + "Wrd_Ok,확인,é,€,😀,確定\n"));
     ASSERT_NE(good.GetRow("Wrd_Ok"), nullptr);
     EXPECT_EQ(good.GetRow("Wrd_Ok")->m_Ch_S, "😀");
+}
+
+// Each table keys on its own column; a number elsewhere in the line finds
+// nothing, and a later line under the same key is dropped.
+template <typename List>
+void ExpectKeyedOn(const char* what, std::string_view line, std::string_view sameKeyLater,
+                   typename List::KeyView key, typename List::KeyView otherCell) {
+    List list;
+    ASSERT_TRUE(list.SetRow(line)) << what;
+    ASSERT_TRUE(list.SetRow(sameKeyLater)) << what << ": a duplicate is still a row of the table";
+    EXPECT_EQ(list.Count(), 1u) << what;
+    const auto* row = list.GetRow(key);
+    ASSERT_NE(row, nullptr) << what;
+    EXPECT_EQ(row, &*list.m_Data.begin()) << what;
+    EXPECT_EQ(list.GetRow(otherCell), nullptr) << what;
+    const std::unique_ptr<List> copy = list.CopyTable();
+    ASSERT_NE(copy->GetRow(key), nullptr) << what;
+    EXPECT_NE(copy->GetRow(key), row) << what;
+}
+
+TEST(TableListTest, EveryTableKeysOnItsOwnColumn) {
+    ExpectKeyedOn<ItemTableList>("item", "3,40,1,2,50,res,file,icon,6,shadow", "3,41,0,1,0,r,f,i,0,s", 3, 40);
+    ExpectKeyedOn<RewardTableList>("reward", "4,30,1,10,5,str", "4,31,0,12,0,s", 4, 30);
+    ExpectKeyedOn<ItemStringTableList>("item string", "700,1,2,3,4,5", "700,a,b,c,d,e", 700, 1);
+    ExpectKeyedOn<StringTableList>("string", "Wrd_Key,kor,jap,eng,chs,cht", "Wrd_Key,a,b,c,d,e", "Wrd_Key",
+                                   "kor");
+    ExpectKeyedOn<PictureTableList>("picture", "6,60,61,Atlas,pic_name_x,2,Frame", "6,62,63,A,p_n_x,1,F", 6,
+                                    60);
+    ExpectKeyedOn<PieceTableList>("piece", "8,80,2", "8,81,0", 8, 80);
+    ExpectKeyedOn<SoundTableList>("sound", "9,clip,BGM_Main,90", "9,other,BGM_Main,1", 9, 90);
 }
 
 TEST_F(TableTextCases, CopyTableHoldsCopiesOfEveryRowInFileOrder) {
