@@ -78,7 +78,7 @@ void BuildBackdrop(Transform* root) {
     Picture("Island", root, "bg_island_far", {-3.8f, y(21.f), 0.f}, "Background", 2);
     Picture("Cloud", root, "bg_cloud2", {-4.7f, y(27.f), 0.f}, "Background", 2, {0.9f, 0.9f, 1.f});
     Picture("Cloud", root, "bg_cloud3", {5.f, y(20.5f), 0.f}, "Background", 2, {0.8f, 0.8f, 1.f});
-    Picture("Bird", root, "bg_bird1", {-1.6f, y(24.f), 0.f}, "Background", 3, {0.7f, 0.7f, 1.f});
+    Picture("Bird", root, "bg_bird1", {-4.2f, y(25.2f), 0.f}, "Background", 3, {0.7f, 0.7f, 1.f});
     Picture("Sand", root, "bg_beach", {0.f, -5.6f, 0.f}, "Background", 20, {1.3f, 1.f, 1.f});
 }
 
