@@ -228,22 +228,29 @@ MainCloudVomit* BuildCloud(Transform* parent) {
     mid->gameObject()->SetActive(false);
     cloud->sa_vmoit_mid = mid;
 
-    const std::array<Color, 4> colors = {ui::kBlue, ui::kPurple, ui::kRed, ui::kYellow};
-    for (const Color& c : colors) {
+    // Where a spit lands it bursts into little cubelets of its colour, one
+    // burst per colour in the order of the spits (blue, purple, red, yellow).
+    const std::array<const char*, 4> cubelets = {"cubelet2_normal_idle_0", "cubelet4_normal_idle_0",
+                                                 "cubelet1_normal_idle_0", "cubelet3_normal_idle_0"};
+    for (const char* cubelet : cubelets) {
         effects::kit::Burst look;
-        look.sprite = "eff_spark_round";
-        look.count = 10;
-        look.lifeMin = 0.4f;
-        look.lifeMax = 0.7f;
-        look.speedMin = 1.5f;
-        look.speedMax = 3.f;
-        look.sizeMin = 0.25f;
-        look.sizeMax = 0.45f;
-        look.angle = 70.f;
-        look.startColor = c;
-        look.endColor = Color(c.r, c.g, c.b, 0.f);
-        look.gravity = 0.3f;
-        cloud->ptc_vomit.push_back(effects::kit::BurstObject("Splash", r, look, {0.f, -3.3f, 0.f}, 20));
+        look.count = 7;
+        look.lifeMin = 0.6f;
+        look.lifeMax = 0.9f;
+        look.speedMin = 2.5f;
+        look.speedMax = 4.5f;
+        look.sizeMin = 0.35f;
+        look.sizeMax = 0.55f;
+        look.spinMin = -260.f;
+        look.spinMax = 260.f;
+        look.randomRotation = true;
+        look.angle = 60.f;
+        look.gravity = 0.8f;
+        look.endColor = Color(1.f, 1.f, 1.f, 0.f);
+        look.grow = {{0.f, 0.6f}, {0.2f, 1.f}, {1.f, 0.8f}};
+        ParticleSystem* ps = effects::kit::BurstObject("Splash", r, look, {0.f, -3.3f, 0.f}, 20);
+        ps->sprite = ui::Sprite("Atlas_Box", cubelet);
+        cloud->ptc_vomit.push_back(ps);
     }
 
     GameObject* zzzGo = GameObject::Create("Zzz", r);
@@ -257,8 +264,8 @@ MainCloudVomit* BuildCloud(Transform* parent) {
     zzz->startLifetimeMin = zzz->startLifetimeMax = 2.4f;
     zzz->startSpeedMin = 0.35f;
     zzz->startSpeedMax = 0.5f;
-    zzz->startSizeMin = 0.45f;
-    zzz->startSizeMax = 0.6f;
+    zzz->startSizeMin = 0.9f;
+    zzz->startSizeMax = 1.1f;
     zzz->angle = 15.f;
     zzz->colorOverLifetimeEnd = Color(1.f, 1.f, 1.f, 0.f);
     zzz->sizeOverLifetime = effects::kit::Curve({{0.f, 0.6f}, {1.f, 1.2f}});
