@@ -44,6 +44,12 @@ engine::SpriteRenderer* Place(const std::shared_ptr<engine::Sprite>& sprite, con
                               engine::Vector3 scale = engine::Vector3::one(),
                               engine::Transform* parent = nullptr);
 
+// The same for a sprite found by name in the game's sprite registry (the
+// world atlases); the object is made even when the sprite is missing.
+engine::SpriteRenderer* Picture(const char* name, engine::Transform* parent, const std::string& sprite,
+                                engine::Vector3 at, const char* layer, int order,
+                                engine::Vector3 scale = engine::Vector3::one());
+
 }  // namespace world
 
 namespace ui {

@@ -46,10 +46,7 @@ std::shared_ptr<engine::Sprite> Sprite(const std::string& name) {
     return SpriteManager::Instance()->GetSprite(name);
 }
 
-SpriteRenderer* Picture(const char* name, Transform* parent, const std::string& sprite, Vector3 at,
-                        const char* layer, int order, Vector3 scale = Vector3::one()) {
-    return world::Place(Sprite(sprite), name, at, layer, order, scale, parent);
-}
+using world::Picture;
 
 // A sprite that shows the frames "<frames><n>".
 SpriteAnimation* Frames(const char* name, Transform* parent, const std::string& frames, Vector3 at,
