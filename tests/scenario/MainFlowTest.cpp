@@ -80,10 +80,22 @@ protected:
     static bool MainStarted() {
         return InScene("Main") && MainMgr::HasInstance() && MainMgr::Instance()->IsStarted();
     }
-    // From the start scene to the main screen taking input.
+    // From the start scene to the main screen taking input; a first start
+    // that goes to the story leaves it at once, as its end would.
     void StartToMain() {
         ASSERT_TRUE(app->LoadScene("Begin"));
-        ASSERT_TRUE(app->StepUntil(MainStarted, 1200)) << "the main screen never came";
+        ASSERT_TRUE(app->StepUntil([] { return MainStarted() || InScene("Story"); }, 1200))
+            << "the start scene never handed over";
+        if (InScene("Story")) {
+            SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+            ASSERT_TRUE(app->StepUntil(MainStarted, 1200)) << "the main screen never came after the story";
+        }
+    }
+    static void RegisterStoryStandIn() {
+        engine::SceneManager::RegisterScene("Story", [](engine::Scene&) {
+            GLOBAL::eFlowState = ED::FlowState::Story;
+            engine::GameObject::Create("StoryStandIn");
+        });
     }
     // The main scene as a run's end loads it.
     void ArriveFromRun() {
@@ -102,7 +114,9 @@ protected:
     std::unique_ptr<engine::HeadlessApp> app;
 };
 
-TEST_F(MainFlowTest, FirstAndSecondStartBothArriveWithTheTitleAndTheNotice) {
+TEST_F(MainFlowTest, WithoutAStorySceneAFirstStartGoesToTheMainScreenAndSaysWhy) {
+    if (engine::SceneManager::HasScene("Story"))
+        GTEST_SKIP() << "the game has its story scene";
     testsupport::LogCapture log;
     ASSERT_TRUE(app->LoadScene("Begin"));
     // The main scene is never entered before the account has loaded.
@@ -121,27 +135,45 @@ TEST_F(MainFlowTest, FirstAndSecondStartBothArriveWithTheTitleAndTheNotice) {
     EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Main);
     EXPECT_TRUE(ui()->IsEnable());
     EXPECT_FALSE(ui()->m_goBlock->activeSelf());
-
-    // The next start goes from the logo to the main screen, no word of the story.
-    Launch();
-    log.Clear();
-    StartToMain();
-    EXPECT_FALSE(log.Contains("story"));
-    EXPECT_TRUE(UIPopupMgr::Instance()->IsEnable(PopupType::Notice));
 }
 
-TEST_F(MainFlowTest, AFirstStartGoesToTheStorySceneWhenThereIsOne) {
-    engine::SceneManager::RegisterScene("Story",
-                                        [](engine::Scene&) { engine::GameObject::Create("StoryStandIn"); });
+TEST_F(MainFlowTest, AFirstStartGoesToTheStoryAndTheNextOneToTheMainScreen) {
+    RegisterStoryStandIn();
     ASSERT_TRUE(app->LoadScene("Begin"));
     ASSERT_TRUE(app->StepUntil([] { return InScene("Story"); }, 1200));
     EXPECT_TRUE(Account::Instance()->IsFirstConnect()) << "the main scene clears it on its first arrival";
+    // The story's end: the first arrival at the main screen has the title and the notice.
+    SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+    bool bWasTitled = false;
+    ASSERT_TRUE(app->StepUntil(
+        [&] {
+            if (InScene("Main") && MainMgr::HasInstance() && mgr()->m_scrTitleUI)
+                bWasTitled = bWasTitled || mgr()->m_scrTitleUI->IsPlay();
+            return MainStarted();
+        },
+        1200));
+    EXPECT_TRUE(bWasTitled);
+    EXPECT_TRUE(UIPopupMgr::Instance()->IsEnable(PopupType::Notice));
+    EXPECT_FALSE(Account::Instance()->IsFirstConnect());
 
-    // A second start on the same data goes to the main screen.
+    // The next start on the same data goes from the logo straight to the
+    // main screen, again with the title and the notice.
     Launch();
-    engine::SceneManager::RegisterScene("Story",
-                                        [](engine::Scene&) { engine::GameObject::Create("StoryStandIn"); });
-    StartToMain();
+    RegisterStoryStandIn();
+    ASSERT_TRUE(app->LoadScene("Begin"));
+    bool bWasInStory = false;
+    bWasTitled = false;
+    ASSERT_TRUE(app->StepUntil(
+        [&] {
+            bWasInStory = bWasInStory || InScene("Story");
+            if (InScene("Main") && MainMgr::HasInstance() && mgr()->m_scrTitleUI)
+                bWasTitled = bWasTitled || mgr()->m_scrTitleUI->IsPlay();
+            return MainStarted();
+        },
+        1200));
+    EXPECT_FALSE(bWasInStory);
+    EXPECT_TRUE(bWasTitled);
+    EXPECT_TRUE(UIPopupMgr::Instance()->IsEnable(PopupType::Notice));
 }
 
 TEST_F(MainFlowTest, AWholeLoopFromTheMainScreenThroughARunAndBack) {
@@ -366,6 +398,41 @@ TEST_F(MainFlowTest, TheUnitButtonsOutlineSpinsFiveSecondsAfterEachRefresh) {
     EXPECT_FALSE(spin->enabled());
     StepSeconds(0.2f);
     EXPECT_TRUE(spin->enabled());
+}
+
+TEST_F(MainFlowTest, TheStoryButtonFadesOutAndLoadsTheStoryTheGalleryWaitsForItsScreen) {
+    RegisterStoryStandIn();
+    StartToMain();
+    testsupport::LogCapture log;
+    ui()->Event_Gallery();
+    EXPECT_TRUE(log.Contains("no gallery screen yet"));
+    EXPECT_FALSE(GLOBAL::bIsSceneMove);
+    EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Main);
+    EXPECT_FALSE(ui()->m_goBlock->activeSelf());
+
+    ui()->Event_Story();
+    EXPECT_TRUE(GLOBAL::bIsSceneMove);
+    EXPECT_TRUE(ui()->m_goBlock->activeSelf());
+    // The scene is loaded while the fade covers the screen, not before.
+    app->Step(5);
+    EXPECT_TRUE(InScene("Main"));
+    ASSERT_TRUE(app->StepUntil([] { return InScene("Story"); }, 60));
+}
+
+TEST_F(MainFlowTest, NoRunStartsWhileTheCharacterIsStillComingIn) {
+    ASSERT_TRUE(app->LoadScene("Main"));
+    ASSERT_TRUE(app->StepUntil(
+        [] {
+            return MainMgr::HasInstance() && mgr()->m_scrMainController &&
+                   mgr()->m_scrMainController->IsAnim();
+        },
+        600));
+    mgr()->setPlay_InGame();
+    app->Step(120);
+    EXPECT_TRUE(InScene("Main"));
+    EXPECT_NE(mgr()->m_scrMainController->sa_unit->spriteName, "mainjump_normal");
+    ASSERT_TRUE(app->StepUntil(MainStarted, 600));
+    EXPECT_FALSE(GLOBAL::bIsSceneMove);
 }
 
 TEST(UI_MainText, TheCountdownReadsMinutesAndSeconds) {
