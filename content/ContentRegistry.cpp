@@ -7,6 +7,7 @@
 #include "content/main/MainScene.h"
 #include "content/play/InGameDisplay.h"
 #include "content/play/InGameScene.h"
+#include "content/story/StoryScene.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -29,6 +30,7 @@ void RegisterAll() {
     play::RegisterPlayDisplay();
     play::RegisterUnitPrefabs();
     play::RegisterInGameScene();
+    story::RegisterStoryScene();
     main::RegisterMainScene();
     begin::RegisterBeginScene();
 }

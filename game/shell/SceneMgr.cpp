@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "game/play/InGameMgr.h"
 #include "game/screens/Popup_Msg.h"
+#include "game/screens/StoryManager.h"
 #include "game/shell/GLOBAL.h"
 #include "game/shell/MainMgr.h"
 #include "game/shell/UIPopupMgr.h"
@@ -93,9 +94,11 @@ void SceneMgr::processBackKey() {
                 InGameMgr::Instance()->setPause(!GLOBAL::bIsPause);
             break;
         case ED::FlowState::Story:
+            if (StoryManager::HasInstance())
+                StoryManager::Instance()->Skip();
+            break;
         case ED::FlowState::Gallery:
-            engine::Debug::LogWarning("SceneMgr: the back key has no {} screen to go to yet",
-                                      EnumName(GLOBAL::eFlowState));
+            engine::Debug::LogWarning("SceneMgr: the back key has no gallery screen to go back from yet");
             break;
         default:
             break;

@@ -114,29 +114,6 @@ protected:
     std::unique_ptr<engine::HeadlessApp> app;
 };
 
-TEST_F(MainFlowTest, WithoutAStorySceneAFirstStartGoesToTheMainScreenAndSaysWhy) {
-    if (engine::SceneManager::HasScene("Story"))
-        GTEST_SKIP() << "the game has its story scene";
-    testsupport::LogCapture log;
-    ASSERT_TRUE(app->LoadScene("Begin"));
-    // The main scene is never entered before the account has loaded.
-    bool bWasTitled = false;
-    ASSERT_TRUE(app->StepUntil(
-        [&] {
-            if (InScene("Main") && MainMgr::HasInstance() && mgr()->m_scrTitleUI)
-                bWasTitled = bWasTitled || mgr()->m_scrTitleUI->IsPlay();
-            return MainStarted();
-        },
-        1200));
-    EXPECT_TRUE(log.Contains("there is no story scene yet")) << "a first start says why it skips the story";
-    EXPECT_TRUE(bWasTitled);
-    EXPECT_TRUE(UIPopupMgr::Instance()->IsEnable(PopupType::Notice));
-    EXPECT_FALSE(Account::Instance()->IsFirstConnect());
-    EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Main);
-    EXPECT_TRUE(ui()->IsEnable());
-    EXPECT_FALSE(ui()->m_goBlock->activeSelf());
-}
-
 TEST_F(MainFlowTest, AFirstStartGoesToTheStoryAndTheNextOneToTheMainScreen) {
     RegisterStoryStandIn();
     ASSERT_TRUE(app->LoadScene("Begin"));
