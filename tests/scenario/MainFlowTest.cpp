@@ -14,6 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/play/InGameMgr.h"
 #include "game/profile/Account.h"
 #include "game/profile/cItemData.h"
@@ -410,6 +411,20 @@ TEST_F(MainFlowTest, NoRunStartsWhileTheCharacterIsStillComingIn) {
     EXPECT_NE(mgr()->m_scrMainController->sa_unit->spriteName, "mainjump_normal");
     ASSERT_TRUE(app->StepUntil(MainStarted, 600));
     EXPECT_FALSE(GLOBAL::bIsSceneMove);
+}
+
+TEST_F(MainFlowTest, AChangeOfLanguageRedrawsTheMainScreensWords) {
+    StartToMain();
+    UI_Main* screen = ui();
+    engine::Text* best =
+        screen->m_goScoreRoot->transform()->Find("Label")->gameObject()->GetComponent<engine::Text>();
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->text(), "BEST");
+    Account::Instance()->setLanguage(ED::LanguageType::Japanese);
+    SceneMgr::Instance()->setRefreshScreen();
+    EXPECT_EQ(best->text(), "ベスト");
+    EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Main);
+    EXPECT_TRUE(screen->IsEnable());
 }
 
 TEST(UI_MainText, TheCountdownReadsMinutesAndSeconds) {
