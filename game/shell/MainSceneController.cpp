@@ -67,6 +67,10 @@ void MainSceneController::showStanding(bool bIsShow) {
 void MainSceneController::Init(bool /*m_isFall*/) {
     showStanding(false);
     Show(ani_unit_fall.get(), false);
+    // The decorations belong to a unit: they come with it when it is dressed.
+    for (auto& lump : list_lump)
+        if (engine::GameObject* go = lump.get())
+            go->SetActive(false);
 }
 
 void MainSceneController::setPlay(bool m_isFall) {

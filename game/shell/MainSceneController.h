@@ -57,7 +57,7 @@ public:
 
     // Dresses the character as the worn unit.
     void SetUnit();
-    // Hides the standing and the falling character.
+    // Hides the standing and the falling character and the unit's decoration.
     void Init(bool m_isFall = true);
     // SetUnit, then the entrance.
     void setPlay(bool m_isFall = true);
