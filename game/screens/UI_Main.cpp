@@ -31,9 +31,12 @@ bool UI_Main::IsEnable() const {
 }
 
 void UI_Main::Awake() {
-    if (!m_goRoot || !m_goBlock || !m_scrTxt_Score || !m_scrTxt_Gold || !m_goAdsBtn || !m_goAdsTimer ||
-        !m_scrTxt_AdsTimer || !m_scrTxt_GetAdsGold)
-        engine::Debug::LogError("UI_Main: a part of the main screen is not set");
+    const std::string missing = engine::MissingNames(
+        {ENGINE_REF(m_goRoot), ENGINE_REF(m_goAdsBtn), ENGINE_REF(m_scrTxt_GetAdsGold),
+         ENGINE_REF(m_goAdsTimer), ENGINE_REF(m_scrTxt_AdsTimer), ENGINE_REF(m_imgChangeUnit),
+         ENGINE_REF(m_tweenRotUnitOutline), ENGINE_REF(m_goBlock), ENGINE_REF(m_scrTxt_Score),
+         ENGINE_REF(m_goScoreRoot), ENGINE_REF(m_scrTxt_Gold)});
+    ENGINE_CHECK_MSG(missing.empty(), fmt::format("UI_Main: the scene does not set {}", missing));
 }
 
 void UI_Main::playClick() {

@@ -18,8 +18,8 @@ BeginMgr::BeginMgr() {
 }
 
 void BeginMgr::Awake() {
-    if (!m_animFadeIn)
-        engine::Debug::LogError("BeginMgr: the start scene has no logo animation; it cannot hand over");
+    // Without its animation the logo still hands over, at the end of its time.
+    ENGINE_CHECK_MSG(m_animFadeIn, "BeginMgr: the scene does not set m_animFadeIn");
 }
 
 void BeginMgr::Start() {

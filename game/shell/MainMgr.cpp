@@ -1,7 +1,10 @@
 #include "game/shell/MainMgr.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Debug.h"
@@ -36,10 +39,17 @@ MainMgr::MainMgr() = default;
 MainMgr::~MainMgr() = default;
 
 void MainMgr::Awake() {
+    // The scene's wiring is checked here, once; a manager wired wrongly does
+    // not become the scene's manager and starts nothing.
+    const std::string missing = engine::MissingNames(
+        {ENGINE_REF(m_scrSceneMoveEff), ENGINE_REF(m_scrMainController), ENGINE_REF(m_scrTitleUI),
+         ENGINE_REF(m_scrMainUI), ENGINE_REF(m_animFadeInOut)});
+    if (!ENGINE_CHECK_MSG(missing.empty(), fmt::format("MainMgr: the scene does not set {}", missing))) {
+        SetEnabled(false);
+        return;
+    }
     singleton = this;
     GLOBAL::eScreenRatio = GLOBAL::GetScreenRatio();
-    if (!m_scrSceneMoveEff || !m_scrMainController || !m_scrTitleUI || !m_scrMainUI || !m_animFadeInOut)
-        engine::Debug::LogError("MainMgr: the main scene lacks its transition, world, title, screen or fade");
     AnimationEventTrigger::MoveScreenHook().Subscribe(this, &MainMgr::setCheck_MoveScreen);
     AnimationEventTrigger::MoveScreenFinishHook().Subscribe(this, &MainMgr::setFinish_MoveScreen);
 }
@@ -50,6 +60,8 @@ void MainMgr::OnDestroy() {
 }
 
 void MainMgr::Start() {
+    if (!enabled())
+        return;
     StartRoutine(coStart());
 }
 
@@ -83,7 +95,7 @@ engine::Routine MainMgr::coStart() {
         // Back from a run or from the story: the transition uncovers the screen.
         if (m_scrSceneMoveEff)
             m_scrSceneMoveEff->setPlay(SceneMoveEffect::PlayType::Rewind,
-                                       engine::Delegate<void()>::Bind(this, &MainMgr::cbSceneMoveEff_Finish));
+                                       engine::Bind(this, &MainMgr::cbSceneMoveEff_Finish));
         setCheck_AdsGoldTime();
     } else {
         if (m_scrTitleUI)
@@ -258,7 +270,7 @@ void MainMgr::setPlay_InGame() {
         ui->setEnable_AdsTimer(false);
     }
     if (m_scrMainController)
-        m_scrMainController->GamePlay(engine::Delegate<void()>::Bind(this, &MainMgr::cbPlay_SceneMoveEffect));
+        m_scrMainController->GamePlay(engine::Bind(this, &MainMgr::cbPlay_SceneMoveEffect));
     else
         cbPlay_SceneMoveEffect();
 }
@@ -267,7 +279,7 @@ void MainMgr::cbPlay_SceneMoveEffect() {
     setStop_MainSounds();
     if (m_scrSceneMoveEff)
         m_scrSceneMoveEff->setPlay(SceneMoveEffect::PlayType::Play,
-                                   engine::Delegate<void()>::Bind(this, &MainMgr::cbSceneMoveEff_Finish));
+                                   engine::Bind(this, &MainMgr::cbSceneMoveEff_Finish));
     else
         SceneMgr::Instance()->setFlow(m_eNextScene, nullptr);
 }
@@ -290,8 +302,7 @@ void MainMgr::cbSceneMoveEff_Finish() {
 
 void MainMgr::setChangeUnit() {
     if (m_scrMainController)
-        m_scrMainController->setChangeUnit(
-            engine::Delegate<void()>::Bind(this, &MainMgr::cbChangeUnitFinish));
+        m_scrMainController->setChangeUnit(engine::Bind(this, &MainMgr::cbChangeUnitFinish));
     setRefresh(true);
     if (m_scrMainUI)
         m_scrMainUI->setEnable_Block(true);
@@ -316,9 +327,8 @@ void MainMgr::setPlay_Ads_Gold() {
         ui->setUiOff(true, true);
         ui->setEnable_Block(true);
     }
-    GLOBAL::setOpenRewardAds(ED::RewardAdsType::Gold,
-                             engine::Delegate<void()>::Bind(this, &MainMgr::cbAds_Gold_Success),
-                             engine::Delegate<void()>::Bind(this, &MainMgr::cbAds_Gold_Failed));
+    GLOBAL::setOpenRewardAds(ED::RewardAdsType::Gold, engine::Bind(this, &MainMgr::cbAds_Gold_Success),
+                             engine::Bind(this, &MainMgr::cbAds_Gold_Failed));
 }
 
 void MainMgr::cbAds_Gold_Failed() {
@@ -330,9 +340,8 @@ void MainMgr::cbAds_Gold_Failed() {
 
 void MainMgr::cbAds_Gold_Success() {
     if (m_scrMainController)
-        m_scrMainController->GetCoinEff(
-            engine::Delegate<void()>::Bind(this, &MainMgr::cbAds_Gold_Eff_Finish),
-            engine::Delegate<void()>::Bind(this, &MainMgr::cbAds_Gold_Eff_Cloud_Finish));
+        m_scrMainController->GetCoinEff(engine::Bind(this, &MainMgr::cbAds_Gold_Eff_Finish),
+                                        engine::Bind(this, &MainMgr::cbAds_Gold_Eff_Cloud_Finish));
     Account* account = Account::Instance();
     account->setAdsGoldDateSave();
     setCheck_AdsGoldTime();

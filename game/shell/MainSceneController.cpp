@@ -1,5 +1,9 @@
 #include "game/shell/MainSceneController.h"
 
+#include <fmt/format.h>
+
+#include <string>
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Debug.h"
@@ -29,8 +33,11 @@ void Show(engine::Component* c, bool bIsShow) {
 }  // namespace
 
 void MainSceneController::Awake() {
-    if (!ani_unit || !sa_unit || !ani_unit_fall || !sa_unit_fall)
-        engine::Debug::LogError("MainSceneController: the standing or the falling character is not set");
+    const std::string missing =
+        engine::MissingNames({ENGINE_REF(ani_unit_fall), ENGINE_REF(sa_unit_fall), ENGINE_REF(ani_dust),
+                              ENGINE_REF(ani_unit), ENGINE_REF(sa_unit), ENGINE_REF(sa_unit_back),
+                              ENGINE_REF(cloud_main), ENGINE_REF(ani_getCoin), ENGINE_REF(ptc_coinRain)});
+    ENGINE_CHECK_MSG(missing.empty(), fmt::format("MainSceneController: the scene does not set {}", missing));
 }
 
 void MainSceneController::play(engine::Animation* anim, const char* clip) {

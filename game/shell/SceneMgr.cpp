@@ -85,9 +85,10 @@ void SceneMgr::processBackKey() {
         return;
     switch (GLOBAL::eFlowState) {
         case ED::FlowState::Main:
-            if (auto* msg = popups->setShowPopup<Popup_Msg>(PopupType::Msg))
+            if (auto* msg = popups->setShowPopup<Popup_Msg>(PopupType::Msg)) {
                 msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel,
-                             engine::Delegate<void(bool)>::Bind(this, &SceneMgr::cbGameExitResult));
+                             engine::Bind(this, &SceneMgr::cbGameExitResult));
+            }
             break;
         case ED::FlowState::InGame:
             if (InGameMgr::HasInstance())

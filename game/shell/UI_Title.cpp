@@ -4,6 +4,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 
+void UI_Title::Awake() {
+    ENGINE_CHECK_MSG(m_goRoot && m_anim, "UI_Title: the scene does not set m_goRoot and m_anim");
+}
+
 void UI_Title::setPlay() {
     if (m_goRoot)
         m_goRoot->SetActive(true);

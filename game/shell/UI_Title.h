@@ -22,5 +22,6 @@ public:
     bool IsPlay() const { return m_bIsPlay; }
     bool IsEnable() const;
 
+    void Awake() override;
     void Update() override;
 };
