@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/profile/Account.h"
 #include "game/profile/cItemData.h"
+#include "game/screens/Popup_Option.h"
 #include "game/screens/UiText.h"
 #include "game/services/SocialController.h"
 #include "game/shell/GLOBAL.h"
@@ -168,8 +169,8 @@ void UI_Main::Event_Gallery() {
 
 void UI_Main::Event_Option() {
     playClick();
-    if (!UIPopupMgr::Instance()->setShowPopup<UIPopup>(PopupType::Option))
-        engine::Debug::LogWarning("UI_Main: the option popup could not be shown");
+    if (auto* popup = UIPopupMgr::Instance()->setShowPopup<Popup_Option>(PopupType::Option))
+        popup->setPlay();
 }
 
 void UI_Main::Event_Leaderboard() {

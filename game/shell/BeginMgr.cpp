@@ -7,6 +7,7 @@
 #include "engine/device/Device.h"
 #include "game/profile/Account.h"
 #include "game/profile/FileMgr.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/shell/GLOBAL.h"
 #include "game/shell/SceneMgr.h"
 #include "game/tables/TableMgr.h"
@@ -33,6 +34,7 @@ engine::Routine BeginMgr::coStart() {
         FileMgr::setDataDeleteAll();
     if (engine::Animation* anim = m_animFadeIn.get())
         anim->Play(kLogoClip);
+    AnalyticsManager::Instance()->SignIn();
 
     co_await TableMgr::Instance()->coSetUp();
     GLOBAL::loadAtlas();

@@ -15,6 +15,7 @@
 #include "game/profile/Account.h"
 #include "game/profile/FileMgr.h"
 #include "game/screens/Popup_Msg.h"
+#include "game/screens/Popup_Notice.h"
 #include "game/screens/UI_Main.h"
 #include "game/services/SocialController.h"
 #include "game/shell/GLOBAL.h"
@@ -136,7 +137,9 @@ engine::Routine MainMgr::coStart() {
     co_await engine::Seconds(kOpeningWaitSeconds);
 
     if (bIsNotice && !Account::Instance()->IsNoticeDisable()) {
-        if (!UIPopupMgr::Instance()->setShowPopup<UIPopup>(PopupType::Notice))
+        if (auto* notice = UIPopupMgr::Instance()->setShowPopup<Popup_Notice>(PopupType::Notice))
+            notice->setPlay();
+        else
             engine::Debug::LogWarning("MainMgr: the notice could not be shown");
     }
 

@@ -223,6 +223,8 @@ TEST_F(MainFlowTest, SixRunsWithoutTheRequestShownAskForNothing) {
 
 TEST_F(MainFlowTest, GoldVideosPayMoreEachTimeAndWaitHalfAnHourBetween) {
     StartToMain();
+    // The notice of the first arrival covers the screen until it is closed.
+    UIPopupMgr::Instance()->ClosePopup(PopupType::Notice);
     Account* account = Account::Instance();
     auto now = Account::SystemNow();
     account->setClock([&now] { return now; });
@@ -339,6 +341,8 @@ TEST_F(MainFlowTest, TheBackKeyAsksBeforeQuittingAndWaitsDuringAMove) {
 
 TEST_F(MainFlowTest, TheUnitSwitchChangesTheCharacterAndTheButton) {
     StartToMain();
+    // The notice of the first arrival covers the screen until it is closed.
+    UIPopupMgr::Instance()->ClosePopup(PopupType::Notice);
     Account* account = Account::Instance();
     ASSERT_NE(account->getItem(ED::ItemType::Unit, ED::ItemGrade::Special), nullptr)
         << "the special unit comes with the first start";
