@@ -50,7 +50,8 @@ void PlayFX(ED::SoundType type, float volume = 1.f, bool loop = false) {
 }  // namespace
 
 void InGameMgr::setPlay_Jump() {
-    if (!InPlay() || m_bIsJumpPlay)
+    // During the count after a pause the cover is gone but the run still holds.
+    if (!InPlay() || m_bIsJumpPlay || IsHeld())
         return;
     if (m_bIsJump2Play) {
         StopRoutine(m_coJumpFinish);
@@ -350,7 +351,7 @@ engine::Routine InGameMgr::coMarkerFall(int nKind, int nValue) {
         engine::Transform* t = mover.get();
         if (!t)
             co_return;
-        if (GLOBAL::bIsPause)
+        if (IsHeld())
             continue;
         engine::Vector3 p = t->localPosition();
         p.y = p.y + (-d - p.y) * std::clamp(engine::Time::deltaTime() * speed, 0.f, 1.f);
