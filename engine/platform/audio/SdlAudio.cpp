@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixLimiter.h"
 
 namespace engine {
@@ -111,6 +112,10 @@ private:
 
 std::unique_ptr<AudioBackend> CreateSdlAudio(bool headless) {
     return std::make_unique<SdlAudio>(headless);
+}
+
+void RegisterSdlAudio(bool headless) {
+    AudioSystem::SetBackendFactory([headless] { return CreateSdlAudio(headless); });
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/WindowPlacement.h"
 #include "engine/input/Input.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
@@ -81,7 +82,7 @@ struct SdlApp::Impl {
     bool frameFitted = false;
     std::map<SDL_FingerID, int> fingers;
 
-    explicit Impl(Config c) : config(std::move(c)), device(config.dataDir) {}
+    explicit Impl(Config c) : config(std::move(c)), device(config.identity, config.dataDir) {}
 
     void UpdateLayout() {
         int ww = 0, wh = 0;
@@ -271,6 +272,7 @@ struct SdlApp::Impl {
 
 std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::string& error) {
     failure = Failure::None;
+    SdlPlatform::Register();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     // An ES context through EGL, the same path as the headless target.
@@ -323,7 +325,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::str
                                 ? WindowPlacement::Centred(primary, config.width, config.height)
                             : saved ? WindowPlacement::OnScreen(*saved, displays)
                                     : WindowPlacement::First(primary);
-    m.window = SDL_CreateWindow("Skyhop", place.x, place.y, place.width, place.height,
+    m.window = SDL_CreateWindow(config.identity.name.c_str(), place.x, place.y, place.width, place.height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m.window) {
         failure = Failure::NoDisplay;
@@ -351,7 +353,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::str
     RenderPipeline::Reset();
     Device::Set(&m.device);
     m.UpdateLayout();
-    Runtime::Start({config.dataDir, config.assetsDir, config.seed, config.logToFile});
+    Runtime::Start({config.dataDir, config.assetsDir, config.seed, config.logToFile, config.identity});
     m.started = true;
     if (!GraphicsDevice::Initialize()) {
         failure = Failure::NoGraphics;

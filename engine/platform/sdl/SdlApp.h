@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
 // The desktop target: an SDL2 window, portrait, with an OpenGL ES 3.0
@@ -25,6 +27,8 @@ public:
         int width = 0;
         int height = 0;
         bool logToFile = true;
+        // The app's name (the window's title), data folder, log and version.
+        AppIdentity identity;
     };
 
     enum class Failure { None, NoDisplay, NoGraphics };
