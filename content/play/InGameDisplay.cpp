@@ -86,6 +86,16 @@ std::shared_ptr<AnimationClip> RewardClip(float y) {
         .clip;
 }
 
+// One number of the count after a pause: it pops in big and settles, then
+// fades just before the next one (half a second each).
+std::shared_ptr<AnimationClip> ResumeCountClip() {
+    return ClipBuilder("ingame_resume_count", 0.5f)
+        .Track("", "CanvasGroup.alpha", {{0.f, 0.f}, {0.06f, 1.f}, {0.38f, 1.f}, {0.5f, 0.f}})
+        .Track("", "localScale.x", {{0.f, 1.7f}, {0.16f, 0.94f, KI::EaseOut}, {0.24f, 1.f}})
+        .Track("", "localScale.y", {{0.f, 1.7f}, {0.16f, 0.94f, KI::EaseOut}, {0.24f, 1.f}})
+        .clip;
+}
+
 void BuildGold(Transform* root, UI_InGame* ui) {
     Image* plate = ui::Picture("Gold", root, InGame("ingame_plate"), {200.f, -100.f}, {330.f, 112.f});
     plate->rectTransform()->SetAnchors({0.f, 1.f}, {0.f, 1.f});
@@ -165,6 +175,16 @@ void BuildPause(Transform* root, UI_InGame* ui) {
     Bind(cover->gameObject(), ui, &UI_InGame::Event_Pause_Release);
     Image* play = ui::Picture("Play", cover->transform(), InGame("ingame_btn_release"), {0.f, 60.f});
     play->SetRaycastTarget(false);
+
+    // The count back into play, in the score's lettering, in the middle of
+    // the screen: each number pops in large and settles.
+    RectTransform* count = ui::Rect("ResumeCount", root, {600.f, 420.f}, {0.f, 120.f});
+    count->gameObject()->AddComponent<CanvasGroup>();
+    Text* digit = ShadedLabel("Digit", count->transform(), {600.f, 420.f}, {}, 330, Color::white(), 16.f);
+    auto* digitTxt = digit->gameObject()->AddComponent<UiText>();
+    ui->m_scrTxt_ResumeCount = digitTxt;
+    ui->m_aniResumeCount = Animate(count->gameObject(), ResumeCountClip());
+    count->gameObject()->SetActive(false);
     ui->m_goBtnPauseRelease = cover->gameObject();
 }
 

@@ -127,9 +127,14 @@ TEST_F(RunFlowTest, TheBackKeyPauseFreezesBoxesCharacterAndSpawning) {
     EXPECT_EQ(mgr->m_listBoxItem.size(), 1u);
     EXPECT_TRUE(InState(ED::InGameState::Play));
 
+    // Released, the count back into play runs first; then play goes on.
     app->PressBack();
     app->Step(3);
     EXPECT_FALSE(GLOBAL::bIsPause);
+    EXPECT_TRUE(mgr->IsResumeCounting());
+    EXPECT_FLOAT_EQ(box->transform()->position().x, boxX);
+    ASSERT_TRUE(app->StepUntil([this] { return !mgr->IsResumeCounting(); }, 120));
+    app->Step(3);
     EXPECT_NE(box->transform()->position().x, boxX);
     EXPECT_NE(mgr->m_scrUnit->transform()->localPosition().y, unitY);
     EXPECT_TRUE(mgr->m_bIsJumpPlay) << "play went on from where it stopped";
