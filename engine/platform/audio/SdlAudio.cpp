@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/platform/audio/OggStream.h"
-
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixLimiter.h"
+#include "engine/platform/audio/OggStream.h"
 
 namespace engine {
 
@@ -93,6 +93,7 @@ public:
         Mix_HaltChannel(-1);
         if (m_silentChunk)
             Mix_FreeChunk(m_silentChunk);
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -114,14 +115,21 @@ public:
         }
         m_open = true;
         m_channels = Mix_AllocateChannels(0);
+        // A perfect chain over the music is several loud sounds at once: the
+        // channels are mixed with headroom and the limiter makes up the level.
+        Mix_MasterVolume(static_cast<int>(std::lround(MixLimiter::kChannelHeadroom * MIX_MAX_VOLUME)));
         int frequency = 0, channels = 0;
-        Mix_QuerySpec(&frequency, &m_format, &channels);
+        const bool known = Mix_QuerySpec(&frequency, &m_format, &channels) != 0;
         m_frequency = frequency;
         m_outputChannels = channels;
         // A quarter of a second of silence, looped under every stream.
         m_silence.assign(static_cast<size_t>(frequency / 4) * channels * (SDL_AUDIO_BITSIZE(m_format) / 8),
                          m_format == AUDIO_U8 ? 0x80 : 0);
         m_silentChunk = Mix_QuickLoad_RAW(m_silence.data(), static_cast<Uint32>(m_silence.size()));
+        if (known && m_format == AUDIO_S16SYS) {
+            m_limiter = std::make_unique<MixLimiter>(frequency, channels);
+            Mix_SetPostMix(&SdlAudio::Limit, m_limiter.get());
+        }
         return true;
     }
 
@@ -190,6 +198,13 @@ private:
             Mix_HaltChannel(channel);
     }
 
+    // On the mixer's thread, once the channels are summed.
+    static void SDLCALL Limit(void* limiter, Uint8* stream, int bytes) {
+        static_cast<MixLimiter*>(limiter)->Process(reinterpret_cast<int16_t*>(stream),
+                                                   static_cast<size_t>(bytes) / sizeof(int16_t));
+    }
+
+    std::unique_ptr<MixLimiter> m_limiter;
     bool m_headless;
     Uint16 m_format = AUDIO_S16SYS;
     int m_frequency = kFrequency;
