@@ -3,6 +3,7 @@
 #include "content/RenderDemo.h"
 #include "content/ToolkitContent.h"
 #include "content/effects/EffectPrefabs.h"
+#include "content/gallery/GalleryContent.h"
 #include "content/play/InGameDisplay.h"
 #include "content/play/InGameScene.h"
 #include "engine/core/SceneManager.h"
@@ -27,6 +28,9 @@ void RegisterAll() {
     play::RegisterPlayDisplay();
     play::RegisterUnitPrefabs();
     play::RegisterInGameScene();
+    gallery::RegisterGalleryScreen();
+    gallery::RegisterPiecePopups();
+    gallery::RegisterGalleryDemo();
 }
 
 std::string StartSceneName() {
