@@ -6,6 +6,7 @@
 #include "content/gallery/GalleryContent.h"
 #include "content/play/InGameDisplay.h"
 #include "content/play/InGameScene.h"
+#include "content/story/StoryScene.h"
 #include "engine/core/SceneManager.h"
 
 namespace content {
@@ -31,6 +32,7 @@ void RegisterAll() {
     gallery::RegisterGalleryScreen();
     gallery::RegisterPiecePopups();
     gallery::RegisterGalleryDemo();
+    story::RegisterStoryScene();
 }
 
 std::string StartSceneName() {

@@ -8,6 +8,7 @@
 #include "game/play/InGameMgr.h"
 #include "game/screens/Popup_Msg.h"
 #include "game/screens/UI_Gallery.h"
+#include "game/screens/StoryManager.h"
 #include "game/shell/GLOBAL.h"
 #include "game/shell/UIPopupMgr.h"
 
@@ -78,6 +79,10 @@ void SceneMgr::processBackKey() {
         case ED::FlowState::Gallery:
             if (UI_Gallery::HasInstance())
                 UI_Gallery::Instance()->Event_BackKey();
+            break;
+        case ED::FlowState::Story:
+            if (StoryManager::HasInstance())
+                StoryManager::Instance()->Skip();
             break;
         default:
             break;

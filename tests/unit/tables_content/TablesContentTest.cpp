@@ -252,11 +252,14 @@ INSTANTIATE_TEST_SUITE_P(Tables, TableFile, testing::ValuesIn(layouts()),
 TEST(LocalisedText, EveryTextTheGameAsksForIsThereInAllFiveLanguages) {
     Tables t;
     // The keys the screens and popups ask for by name.
-    const std::vector<std::string> asked = {
+    std::vector<std::string> asked = {
         "Sys_Game_Exit",      "Sys_Rate_Us",    "Wrd_Ok",         "Wrd_Cancel",
         "Wrd_Close",          "Later",          "Comment",        "Msg_OneDayDisable",
         "Wrd_Continue",       "Msg_Puzzle_Add", "Msg_Use_Puzzle", "Msg_Download_Success",
         "Msg_Download_Failed"};
+    // The story's sixteen captions.
+    for (int i = 0; i < 16; ++i)
+        asked.push_back((i < 10 ? "Story_Text_0" : "Story_Text_") + std::to_string(i));
     std::set<std::string> keys;
     for (const Row& row : t.strings.rows) {
         keys.insert(row.cells.at(0));
@@ -278,14 +281,17 @@ TEST(LocalisedText, EveryTextTheGameAsksForIsThereInAllFiveLanguages) {
                     ADD_FAILURE() << "empty text";
                     continue;
                 }
-                EXPECT_FALSE(text.front() == ' ' || text.back() == ' ') << "\"" << text << "\"";
+                // The story's appended captions begin with what joins them to the
+                // caption before: a space or a line break.
+                const bool joins = row.cells[0].starts_with("Story_Text_");
+                EXPECT_FALSE((!joins && text.front() == ' ') || text.back() == ' ') << "\"" << text << "\"";
                 if (table == &t.itemString) {
                     // Picture titles and captions are shown as they stand.
                     EXPECT_EQ(text.find("$$"), std::string::npos) << "\"$$\" would show as it is";
                     continue;
                 }
                 EXPECT_EQ(text.find("$$$"), std::string::npos) << "\"$$$\" breaks the line before a '$'";
-                EXPECT_FALSE(text.starts_with("$$") || text.ends_with("$$"))
+                EXPECT_FALSE((!joins && text.starts_with("$$")) || text.ends_with("$$"))
                     << "a line break at the edge leaves an empty line";
             }
         }
