@@ -76,6 +76,9 @@ engine::Vector2 UI_Gallery::pointerUi() {
 }
 
 void UI_Gallery::setUp() {
+    // The screen starts hidden, where a search of the scene does not find it:
+    // whoever sets it up makes it the instance the back key and the flow reach.
+    singleton = this;
     setCreateItem();
 }
 
