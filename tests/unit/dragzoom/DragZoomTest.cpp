@@ -125,10 +125,12 @@ TEST_F(DragZoomTest, ADragKeepsTheSidesCoveredAndIgnoresAPixelOfJitter) {
     // drag to the right would open a gap left of the left line.
     zoom->m_fDragSpeed = 1.f;
     Drag({300.f, 960.f}, {700.f, 0.f});
-    EXPECT_FLOAT_EQ(T()->localPosition().x + picture->rect().xMin() * 2.f, -540.f) << "the left edge sits on the line";
+    EXPECT_FLOAT_EQ(T()->localPosition().x + picture->rect().xMin() * 2.f, -540.f)
+        << "the left edge sits on the line";
     zoom->m_fDragSpeed = 2.f;
     Drag({1050.f, 960.f}, {-1000.f, 0.f});
-    EXPECT_FLOAT_EQ(T()->localPosition().x + picture->rect().xMax() * 2.f, 540.f) << "the right edge sits on the line";
+    EXPECT_FLOAT_EQ(T()->localPosition().x + picture->rect().xMax() * 2.f, 540.f)
+        << "the right edge sits on the line";
     const Vector3 held = T()->localPosition();
     Drag({500.f, 900.f}, {1.f, 0.f});
     EXPECT_EQ(T()->localPosition(), held) << "a pixel is jitter";
