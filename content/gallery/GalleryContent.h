@@ -27,6 +27,8 @@ inline constexpr std::array<FrameShape, 3> kFrames = {{
     {"Frame_9", "9", 3, 3, 600.f, 600.f},
     {"Frame_12", "12", 3, 4, 555.f, 740.f},
 }};
+// Where the current card stands: this far above the screen's middle.
+inline constexpr float kCarouselY = 60.f;
 // The mount shows this far around the picture.
 inline constexpr float kMountBorder = 24.f;
 

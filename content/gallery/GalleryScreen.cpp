@@ -175,7 +175,7 @@ void BuildEffects(Transform* root, UI_Gallery* gallery) {
     gallery->obj_pieceEffect = effect->gameObject();
 
     // The reveal, above the dim, at the current card's place.
-    RectTransform* clip = ui::Rect("PieceEffectMask", root, {600.f, 600.f}, {0.f, 120.f});
+    RectTransform* clip = ui::Rect("PieceEffectMask", root, {600.f, 600.f}, {0.f, kCarouselY});
     gallery->rt_pieceEffectMask = clip;
     Image* glow = ui::Picture("Eff_Piece", clip->transform(), nullptr, {}, {100.f, 100.f});
     glow->SetRaycastTarget(false);
@@ -189,7 +189,7 @@ void BuildEffects(Transform* root, UI_Gallery* gallery) {
 
     RectTransform* unlock = ui::Stretch("UnlockEffect", root);
     ParticleSystem* sparks = UiBurst("Ptc_Sparks", unlock->transform(), "gal_spark", 46);
-    sparks->transform()->SetLocalPosition({0.f, 120.f, 0.f});
+    sparks->transform()->SetLocalPosition({0.f, kCarouselY, 0.f});
     sparks->radius = 120.f;
     sparks->startSpeedMin = 500.f;
     sparks->startSpeedMax = 1300.f;
@@ -202,7 +202,7 @@ void BuildEffects(Transform* root, UI_Gallery* gallery) {
     sparks->colorOverLifetimeStart = Color::white();
     sparks->colorOverLifetimeEnd = Color(1.f, 0.95f, 0.6f, 0.f);
     ParticleSystem* flash = UiBurst("Ptc_White", unlock->transform(), "gal_dot", 1);
-    flash->transform()->SetLocalPosition({0.f, 120.f, 0.f});
+    flash->transform()->SetLocalPosition({0.f, kCarouselY, 0.f});
     flash->shape = ParticleShape::Point;
     flash->startSpeedMin = flash->startSpeedMax = 0.f;
     flash->startSizeMin = flash->startSizeMax = 3.f;
@@ -230,7 +230,7 @@ GameObject* BuildGallery() {
     backdrop->SetRaycastTarget(false);
 
     // The carousel: its area takes the presses, the container slides.
-    RectTransform* area = ui::Rect("Carousel", r, {1080.f, 1000.f}, {0.f, 120.f});
+    RectTransform* area = ui::Rect("Carousel", r, {1080.f, 1000.f}, {0.f, kCarouselY});
     auto* areaImg = area->gameObject()->AddComponent<Image>();
     areaImg->SetColor(Color(1.f, 1.f, 1.f, 0.f));
     area->gameObject()->AddComponent<GalleryTouch>()->m_scrGallery = gallery;
@@ -250,10 +250,10 @@ GameObject* BuildGallery() {
     // The lower group: the page, the name and the caption of the current picture.
     RectTransform* bottom = ui::Stretch("BottomRoot", r);
     gallery->m_goBottomRoot = bottom->gameObject();
-    Image* pagePlate = ui::Picture("Page", bottom->transform(), G("gal_plate"), {0.f, -470.f}, {220.f, 84.f});
+    Image* pagePlate = ui::Picture("Page", bottom->transform(), G("gal_plate"), {0.f, -420.f}, {220.f, 84.f});
     gallery->m_txtPage =
         ui::Label("Text", pagePlate->transform(), {200.f, 70.f}, {0.f, 3.f}, 44, Color::white());
-    Image* info = ui::Picture("Info", bottom->transform(), G("gal_info"), {0.f, -700.f}, {940.f, 330.f});
+    Image* info = ui::Picture("Info", bottom->transform(), G("gal_info"), {0.f, -660.f}, {940.f, 330.f});
     info->SetRaycastTarget(false);
     Image* ribbon = ui::Picture("Ribbon", info->transform(), G("gal_ribbon"), {0.f, 150.f}, {700.f, 150.f});
     ribbon->SetRaycastTarget(false);

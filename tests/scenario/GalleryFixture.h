@@ -29,8 +29,8 @@
 class GalleryTest : public ::testing::Test {
 protected:
     // Pixels (origin bottom-left) of the current card's middle: the carousel
-    // sits 120 units above the screen's centre.
-    static constexpr engine::Vector2 kCardCentre{540.f, 1080.f};
+    // sits 60 units above the screen's centre.
+    static constexpr engine::Vector2 kCardCentre{540.f, 1020.f};
 
     void SetUp() override {
         const char* assets = testsupport::BuiltAssets();
