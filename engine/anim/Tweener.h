@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ public:
     // Maps the linear factor 0..1 to the value factor.
     AnimationCurve curve = AnimationCurve::Linear(0.f, 0.f, 1.f, 1.f);
     bool ignoreTimeScale = false;
-    std::function<void()> onFinished;
+    Delegate<void()> onFinished;
 
     void PlayForward() { Play(true); }
     void PlayReverse() { Play(false); }

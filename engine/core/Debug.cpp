@@ -1,6 +1,7 @@
 #include "engine/core/Debug.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -98,6 +99,41 @@ void Debug::RemoveListener(int id) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.listeners.erase(id);
+}
+
+bool Debug::ChecksAreFatal() {
+#ifdef SKYHOP_FATAL_CHECKS
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool Debug::CheckFailed(const char* expression, std::string_view message, const char* file, int line,
+                        bool& reported) {
+    const bool fatal = ChecksAreFatal();
+    if (!reported || fatal) {
+        reported = true;
+        if (message.empty())
+            LogError("check failed: {} at {}:{}", expression, file, line);
+        else
+            LogError("check failed: {} at {}:{}: {}", expression, file, line, message);
+    }
+    if (fatal)
+        std::abort();
+    return false;
+}
+
+std::string MissingNames(std::initializer_list<std::pair<const char*, bool>> refs) {
+    std::string names;
+    for (const auto& [name, set] : refs) {
+        if (set)
+            continue;
+        if (!names.empty())
+            names += ", ";
+        names += name;
+    }
+    return names;
 }
 
 }  // namespace engine

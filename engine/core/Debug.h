@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -43,6 +45,36 @@ public:
     static void RemoveListener(int id);
 
     static void Write(LogLevel level, std::string_view message);
+
+    // The failure of ENGINE_CHECK; `reported` is the call site's own flag.
+    // Returns false when the caller is to go on (release builds).
+    static bool CheckFailed(const char* expression, std::string_view message, const char* file, int line,
+                            bool& reported);
+    // True where a failed check stops the program (Debug builds and every build with the tests).
+    static bool ChecksAreFatal();
 };
 
+// The names of the required references that are not set, comma-separated;
+// empty when every one is. Pairs are made with ENGINE_REF.
+std::string MissingNames(std::initializer_list<std::pair<const char*, bool>> refs);
+
 }  // namespace engine
+
+// A scene-wiring or programming error caught where it happens. ENGINE_CHECK(expr)
+// is true when expr holds. When it does not, the failure names the expression,
+// the file and the line (and the message of ENGINE_CHECK_MSG); then a checked
+// build (Debug, or any build with the tests: SKYHOP_FATAL_CHECKS) aborts, and a
+// release build logs it once per call site and yields false, so the caller
+// returns:
+//     if (!ENGINE_CHECK(m_scrUI)) return;
+// Not for bad input from outside (a file, a save, the network): that is logged
+// and handled, never checked.
+#define ENGINE_CHECK_MSG(expr, message)                                                    \
+    (static_cast<bool>(expr) || [](std::string_view engineCheckMessage) {                  \
+        static bool engineCheckReported = false;                                           \
+        return ::engine::Debug::CheckFailed(#expr, engineCheckMessage, __FILE__, __LINE__, \
+                                            engineCheckReported);                          \
+    }(message))
+#define ENGINE_CHECK(expr) ENGINE_CHECK_MSG(expr, std::string_view())
+// One entry of MissingNames: the reference's name and whether it is set.
+#define ENGINE_REF(ref) std::pair<const char*, bool>(#ref, static_cast<bool>(ref))

@@ -1,23 +1,43 @@
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 
 template <typename Signature>
 class Delegate;
 
-// A callable with an identity. Delegates bound to the same (object, member
-// function) pair compare equal, so a fresh delegate for the same pair can
-// unsubscribe an earlier one. A delegate made from a lambda equals only its copies.
+// A callable with an identity, and the one form a callback takes: a field that
+// holds "call me back" and an event's subscriber are both delegates.
+//
+// Bound to an engine object (anything derived from Object), a delegate watches
+// the object the way a Ref does: once the object has died the delegate does
+// nothing when called (a delegate with a result gives a default one) and
+// Expired() says so. Callers never guard the target by hand. Bound to a plain
+// C++ object, the delegate keeps a raw pointer and the owner must outlive it or
+// unsubscribe, as before.
+//
+// Delegates bound to the same (object, member function) pair compare equal, so a
+// fresh delegate for the same pair can unsubscribe an earlier one. A delegate
+// made from a lambda equals only its copies. A lambda, a plain function or null
+// converts to a delegate where one is taken, so callers may still hand a lambda.
 template <typename R, typename... Args>
 class Delegate<R(Args...)> {
 public:
     Delegate() = default;
+    Delegate(std::nullptr_t) {}
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
+                                                      !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+                                                      std::is_invocable_r_v<R, F&, Args...>>>
+    Delegate(F&& callable) : Delegate(Make(std::forward<F>(callable))) {}
 
     template <typename T, typename M>
     static Delegate Bind(T* object, M T::*method) {
@@ -25,10 +45,31 @@ public:
         d.m_fn = [object, method](Args... args) -> R {
             return (object->*method)(std::forward<Args>(args)...);
         };
+        if constexpr (std::is_base_of_v<Object, T>) {
+            d.m_watched = true;
+            if (object)
+                d.m_life = static_cast<const Object*>(object)->slot();
+        }
         d.m_target = object;
         d.m_methodType = &typeid(method);
         static_assert(sizeof(method) <= sizeof(d.m_method));
         std::memcpy(d.m_method, &method, sizeof(method));
+        return d;
+    }
+
+    // A callable tied to an engine object's life: called with the object
+    // first, `fn(T&, Args...)`, and not at all once the object has died.
+    // Equal only to its copies, as any lambda.
+    template <typename T, typename F,
+              typename = std::enable_if_t<std::is_base_of_v<Object, T> &&
+                                          !std::is_member_pointer_v<std::decay_t<F>>>>
+    static Delegate Bind(T* object, F&& fn) {
+        Delegate d = Make([object, fn = std::forward<F>(fn)](Args... args) -> R {
+            return fn(*object, std::forward<Args>(args)...);
+        });
+        d.m_watched = true;
+        if (object)
+            d.m_life = static_cast<const Object*>(object)->slot();
         return d;
     }
 
@@ -42,14 +83,27 @@ public:
 
     template <typename F>
     static Delegate From(F&& callable) {
-        Delegate d;
-        d.m_fn = std::forward<F>(callable);
-        d.m_token = std::make_shared<char>(0);
-        return d;
+        return Make(std::forward<F>(callable));
+    }
+
+    Delegate& operator=(std::nullptr_t) {
+        *this = Delegate();
+        return *this;
     }
 
     explicit operator bool() const { return static_cast<bool>(m_fn); }
-    R operator()(Args... args) const { return m_fn(std::forward<Args>(args)...); }
+    // Bound to an engine object that has died.
+    bool Expired() const { return m_watched && !(m_life && m_life->object); }
+
+    R operator()(Args... args) const {
+        if (Expired()) {
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R{};
+        }
+        return m_fn(std::forward<Args>(args)...);
+    }
 
     friend bool operator==(const Delegate& a, const Delegate& b) {
         if (a.m_token || b.m_token)
@@ -60,37 +114,163 @@ public:
             return false;
         return std::memcmp(a.m_method, b.m_method, sizeof(a.m_method)) == 0;
     }
+    friend bool operator==(const Delegate& a, std::nullptr_t) { return !a.m_fn; }
 
     const void* target() const { return m_target; }
 
 private:
+    template <typename F>
+    static Delegate Make(F&& callable) {
+        if constexpr (std::is_convertible_v<F, R (*)(Args...)> && !std::is_class_v<std::decay_t<F>>) {
+            return From(static_cast<R (*)(Args...)>(callable));
+        } else {
+            Delegate d;
+            d.m_fn = std::forward<F>(callable);
+            if (d.m_fn)
+                d.m_token = std::make_shared<char>(0);
+            return d;
+        }
+    }
+
     std::function<R(Args...)> m_fn;
     const void* m_target = nullptr;
     const std::type_info* m_methodType = nullptr;
     alignas(void*) unsigned char m_method[2 * sizeof(void*)] = {};
     std::shared_ptr<char> m_token;
+    // The bound engine object's slot; empty once the object is gone.
+    std::shared_ptr<detail::ObjectSlot> m_life;
+    bool m_watched = false;
+};
+
+// A delegate for (object, member function), its signature read off the member:
+// `engine::Bind(this, &Self::cbFinish)`.
+template <typename T, typename R, typename... Args>
+Delegate<R(Args...)> Bind(T* object, R (T::*method)(Args...)) {
+    return Delegate<R(Args...)>::Bind(object, method);
+}
+
+namespace detail {
+// What an event and its connections share: the event may go first.
+template <typename Handler>
+struct EventState {
+    struct Entry {
+        Handler handler;
+        uint64_t id = 0;
+        bool once = false;
+    };
+    std::vector<Entry> entries;
+    uint64_t nextId = 1;
+
+    void Erase(uint64_t id) {
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (it->id == id) {
+                entries.erase(it);
+                return;
+            }
+        }
+    }
+    void DropExpired() {
+        std::erase_if(entries, [](const Entry& e) { return e.handler.Expired(); });
+    }
+};
+}  // namespace detail
+
+// One subscription that ends when the connection goes, is reset or is replaced:
+// "one subscription per run" is a field assigned anew each run. A copy of a
+// connection is empty (a cloned component is not subscribed on its own account).
+class Connection {
+public:
+    Connection() = default;
+    Connection(const Connection&) {}
+    Connection& operator=(const Connection&) {
+        Disconnect();
+        return *this;
+    }
+    Connection(Connection&& other) noexcept : m_disconnect(std::move(other.m_disconnect)) {
+        other.m_disconnect = nullptr;
+    }
+    Connection& operator=(Connection&& other) noexcept {
+        if (this != &other) {
+            Disconnect();
+            m_disconnect = std::move(other.m_disconnect);
+            other.m_disconnect = nullptr;
+        }
+        return *this;
+    }
+    ~Connection() { Disconnect(); }
+
+    void Disconnect() {
+        if (m_disconnect) {
+            auto fn = std::move(m_disconnect);
+            m_disconnect = nullptr;
+            fn();
+        }
+    }
+    bool Connected() const { return static_cast<bool>(m_disconnect); }
+
+private:
+    template <typename...>
+    friend class Event;
+    explicit Connection(std::function<void()> disconnect) : m_disconnect(std::move(disconnect)) {}
+    std::function<void()> m_disconnect;
 };
 
 // A multicast event: handlers run in subscription order; the same handler may
 // stand twice. Unsubscribe removes the last equal entry. Raising iterates over a
-// copy, so a handler may unsubscribe itself or others while it runs.
+// copy, so a handler may unsubscribe itself or others while it runs. A handler
+// whose engine object has died is skipped, even when it died earlier in the same
+// raise, and dropped. A one-shot handler leaves before it runs.
 template <typename... Args>
 class Event {
 public:
     using Handler = Delegate<void(Args...)>;
 
-    void Subscribe(Handler handler) { m_handlers.push_back(std::move(handler)); }
+    Event() = default;
+    // A copy holds the same handlers on its own list.
+    Event(const Event& other) : m_state(std::make_shared<State>(*other.m_state)) {}
+    Event& operator=(const Event& other) {
+        if (this != &other)
+            m_state = std::make_shared<State>(*other.m_state);
+        return *this;
+    }
+
+    void Subscribe(Handler handler) { Add(std::move(handler), false); }
 
     template <typename T, typename M>
     void Subscribe(T* object, M T::*method) {
         Subscribe(Handler::Bind(object, method));
     }
 
+    // Heard on the next raise only.
+    void SubscribeOnce(Handler handler) { Add(std::move(handler), true); }
+
+    template <typename T, typename M>
+    void SubscribeOnce(T* object, M T::*method) {
+        SubscribeOnce(Handler::Bind(object, method));
+    }
+
+    // Subscribed for as long as the returned connection lasts.
+    [[nodiscard]] Connection Connect(Handler handler) {
+        const uint64_t id = Add(std::move(handler), false);
+        std::weak_ptr<State> weak = m_state;
+        return Connection([weak, id] {
+            if (auto state = weak.lock())
+                state->Erase(id);
+        });
+    }
+
+    template <typename T, typename M>
+    [[nodiscard]] Connection Connect(T* object, M T::*method) {
+        return Connect(Handler::Bind(object, method));
+    }
+
     // Returns false when no equal handler was subscribed.
     bool Unsubscribe(const Handler& handler) {
-        for (auto it = m_handlers.rbegin(); it != m_handlers.rend(); ++it) {
-            if (*it == handler) {
-                m_handlers.erase(std::next(it).base());
+        m_state->DropExpired();
+        auto& entries = m_state->entries;
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            if (it->handler == handler) {
+                entries.erase(std::next(it).base());
                 return true;
             }
         }
@@ -112,18 +292,42 @@ public:
     }
 
     void Invoke(Args... args) const {
-        const std::vector<Handler> snapshot = m_handlers;
-        for (const Handler& h : snapshot)
-            h(args...);
+        // The state is held for the raise: a handler may destroy the event's owner.
+        const std::shared_ptr<State> state = m_state;
+        const std::vector<typename State::Entry> snapshot = state->entries;
+        bool bSawExpired = false;
+        for (const auto& e : snapshot) {
+            if (e.handler.Expired()) {
+                bSawExpired = true;
+                continue;
+            }
+            if (e.once)
+                state->Erase(e.id);
+            e.handler(args...);
+        }
+        if (bSawExpired)
+            state->DropExpired();
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-    size_t Count() const { return m_handlers.size(); }
-    bool Empty() const { return m_handlers.empty(); }
-    void Clear() { m_handlers.clear(); }
+    // Live handlers only; dead ones are dropped here too.
+    size_t Count() const {
+        m_state->DropExpired();
+        return m_state->entries.size();
+    }
+    bool Empty() const { return Count() == 0; }
+    void Clear() { m_state->entries.clear(); }
 
 private:
-    std::vector<Handler> m_handlers;
+    using State = detail::EventState<Handler>;
+
+    uint64_t Add(Handler handler, bool once) {
+        const uint64_t id = m_state->nextId++;
+        m_state->entries.push_back({std::move(handler), id, once});
+        return id;
+    }
+
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 }  // namespace engine

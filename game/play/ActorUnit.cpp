@@ -31,7 +31,8 @@ void ActorUnit::setInit_LocalPos() {
         m_trnRoot->SetLocalPosition(engine::Vector3::zero());
 }
 
-void ActorUnit::setPlay_Jump(float fHeight, std::function<void()> cbResult, std::function<void()> cbDown) {
+void ActorUnit::setPlay_Jump(float fHeight, engine::Delegate<void()> cbResult,
+                             engine::Delegate<void()> cbDown) {
     if (!m_scrJump)
         return;
     const engine::Vector3 p = transform()->localPosition();
@@ -44,7 +45,7 @@ void ActorUnit::setStop_Jump(bool bIsCallbackReturn) {
         m_scrJump->Stop(bIsCallbackReturn);
 }
 
-void ActorUnit::setPlay_Fail(Ani eAnim, std::function<void()> cbFinish) {
+void ActorUnit::setPlay_Fail(Ani eAnim, engine::Delegate<void()> cbFinish) {
     if (eAnim != Ani::fail_left && eAnim != Ani::fail_right)
         return;
     if (!m_scrJump || !m_trnRoot)

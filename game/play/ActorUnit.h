@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/play/UnitAnimation.h"
@@ -40,9 +41,9 @@ public:
 
     void setUp();
     void setInit_LocalPos();
-    void setPlay_Jump(float fHeight, std::function<void()> cbResult, std::function<void()> cbDown);
+    void setPlay_Jump(float fHeight, engine::Delegate<void()> cbResult, engine::Delegate<void()> cbDown);
     void setStop_Jump(bool bIsCallbackReturn);
-    void setPlay_Fail(UnitAnimation::UnitAni eAnim, std::function<void()> cbFinish);
+    void setPlay_Fail(UnitAnimation::UnitAni eAnim, engine::Delegate<void()> cbFinish);
     void setPlay_Anim(UnitAnimation::UnitAni eAnim);
     void setEnable_Shadow(bool bIsEnable);
     void setPause_Anim(bool bIsStop);

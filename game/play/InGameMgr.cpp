@@ -1,10 +1,10 @@
 #include "game/play/InGameMgr.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -57,6 +57,19 @@ BoxItem* InGameMgr::getBoxItem(int nIndex) const {
 }
 
 void InGameMgr::Awake() {
+    // The scene's wiring is checked here, once; the run's code relies on it
+    // from then on. The second camera is the one reference no rule uses.
+    // A controller wired wrongly does not become the scene's controller.
+    const std::string missing = engine::MissingNames(
+        {ENGINE_REF(m_scrSceneMoveEff), ENGINE_REF(m_goRoot), ENGINE_REF(m_scrFrontCam), ENGINE_REF(m_scrUI),
+         ENGINE_REF(m_scrBG), ENGINE_REF(m_trnBestScore_Move), ENGINE_REF(m_goUnitRoot),
+         ENGINE_REF(m_trnBoxItemRoot), ENGINE_REF(m_goBoxItemBase), ENGINE_REF(m_scrReward50),
+         ENGINE_REF(m_trnReward50_Move), ENGINE_REF(m_scrBestScore)});
+    if (!ENGINE_CHECK_MSG(missing.empty(), fmt::format("InGameMgr: the scene does not set {}", missing))) {
+        SetEnabled(false);
+        return;
+    }
+
     // The scene's one controller; the play scene's parts reach it from here on.
     singleton = this;
     if (engine::Device::IsSet()) {
@@ -67,28 +80,11 @@ void InGameMgr::Awake() {
 
     // The display's buttons reach the run through these; the display may
     // outlive the controller while a scene is torn down.
-    if (UI_InGame* ui = m_scrUI.get()) {
-        engine::Ref<InGameMgr> self(this);
-        ui->m_cbSetPause = [self](bool bIsPause) {
-            if (self)
-                self->setPause(bIsPause);
-        };
-        ui->m_cbSetPlay = [self](std::function<void()> cb) { return self && self->setPlay(std::move(cb)); };
-        ui->m_cbSetPlayAuto = [self](std::function<void()> cb) {
-            return self && self->setPlay_Auto(std::move(cb));
-        };
-        ui->m_cbFlipForcePerfectAuto = [self] {
-            if (self)
-                self->m_bIsTestForcePerfectAuto = !self->m_bIsTestForcePerfectAuto;
-        };
-    }
-    if (RewardObjectController* gift = m_scrReward50.get()) {
-        engine::Ref<InGameMgr> self(this);
-        gift->m_cbGoldIncrease = [self] {
-            if (self)
-                self->setGold_Increase();
-        };
-    }
+    m_scrUI->m_cbSetPause = engine::Bind(this, &InGameMgr::setPause);
+    m_scrUI->m_cbSetPlay = engine::Bind(this, &InGameMgr::setPlay);
+    m_scrUI->m_cbSetPlayAuto = engine::Bind(this, &InGameMgr::setPlay_Auto);
+    m_scrUI->m_cbFlipForcePerfectAuto = engine::Bind(this, &InGameMgr::flipForcePerfectAuto);
+    m_scrReward50->m_cbGoldIncrease = engine::Bind(this, &InGameMgr::setGold_Increase);
 }
 
 void InGameMgr::Start() {
@@ -99,20 +95,10 @@ void InGameMgr::OnDisable() {
     StopAllRoutines();
 }
 
-void InGameMgr::OnDestroy() {
-    if (InputMgr::HasInstance())
-        InputMgr::Instance()->OnPressed.Unsubscribe(this, &InGameMgr::OnPressed);
-}
-
 engine::Routine InGameMgr::coStart() {
-    if (SceneMoveEffect* eff = m_scrSceneMoveEff.get()) {
-        eff->setUp();
-        engine::Ref<InGameMgr> self(this);
-        eff->setPlay(SceneMoveEffect::PlayType::Rewind, [self] {
-            if (self)
-                self->cbSceneMoveEff_Finish();
-        });
-    }
+    m_scrSceneMoveEff->setUp();
+    m_scrSceneMoveEff->setPlay(SceneMoveEffect::PlayType::Rewind,
+                               engine::Bind(this, &InGameMgr::cbSceneMoveEff_Finish));
 
     bool bIsDirectStart = false;
     if (GLOBAL::eFlowState == ED::FlowState::None) {
@@ -127,21 +113,16 @@ engine::Routine InGameMgr::coStart() {
         SoundMgr::Instance()->setUp();
         SoundMgr::Instance()->VolumeFX(Account::Instance()->VOLUME());
     }
-    if (m_scrUI)
-        m_scrUI->setUp(bIsDirectStart);
+    m_scrUI->setUp(bIsDirectStart);
     GLOBAL::eFlowState = ED::FlowState::InGame;
 
-    if (m_scrBG) {
-        m_scrBG->Init();
-        m_scrBG->SetMoveBackground(-1.f, 0.1f);
-    }
+    m_scrBG->Init();
+    m_scrBG->SetMoveBackground(-1.f, 0.1f);
     setLoad_Unit();
-    if (m_scrReward50)
-        m_scrReward50->Init();
-    if (m_scrBestScore && FrontCam())
-        m_scrBestScore->setUp(FrontCam()->getSideWorldPos(InGameCam::SideType::Left).x + 1.0f);
+    m_scrReward50->Init();
+    m_scrBestScore->setUp(FrontCam()->getSideWorldPos(InGameCam::SideType::Left).x + 1.0f);
 
-    while (m_scrSceneMoveEff && m_scrSceneMoveEff->IsEnable())
+    while (m_scrSceneMoveEff->IsEnable())
         co_await engine::NextFrame();
 
     setReady();
@@ -157,7 +138,8 @@ void InGameMgr::setLoad_Unit() {
         engine::Debug::LogError("InGameMgr: no unit row for the selected unit");
         return;
     }
-    engine::GameObject* go = GLOBAL::getObjectLoad(fmt::format("[Prefab]/{}", row->m_FileName), m_goUnitRoot.get());
+    engine::GameObject* go =
+        GLOBAL::getObjectLoad(fmt::format("[Prefab]/{}", row->m_FileName), m_goUnitRoot.get());
     if (!go) {
         engine::Debug::LogError("InGameMgr: no unit resource \"{}\"", row->m_FileName);
         return;
@@ -168,8 +150,7 @@ void InGameMgr::setLoad_Unit() {
 
 void InGameMgr::setReady() {
     setInit();
-    if (m_goRoot)
-        m_goRoot->SetActive(true);
+    m_goRoot->SetActive(true);
     GLOBAL::eInGameState = ED::InGameState::Ready;
     // Through setPause, not the flag alone: a run that ended while paused
     // (its last second does not wait) leaves the cover and a held animation.
@@ -184,18 +165,15 @@ void InGameMgr::setReady() {
     m_nCurScore = 0;
     m_bIsContinueFirstBox = false;
     // A run started in place must not show the last run's score.
-    if (m_scrUI)
-        m_scrUI->setScore(m_nCurScore);
+    m_scrUI->setScore(m_nCurScore);
 
     setInit_Continue();
     setInit_Reward50Obj();
     setInit_BestScoreObj();
-    if (m_scrUI)
-        m_scrUI->setEnable_Pause(true);
+    m_scrUI->setEnable_Pause(true);
     if (m_scrUnit)
         m_scrUnit->setUp();
-    if (FrontCam())
-        FrontCam()->setUp();
+    FrontCam()->setUp();
 
     // The run's piece box: none on the very first run, floor 10 until a piece
     // has ever been found, then a growing chance every fourth run or later.
@@ -221,9 +199,9 @@ void InGameMgr::setReady() {
 void InGameMgr::setInit() {
     if (m_scrReadyTimer.IsPlaying())
         m_scrReadyTimer.Initialize();
-    m_scrReadyTimer._EventFinish.Unsubscribe(this, &InGameMgr::cbReadyTimerFinish);
+    m_connReadyTimer.Disconnect();
     setInit_BoxItem();
-    if (GLOBAL::eStartType == ED::StartType::InGame && m_scrBG) {
+    if (GLOBAL::eStartType == ED::StartType::InGame) {
         // A run started again in place goes back to the beach at once, zone
         // and all. A slide back alone kept the zone where the last run ended
         // (the zone count only moves up), so the new climb crept at the sky's
@@ -231,7 +209,7 @@ void InGameMgr::setInit() {
         m_scrBG->Init();
         m_scrBG->SetBackgroundLenght(0.f);
     }
-    InputMgr::Instance()->OnPressed.Unsubscribe(this, &InGameMgr::OnPressed);
+    m_connPressed.Disconnect();
 }
 
 void InGameMgr::setInit_BoxItem() {
@@ -255,42 +233,35 @@ void InGameMgr::setInit_Continue() {
     m_nFeverCount = 0;
     m_bIsPerfect = false;
     m_bIsFever = false;
-    if (m_scrBG)
-        m_scrBG->SetFeverBG(0.f, false, 1.f);
+    m_scrBG->SetFeverBG(0.f, false, 1.f);
 }
 
 void InGameMgr::setInit_Reward50Obj() {
     StopRoutine(m_coReward50);
-    if (m_scrReward50)
-        m_scrReward50->SetIdle(m_nReward50_Value);
-    if (m_trnReward50_Move)
-        m_trnReward50_Move->SetLocalPosition(engine::Vector3::zero());
+    m_scrReward50->SetIdle(m_nReward50_Value);
+    m_trnReward50_Move->SetLocalPosition(engine::Vector3::zero());
 }
 
 void InGameMgr::setInit_BestScoreObj() {
     StopRoutine(m_coBestScore);
-    if (m_scrBestScore)
-        m_scrBestScore->Init();
-    if (m_trnBestScore_Move)
-        m_trnBestScore_Move->SetLocalPosition(engine::Vector3::zero());
+    m_scrBestScore->Init();
+    m_trnBestScore_Move->SetLocalPosition(engine::Vector3::zero());
 }
 
-bool InGameMgr::setPlay(std::function<void()> cbFinish) {
+bool InGameMgr::setPlay(engine::Delegate<void()> cbFinish) {
     if (GLOBAL::eInGameState != ED::InGameState::Ready)
         return false;
     m_cbInGameFinish = std::move(cbFinish);
-    m_scrReadyTimer._EventFinish.Unsubscribe(this, &InGameMgr::cbReadyTimerFinish);
-    m_scrReadyTimer._EventFinish.Subscribe(this, &InGameMgr::cbReadyTimerFinish);
+    m_connReadyTimer = m_scrReadyTimer._EventFinish.Connect(this, &InGameMgr::cbReadyTimerFinish);
     m_scrReadyTimer.Set(kReadySeconds);
     m_scrReadyTimer.Play(false, 0);
     return true;
 }
 
 void InGameMgr::cbReadyTimerFinish() {
-    // A continue comes back through here without a set-up in between; one
-    // subscription per run, or every tap would be heard twice.
-    InputMgr::Instance()->OnPressed.Unsubscribe(this, &InGameMgr::OnPressed);
-    InputMgr::Instance()->OnPressed.Subscribe(this, &InGameMgr::OnPressed);
+    // A continue comes back through here without a set-up in between; the
+    // new connection replaces the old, or every tap would be heard twice.
+    m_connPressed = InputMgr::Instance()->OnPressed.Connect(this, &InGameMgr::OnPressed);
     GLOBAL::eInGameState = ED::InGameState::Play;
 }
 
@@ -308,10 +279,8 @@ void InGameMgr::FixedUpdate() {
     processColliderCheck();
     if (m_scrUnit)
         m_scrUnit->processFixedUpdate(dt, m_fUnitParabolaSpd);
-    if (InGameCam* cam = FrontCam()) {
-        cam->processSmoothMove(dt);
-        cam->processFallingEffect(dt);
-    }
+    FrontCam()->processSmoothMove(dt);
+    FrontCam()->processFallingEffect(dt);
     processBonusObjMoveUp();
 }
 
@@ -331,8 +300,6 @@ void InGameMgr::processBonusObjMoveUp() {
     if (!m_bIsBonusObjMoveUp)
         return;
     for (engine::Transform* t : {m_trnReward50_Move.get(), m_trnBestScore_Move.get()}) {
-        if (!t)
-            continue;
         engine::Vector3 p = t->localPosition();
         p.y += kBonusObjRise;
         t->SetLocalPosition(p);
@@ -350,8 +317,7 @@ void InGameMgr::OnPressed() {
 
 void InGameMgr::setPause(bool bIsPause) {
     GLOBAL::bIsPause = bIsPause;
-    if (m_scrUI)
-        m_scrUI->setEnable_PauseRelease(bIsPause);
+    m_scrUI->setEnable_PauseRelease(bIsPause);
     if (m_scrUnit)
         m_scrUnit->setPause_Anim(bIsPause);
 }
@@ -370,19 +336,12 @@ void InGameMgr::setGameFinish() {
         setReady();
         return;
     }
-    if (SceneMoveEffect* eff = m_scrSceneMoveEff.get()) {
-        engine::Ref<InGameMgr> self(this);
-        eff->setPlay(SceneMoveEffect::PlayType::Play, [self] {
-            if (self)
-                self->cbSceneMoveEff_Finish();
-        });
-    }
+    m_scrSceneMoveEff->setPlay(SceneMoveEffect::PlayType::Play,
+                               engine::Bind(this, &InGameMgr::cbSceneMoveEff_Finish));
 }
 
 void InGameMgr::cbSceneMoveEff_Finish() {
     SceneMoveEffect* eff = m_scrSceneMoveEff.get();
-    if (!eff)
-        return;
     switch (eff->PLAY_TYPE()) {
         case SceneMoveEffect::PlayType::Play:
             GLOBAL::bIsSceneMove = true;
@@ -422,7 +381,11 @@ void InGameMgr::setUp_Rank() {
     social->SetLeaderboard(social->lb_best_score, m_nCurScore);
 }
 
-bool InGameMgr::setPlay_Auto(std::function<void()> cbFinish) {
+void InGameMgr::flipForcePerfectAuto() {
+    m_bIsTestForcePerfectAuto = !m_bIsTestForcePerfectAuto;
+}
+
+bool InGameMgr::setPlay_Auto(engine::Delegate<void()> cbFinish) {
     const bool bWasOn = m_bIsAuto;
     m_bIsAuto = !m_bIsAuto;
     if (bWasOn)
@@ -444,8 +407,8 @@ engine::Routine InGameMgr::coAutoPlay() {
                 if (m_listBoxItem[i] && m_listBoxItem[i]->IsMove())
                     first = m_listBoxItem[i].get();
             if (first && first->m_nIndex != nRemembered && m_scrUnit &&
-                std::fabs(first->transform()->localPosition().x - m_scrUnit->transform()->localPosition().x) <=
-                    kAutoJumpReach) {
+                std::fabs(first->transform()->localPosition().x -
+                          m_scrUnit->transform()->localPosition().x) <= kAutoJumpReach) {
                 nRemembered = first->m_nIndex;
                 setPlay_Jump();
             }
@@ -465,7 +428,7 @@ void InGameMgr::setVibrate(int nMilliseconds) const {
 void InGameMgr::processCreateBoxItem(float fDeltaTime) {
     if (GLOBAL::eInGameState != ED::InGameState::Play)
         return;
-    if (m_bIsBoxRespawn && m_goBoxItemBase && m_trnBoxItemRoot) {
+    if (m_bIsBoxRespawn) {
         const int idx = static_cast<int>(m_listBoxItem.size()) + 1;
         const auto dir = static_cast<ED::DirectionType>(engine::Random::Range(0, 2));
         const float x = m_v3BoxItemCreatePoint.x;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -35,11 +36,24 @@ public:
     static constexpr float m_fJump2Height = 0.8f;
 
     // Landing rules.
-    static constexpr float kPerfectTolerance = 0.3f;
     static constexpr float kEdgeLandingX = 0.8f;
     static constexpr float kPerfectEffDelay = 0.06f;
     static constexpr int kMaxPerfectEff = 8;
+    // The fever background starts to show above this gauge and deepens by a
+    // step with every point more, until fever itself at kFeverGage.
     static constexpr int kFeverShowGage = 76;
+    static constexpr float kFeverShowStep = 0.005f;
+    // The background's climb with each landing: brisk over the first two
+    // backgrounds, slower from the third on.
+    static constexpr float kBgClimbNear = 0.005f;
+    static constexpr float kBgClimbFar = 0.002f;
+    static constexpr int kBgNearLast = 1;
+    static constexpr float kBgClimbSeconds = 0.2f;
+    // A marker (the reward object, the best score) hangs in one of seven
+    // slots above the stack, one per point still missing, and falls a slot
+    // per point earned: slot 7 - points left, 2.5 units each.
+    static constexpr int kMarkerSlots = 7;
+    static constexpr float kMarkerSlotHeight = 2.5f;
     static constexpr int kFeverGage = 100;
     static constexpr int kFeverPerfectCount = 8;
     static constexpr int kRewardStep = 50;
@@ -94,7 +108,7 @@ public:
     int32_t m_nPieceIndex = 0;
     bool m_bIsGetPiece = false;
     LcTimer m_scrReadyTimer;
-    std::function<void()> m_cbInGameFinish;
+    engine::Delegate<void()> m_cbInGameFinish;
     bool m_bIsBestScoreRenewal = false;
     bool m_bIsContinued = false;
     bool m_bIsContinueFirstBox = false;
@@ -114,17 +128,17 @@ public:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
     void FixedUpdate() override;
 
     void setReady();
-    bool setPlay(std::function<void()> cbFinish);
+    bool setPlay(engine::Delegate<void()> cbFinish);
     void cbReadyTimerFinish();
     void OnPressed();
     void setPause(bool bIsPause);
     void setGameFinish();
     void cbSceneMoveEff_Finish();
-    bool setPlay_Auto(std::function<void()> cbFinish);
+    bool setPlay_Auto(engine::Delegate<void()> cbFinish);
+    void flipForcePerfectAuto();
 
     void setInit();
     void setInit_BoxItem();
@@ -180,4 +194,8 @@ private:
     RunStats m_stats;
     engine::RoutineHandle m_coAuto;
     engine::RoutineHandle m_coFalling;
+    // One subscription each per run: a continue comes back through setPlay
+    // and the countdown's end without a set-up in between.
+    engine::Connection m_connReadyTimer;
+    engine::Connection m_connPressed;
 };

@@ -17,6 +17,7 @@
 #include "game/play/BoxItem.h"
 #include "game/play/InGameCam.h"
 #include "game/play/InGameMgr.h"
+#include "game/play/LandingValue.h"
 #include "game/play/Popup_Continue.h"
 #include "game/play/UI_InGame.h"
 #include "game/profile/Account.h"
@@ -42,14 +43,6 @@ Effect* PoolEffect(EffectType type) {
     return pool ? pool->GetEffect(type) : nullptr;
 }
 
-// Score bonus of a perfect landing outside fever, by the perfect landings in a row before it.
-int PerfectBonus(int nPerfectCount) {
-    static constexpr int kBonus[] = {0, 1, 2, 3, 3};
-    return nPerfectCount < 0 ? 0 : nPerfectCount < 5 ? kBonus[nPerfectCount] : 4;
-}
-
-constexpr int kFeverBonus = 5;
-
 void PlayFX(ED::SoundType type, float volume = 1.f, bool loop = false) {
     SoundMgr::Instance()->setPlay_FX(type, volume, loop);
 }
@@ -70,17 +63,8 @@ void InGameMgr::setPlay_Jump() {
     m_fUnitParabolaSpd = 1.2f;
     if (m_scrUnit) {
         m_scrUnit->setPlay_Anim(Ani::jump_normal);
-        engine::Ref<InGameMgr> self(this);
-        m_scrUnit->setPlay_Jump(
-            m_fJumpHeight,
-            [self] {
-                if (self)
-                    self->cbJumpFinish();
-            },
-            [self] {
-                if (self)
-                    self->cbJumpDown();
-            });
+        m_scrUnit->setPlay_Jump(m_fJumpHeight, engine::Bind(this, &InGameMgr::cbJumpFinish),
+                                engine::Bind(this, &InGameMgr::cbJumpDown));
     }
     PlayFX(ED::SoundType::Jump_Normal_Start);
 }
@@ -105,7 +89,8 @@ void InGameMgr::cbJumpFinish() {
         if (BoxItem* box = getBoxItem(m_nCurLandingBoxIndex)) {
             const ED::ObjectColor color = BoxItem::ColorOf(box->SKIN_TYPE());
             if (Effect* e = PoolEffect(EffectType::EFFECT_JUMPFINISH))
-                e->SetEffect(color, m_scrUnit ? m_scrUnit->transform()->position() : box->transform()->position());
+                e->SetEffect(color,
+                             m_scrUnit ? m_scrUnit->transform()->position() : box->transform()->position());
             if (BoxItem::IsPuzzleSkin(box->SKIN_TYPE())) {
                 if (Effect* e = PoolEffect(EffectType::EFFECT_PIECEOBJECT))
                     e->SetEffect(color, box->transform()->position());
@@ -125,14 +110,7 @@ engine::Routine InGameMgr::coJumpFinish() {
     co_await engine::EndOfFrame();
     if (InPlay()) {
         if (m_scrUnit) {
-            engine::Ref<InGameMgr> self(this);
-            m_scrUnit->setPlay_Jump(
-                m_fJump2Height,
-                [self] {
-                    if (self)
-                        self->cbJumpFinish();
-                },
-                nullptr);
+            m_scrUnit->setPlay_Jump(m_fJump2Height, engine::Bind(this, &InGameMgr::cbJumpFinish), nullptr);
         }
         m_bIsJumpPlay = false;
         m_bIsJump2Play = true;
@@ -212,26 +190,23 @@ void InGameMgr::clearPerfectChain(int nUpToIndex) {
 
 void InGameMgr::setLandingSuccess(BoxItem* scrItem) {
     setJumpAndBoxMoveStop(scrItem);
-    if (m_scrBG)
-        m_scrBG->SetMoveBackground(m_scrBG->_bgIndex <= 1 ? 0.005f : 0.002f, 0.2f);
-    if (InGameCam* cam = FrontCam())
-        cam->setPlay_MoveCam(m_v3BoxItemCreatePoint.y, true);
+    m_scrBG->SetMoveBackground(m_scrBG->_bgIndex <= kBgNearLast ? kBgClimbNear : kBgClimbFar,
+                               kBgClimbSeconds);
+    FrontCam()->setPlay_MoveCam(m_v3BoxItemCreatePoint.y, true);
 
     BoxItem* below = m_nCurLandingBoxIndex >= 2 ? getBoxItem(m_nCurLandingBoxIndex - 1) : nullptr;
     const float prevX = below ? below->transform()->position().x : 0.f;
     const float boxX = scrItem->transform()->position().x;
     scrItem->setChangeAnim(BoxItem::AnimType::landing_perfect, false);
 
-    const bool bIsPerfect = (m_nCurLandingBoxIndex > 1 && std::fabs(boxX - prevX) < kPerfectTolerance) ||
-                            m_bIsTestForcePerfectAuto;
-    m_bIsPerfect = bIsPerfect;
-    int nBonus = 0;
-    int nGold = 0;
-    if (!bIsPerfect) {
+    const LandingValue value = ValueOfLanding(m_nCurLandingBoxIndex, boxX - prevX, m_bIsTestForcePerfectAuto,
+                                              m_bIsFever, m_nPerfectCount, m_nFeverGage);
+    m_bIsPerfect = value.bIsPerfect;
+    int nGold = value.nGold;
+    if (!value.bIsPerfect) {
         clearPerfectChain(m_nCurLandingBoxIndex);
-        m_nFeverGage = m_bIsFever ? 0 : m_nFeverGage + 1;
-        m_nPerfectCount = 0;
-        m_bIsPerfect = false;
+        m_nFeverGage = value.nFeverGageAfter;
+        m_nPerfectCount = value.nPerfectCountAfter;
         setStop_FeverTime();
         if (boxX <= -kEdgeLandingX)
             scrItem->setChangeAnim(BoxItem::AnimType::landing_right, false);
@@ -257,30 +232,22 @@ void InGameMgr::setLandingSuccess(BoxItem* scrItem) {
             ++nShown;
         }
         if (Effect* e = PoolEffect(EffectType::EFFECT_GET_COIN)) {
-            engine::Ref<InGameMgr> self(this);
-            e->SetEffect(m_scrUnit ? m_scrUnit->transform()->position() : p, [self] {
-                if (self)
-                    self->setGold_Increase();
-            });
+            e->SetEffect(m_scrUnit ? m_scrUnit->transform()->position() : p,
+                         engine::Bind(this, &InGameMgr::setGold_Increase));
         }
-        if (m_bIsFever) {
-            PlayFX(ED::SoundType::Jump_Fever);
+        if (value.sound)
+            PlayFX(*value.sound);
+        if (m_bIsFever)
             ++m_nFeverCount;
-            nBonus = kFeverBonus;
-        } else {
-            const int n = m_nPerfectCount;
-            PlayFX(static_cast<ED::SoundType>(static_cast<int>(ED::SoundType::Jump_Perfect_01) + std::min(n, 7)));
-            m_nFeverGage += n + 5;
-            nBonus = PerfectBonus(n);
-            m_nPerfectCount = n + 1;
-        }
-        nGold = 1;
+        m_nFeverGage = value.nFeverGageAfter;
+        m_nPerfectCount = value.nPerfectCountAfter;
         ++m_stats.perfects;
         m_stats.longestChain = std::max(m_stats.longestChain, ++m_stats.currentChain);
     }
 
-    if (m_nFeverGage >= kFeverShowGage && !m_bIsFever && m_scrBG)
-        m_scrBG->SetFeverBG(static_cast<float>(m_nFeverGage - 75) * 0.005f, true, 1.0f);
+    if (m_nFeverGage >= kFeverShowGage && !m_bIsFever)
+        m_scrBG->SetFeverBG(static_cast<float>(m_nFeverGage - (kFeverShowGage - 1)) * kFeverShowStep, true,
+                            1.0f);
     if (m_nFeverGage >= kFeverGage && !m_bIsFever) {
         m_fFeverBoxPosX = scrItem->transform()->localPosition().x;
         m_nFeverGage = 0;
@@ -292,17 +259,14 @@ void InGameMgr::setLandingSuccess(BoxItem* scrItem) {
         setStop_FeverTime();
     }
 
-    m_nCurScore += nBonus + 1;
-    if (m_scrUI) {
-        m_scrUI->setScore(m_nCurScore);
-        m_scrUI->setAddScore(nBonus);
-    }
+    m_nCurScore += value.nPoints;
+    m_scrUI->setScore(m_nCurScore);
+    m_scrUI->setAddScore(value.nBonus);
 
     if (m_nCurScore >= m_nReward50_Value) {
         const int nPayout = static_cast<int>(static_cast<float>(m_nReward50_Value) * 0.1f);
         nGold += nPayout;
-        if (m_scrUI)
-            m_scrUI->set50Reward(nPayout);
+        m_scrUI->set50Reward(nPayout);
         engine::Debug::Log("{}점 골드 보상 : {}", m_nReward50_Value, nPayout);
         m_nReward50_Value += kRewardStep;
         setPlay_Reward50(0);
@@ -329,8 +293,7 @@ void InGameMgr::setLandingSuccess(BoxItem* scrItem) {
     m_stats.goldCredited += nGold;
     if (scrItem->IsPiece()) {
         m_bIsGetPiece = true;
-        if (m_scrUI)
-            m_scrUI->setEnable_GetPiece(true);
+        m_scrUI->setEnable_GetPiece(true);
         account->setAddPCoin(1);
         account->setPieceInGameCountSave();
         account->setPCoinAddRatio_Init();
@@ -341,8 +304,6 @@ void InGameMgr::setLandingSuccess(BoxItem* scrItem) {
 }
 
 void InGameMgr::setGold_Increase() {
-    if (!m_scrUI)
-        return;
     m_scrUI->setGold(m_scrUI->getTextGold() + 1);
     m_scrUI->setAniPlay_CoinIcon();
 }
@@ -350,12 +311,11 @@ void InGameMgr::setGold_Increase() {
 void InGameMgr::setPlay_FeverTime() {
     m_bIsFever = true;
     m_nFeverCount = 0;
-    if (m_scrBG)
-        m_scrBG->SetFeverBG(1.f, true, 1.f);
+    m_scrBG->SetFeverBG(1.f, true, 1.f);
 }
 
 void InGameMgr::setStop_FeverTime() {
-    if (m_bIsFever && m_scrBG)
+    if (m_bIsFever)
         m_scrBG->SetFeverBG(0.f, true, 2.f);
     m_bIsFever = false;
     m_nFeverCount = 0;
@@ -375,7 +335,7 @@ engine::Routine InGameMgr::coMarkerFall(int nKind, int nValue) {
     const engine::Ref<engine::Transform> mover = nKind == 0 ? m_trnReward50_Move : m_trnBestScore_Move;
     if (!mover)
         co_return;
-    const float d = static_cast<float>(7 - nValue) * 2.5f;
+    const float d = static_cast<float>(kMarkerSlots - nValue) * kMarkerSlotHeight;
     const float speed = 0.5f * std::fabs(mover->localPosition().y - d);
     while (true) {
         co_await engine::EndOfFrame();
@@ -395,22 +355,12 @@ engine::Routine InGameMgr::coMarkerFall(int nKind, int nValue) {
     }
     if (nKind == 0) {
         m_coReward50 = {};
-        if (nValue == 0 && m_scrReward50) {
-            engine::Ref<InGameMgr> self(this);
-            m_scrReward50->SetExplosion([self] {
-                if (self)
-                    self->setInit_Reward50Obj();
-            });
-        }
+        if (nValue == 0)
+            m_scrReward50->SetExplosion(engine::Bind(this, &InGameMgr::setInit_Reward50Obj));
     } else {
         m_coBestScore = {};
-        if (nValue == 0 && m_scrBestScore) {
-            engine::Ref<InGameMgr> self(this);
-            m_scrBestScore->BestScoreSuccess([self] {
-                if (self)
-                    self->setInit_BestScoreObj();
-            });
-        }
+        if (nValue == 0)
+            m_scrBestScore->BestScoreSuccess(engine::Bind(this, &InGameMgr::setInit_BestScoreObj));
     }
 }
 
@@ -422,17 +372,14 @@ void InGameMgr::setLandingFail(BoxItem* scrItem, int nFailDir) {
     setJumpAndBoxMoveStop(scrItem);
     if (scrItem)
         scrItem->setChangeAnim(
-            static_cast<BoxItem::AnimType>(static_cast<int>(BoxItem::AnimType::crash_left) + nFailDir), false);
+            static_cast<BoxItem::AnimType>(static_cast<int>(BoxItem::AnimType::crash_left) + nFailDir),
+            false);
     setStop_FeverTime();
     m_fUnitParabolaSpd = 1.5f;
     if (m_scrUnit) {
         const auto eAnim = static_cast<Ani>(static_cast<int>(Ani::fail_left) + nFailDir);
         m_scrUnit->setPlay_Anim(eAnim);
-        engine::Ref<InGameMgr> self(this);
-        m_scrUnit->setPlay_Fail(eAnim, [self] {
-            if (self)
-                self->cbFallingCheck();
-        });
+        m_scrUnit->setPlay_Fail(eAnim, engine::Bind(this, &InGameMgr::cbFallingCheck));
     }
 }
 
@@ -444,11 +391,7 @@ void InGameMgr::cbFallingCheck() {
 void InGameMgr::setPlay_ContinuePopup() {
     m_stats.continueOffered = true;
     if (auto* popup = UIPopupMgr::Instance()->setShowPopup<Popup_Continue>(PopupType::Continue)) {
-        engine::Ref<InGameMgr> self(this);
-        popup->setPlay([self](bool bIsResult) {
-            if (self)
-                self->cbContinueResult(bIsResult);
-        });
+        popup->setPlay(engine::Bind(this, &InGameMgr::cbContinueResult));
     }
 }
 
@@ -479,12 +422,10 @@ engine::Routine InGameMgr::coFallingCheck() {
     account->setAddAccuScore(m_nCurScore);
     if (account->m_nBestScore < m_nCurScore)
         account->setBestScore(m_nCurScore);
-    if (m_scrUI)
-        m_scrUI->setEnable_GetPiece(false);
+    m_scrUI->setEnable_GetPiece(false);
 
     if (m_bIsGetPiece) {
-        if (m_scrUI)
-            m_scrUI->setEnable_Pause(false);
+        m_scrUI->setEnable_Pause(false);
         if (UIPopup* piece = popups->setShowPopup(PopupType::PieceAds)) {
             // The piece popup belongs to the collection screens; it takes its
             // start by name, so the run needs nothing more of it.
@@ -499,14 +440,12 @@ engine::Routine InGameMgr::coFallingCheck() {
     PlayFX(ED::SoundType::Main_Unit_Fall, 0.3f);
     if (m_scrUnit)
         m_scrUnit->setPlay_Anim(m_nFailDir == 0 ? Ani::fall_left : Ani::fall_right);
-    if (InGameCam* cam = FrontCam())
-        cam->m_bIsFallingEffect = true;
+    FrontCam()->m_bIsFallingEffect = true;
     m_bIsBonusObjMoveUp = true;
 
     co_await engine::Seconds(1.f);
 
-    if (InGameCam* cam = FrontCam())
-        cam->m_bIsFallingEffect = false;
+    FrontCam()->m_bIsFallingEffect = false;
     m_bIsBonusObjMoveUp = false;
     m_coFalling = {};
     setGameFinish();

@@ -19,8 +19,8 @@ void FaceAlong(engine::Transform& trn, engine::Vector3 dir) {
 }  // namespace
 
 void ParabolaMove::Shoot(engine::Ref<engine::Transform> _bullet, engine::Vector3 start, engine::Vector3 end,
-                         float _g, float _max_height, std::function<void()> onFinish,
-                         std::function<void()> onDown) {
+                         float _g, float _max_height, engine::Delegate<void()> onFinish,
+                         engine::Delegate<void()> onDown) {
     ++m_nShot;
     m_cbFinish = std::move(onFinish);
     m_cbDown = std::move(onDown);
@@ -85,7 +85,7 @@ void ParabolaMove::processFiexdUpdate(float fDeltaTime) {
     }
     if (m_fPrevY > y && m_cbDown) {
         // Once per shot; forgotten before the call so a callback may start another.
-        std::function<void()> cb = std::move(m_cbDown);
+        engine::Delegate<void()> cb = std::move(m_cbDown);
         m_cbDown = nullptr;
         cb();
         // The callback stopped this flight or started another: this step is theirs now.
@@ -99,7 +99,7 @@ void ParabolaMove::processFiexdUpdate(float fDeltaTime) {
     if (t >= dat) {
         m_bIsPlay = false;
         // Held by value: the callback may well shoot again and replace it.
-        if (std::function<void()> cb = m_cbFinish)
+        if (engine::Delegate<void()> cb = m_cbFinish)
             cb();
     }
 }
@@ -108,7 +108,7 @@ void ParabolaMove::Stop(bool bIsCallbackReturn) {
     ++m_nShot;
     m_bIsPlay = false;
     if (bIsCallbackReturn && m_cbFinish) {
-        std::function<void()> cb = m_cbFinish;
+        engine::Delegate<void()> cb = m_cbFinish;
         cb();
     }
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -18,7 +19,7 @@ public:
 
     // Starts a flight of `bullet`, replacing any under way without calling its finish.
     void Shoot(engine::Ref<engine::Transform> _bullet, engine::Vector3 start, engine::Vector3 end, float _g,
-               float _max_height, std::function<void()> onFinish, std::function<void()> onDown);
+               float _max_height, engine::Delegate<void()> onFinish, engine::Delegate<void()> onDown);
     // One step of `fDeltaTime` flight seconds.
     void processFiexdUpdate(float fDeltaTime);
     // Ends the flight here; with bIsCallbackReturn the finish callback runs as if it had landed.
@@ -39,8 +40,8 @@ public:
     float m_fPrevY = 0.f;
     WorldType m_eType = WorldType::Type_3D;
     bool m_bIsPlay = false;
-    std::function<void()> m_cbFinish;
-    std::function<void()> m_cbDown;
+    engine::Delegate<void()> m_cbFinish;
+    engine::Delegate<void()> m_cbDown;
 
 private:
     // Launch speeds and duration of the flight now stored.

@@ -11,7 +11,7 @@
 #include "game/shell/GLOBAL.h"
 #include "game/tables/TableData.h"
 
-void Popup_Continue::setPlay(std::function<void(bool)> cbResult) {
+void Popup_Continue::setPlay(engine::Delegate<void(bool)> cbResult) {
     // Shown again while open: the old offer's gauge and pending video go.
     StopRoutine(m_coCountdown);
     StopRoutine(m_coAdsSuccess);
@@ -65,17 +65,8 @@ void Popup_Continue::Event_PlayAds() {
         m_canvasGroup->SetAlpha(0.f);
     // Stopped before asking: the answer may close the popup before this returns.
     StopRoutine(m_coCountdown);
-    engine::Ref<Popup_Continue> self(this);
-    GLOBAL::setOpenRewardAds(
-        ED::RewardAdsType::Continue,
-        [self] {
-            if (self)
-                self->cbAdsSuccess();
-        },
-        [self] {
-            if (self)
-                self->cbAdsFailed();
-        });
+    GLOBAL::setOpenRewardAds(ED::RewardAdsType::Continue, engine::Bind(this, &Popup_Continue::cbAdsSuccess),
+                             engine::Bind(this, &Popup_Continue::cbAdsFailed));
 }
 
 void Popup_Continue::Event_Close() {
@@ -103,7 +94,7 @@ void Popup_Continue::OnExit() {
     StopRoutine(m_coAdsSuccess);
     m_bIsAdsRequested = false;
     // Taken out first: the answer may show the offer again with a new callback.
-    std::function<void(bool)> cb = std::exchange(m_cbResult, nullptr);
+    engine::Delegate<void(bool)> cb = std::exchange(m_cbResult, nullptr);
     const bool bIsSuccess = std::exchange(m_bIsSuccess, false);
     if (cb)
         cb(bIsSuccess);

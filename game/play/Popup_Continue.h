@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/shell/UIPopup.h"
@@ -30,11 +31,11 @@ public:
     engine::Ref<engine::Text> m_txtTitle;
     engine::Ref<engine::Image> m_imgGage;
     engine::Ref<engine::GameObject> m_goBtnClose;
-    std::function<void(bool)> m_cbResult;
+    engine::Delegate<void(bool)> m_cbResult;
     bool m_bIsSuccess = false;
 
     // Fills the popup for a new offer and starts the gauge.
-    void setPlay(std::function<void(bool)> cbResult);
+    void setPlay(engine::Delegate<void(bool)> cbResult);
 
     void Event_PlayAds();
     void Event_Close();

@@ -105,13 +105,9 @@ void UI_InGame::Event_Pause_Release() {
         m_cbSetPause(false);
 }
 
-std::function<void()> UI_InGame::finishCallback() {
+engine::Delegate<void()> UI_InGame::finishCallback() {
     // The run may outlive this display (a scene going away mid-run).
-    engine::Ref<UI_InGame> self(this);
-    return [self] {
-        if (self)
-            self->cbTestInGameFinish();
-    };
+    return engine::Bind(this, &UI_InGame::cbTestInGameFinish);
 }
 
 void UI_InGame::Event_Test_InGame_Start() {

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -46,14 +47,14 @@ public:
 
     // What the buttons ask of the run, bound by the run controller:
     // pausing on or off,
-    std::function<void(bool bIsPause)> m_cbSetPause;
+    engine::Delegate<void(bool bIsPause)> m_cbSetPause;
     // starting the countdown of a run that is ready (false when it is not),
     // with the operation to call when that run is over,
-    std::function<bool(std::function<void()> cbFinish)> m_cbSetPlay;
+    engine::Delegate<bool(engine::Delegate<void()> cbFinish)> m_cbSetPlay;
     // switching the automatic player (false when it was on and is now off),
-    std::function<bool(std::function<void()> cbFinish)> m_cbSetPlayAuto;
+    engine::Delegate<bool(engine::Delegate<void()> cbFinish)> m_cbSetPlayAuto;
     // and flipping the landings that always count as perfect.
-    std::function<void()> m_cbFlipForcePerfectAuto;
+    engine::Delegate<void()> m_cbFlipForcePerfectAuto;
 
     static constexpr const char* kLabelPlayAuto = "Play Auto";
     static constexpr const char* kLabelStopAuto = "Stop Auto";
@@ -86,5 +87,5 @@ public:
 private:
     static void setActive(const engine::Ref<engine::GameObject>& go, bool bIsActive);
     static void playClick();
-    std::function<void()> finishCallback();
+    engine::Delegate<void()> finishCallback();
 };

@@ -12,17 +12,17 @@ void Popup_Msg::setPlay(std::string_view strKey, ED::PopupMsgType eType) {
     show(strKey, eType, nullptr, nullptr);
 }
 
-void Popup_Msg::setPlay(std::string_view strKey, ED::PopupMsgType eType, std::function<void()> cbResult) {
+void Popup_Msg::setPlay(std::string_view strKey, ED::PopupMsgType eType, engine::Delegate<void()> cbResult) {
     show(strKey, eType, std::move(cbResult), nullptr);
 }
 
 void Popup_Msg::setPlay(std::string_view strKey, ED::PopupMsgType eType,
-                        std::function<void(bool)> cbResultValue) {
+                        engine::Delegate<void(bool)> cbResultValue) {
     show(strKey, eType, nullptr, std::move(cbResultValue));
 }
 
-void Popup_Msg::show(std::string_view strKey, ED::PopupMsgType eType, std::function<void()> cbResult,
-                     std::function<void(bool)> cbResultValue) {
+void Popup_Msg::show(std::string_view strKey, ED::PopupMsgType eType, engine::Delegate<void()> cbResult,
+                     engine::Delegate<void(bool)> cbResultValue) {
     ++m_nShowCount;
     m_eType = eType;
     m_cbResult = std::move(cbResult);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/shell/ED.h"
 #include "game/shell/UIPopup.h"
@@ -32,13 +33,13 @@ public:
     engine::Ref<engine::Text> m_txtComment;
     ED::PopupMsgType m_eType = ED::PopupMsgType::Btn_One_Ok;
     // The answer: true for OK; false for close, cancel or refuse.
-    std::function<void(bool)> m_cbResultValue;
+    engine::Delegate<void(bool)> m_cbResultValue;
     // Runs whenever the popup closes, whatever the answer (the back key too).
-    std::function<void()> m_cbResult;
+    engine::Delegate<void()> m_cbResult;
 
     void setPlay(std::string_view strKey, ED::PopupMsgType eType);
-    void setPlay(std::string_view strKey, ED::PopupMsgType eType, std::function<void()> cbResult);
-    void setPlay(std::string_view strKey, ED::PopupMsgType eType, std::function<void(bool)> cbResultValue);
+    void setPlay(std::string_view strKey, ED::PopupMsgType eType, engine::Delegate<void()> cbResult);
+    void setPlay(std::string_view strKey, ED::PopupMsgType eType, engine::Delegate<void(bool)> cbResultValue);
     // Fills the text and the labels and shows the layout of eType only.
     void setUp_Play(std::string_view strKey, ED::PopupMsgType eType);
 
@@ -52,8 +53,8 @@ public:
 
 private:
     // Every showing: the kind, the one callback it answers (or none), the texts.
-    void show(std::string_view strKey, ED::PopupMsgType eType, std::function<void()> cbResult,
-              std::function<void(bool)> cbResultValue);
+    void show(std::string_view strKey, ED::PopupMsgType eType, engine::Delegate<void()> cbResult,
+              engine::Delegate<void(bool)> cbResultValue);
     static void setLabel(engine::Text* txt, std::string_view strKey);
     static void playClick();
     void answer(bool bIsOk);

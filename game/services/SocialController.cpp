@@ -30,12 +30,10 @@ void SocialController::InitLogIn() {
         return;
     if (isInit || service.localUserAuthenticated())
         return;
-    engine::Ref<SocialController> self(this);
-    service.Authenticate([self](bool success) {
+    service.Authenticate(engine::Delegate<void(bool)>::Bind(this, [](SocialController& self, bool success) {
         engine::Debug::Log("games service sign-in: {}", success ? "success" : "fail");
-        if (self)
-            self->isInit = success;
-    });
+        self.isInit = success;
+    }));
 }
 
 template <typename Call>
@@ -50,15 +48,13 @@ void SocialController::WhenSignedIn(Call call) {
     }
     if (service.localUserAuthenticated())
         return;  // signed in for the service, not for the game: nothing
-    engine::Ref<SocialController> self(this);
-    service.Authenticate([self, call](bool success) {
-        if (!self)
-            return;
-        self->isInit = success;
-        // The request is carried out once the sign-in succeeds, and dropped otherwise.
-        if (success)
-            self->WhenSignedIn(call);
-    });
+    service.Authenticate(
+        engine::Delegate<void(bool)>::Bind(this, [call](SocialController& self, bool success) {
+            self.isInit = success;
+            // The request is carried out once the sign-in succeeds, and dropped otherwise.
+            if (success)
+                self.WhenSignedIn(call);
+        }));
 }
 
 void SocialController::SetLeaderboard(std::string m_id, int m_value) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/Event.h"
 #include "engine/ui/Button.h"
 
 // A button that catches touches: behind a popup it keeps taps from reaching
@@ -11,7 +12,7 @@ public:
     ButtonBlock() = default;
     ButtonBlock(const ButtonBlock& other) = default;
 
-    std::function<void()> m_cbTouch;
+    engine::Delegate<void()> m_cbTouch;
 
     void Event_Click();
 

@@ -62,12 +62,12 @@ void GLOBAL::setPlay_Store() {
         engine::Debug::LogWarning("Store page could not be opened");
 }
 
-void GLOBAL::setOpenRewardAds(ED::RewardAdsType /*eType*/, std::function<void()> cbSuccess,
-                              std::function<void()> cbFail) {
+void GLOBAL::setOpenRewardAds(ED::RewardAdsType /*eType*/, engine::Delegate<void()> cbSuccess,
+                              engine::Delegate<void()> cbFail) {
     // Every purpose pays the same way; the caller knows what it asked for.
     // The callback is ours (taken by value), so it may reset whatever the
     // caller stored it in while it runs.
-    std::function<void()> answer =
+    engine::Delegate<void()> answer =
         engine::Device::Get().internetReachable() ? std::move(cbSuccess) : std::move(cbFail);
     if (answer)
         answer();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "game/shell/ED.h"
 
 namespace engine {
@@ -65,8 +66,8 @@ public:
     // The rewarded video. Nothing is shown: with the internet reachable the
     // video counts as watched to its end and cbSuccess runs, otherwise cbFail;
     // either runs before this returns. An empty callback is skipped.
-    static void setOpenRewardAds(ED::RewardAdsType eType, std::function<void()> cbSuccess,
-                                 std::function<void()> cbFail);
+    static void setOpenRewardAds(ED::RewardAdsType eType, engine::Delegate<void()> cbSuccess,
+                                 engine::Delegate<void()> cbFail);
 
     // A new instance of the object at the resource path ("[Prefab]/skyhop_normal"),
     // made a child of goParent when one is given, at local zero with no

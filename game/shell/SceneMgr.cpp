@@ -65,11 +65,8 @@ void SceneMgr::processBackKey() {
     switch (GLOBAL::eFlowState) {
         case ED::FlowState::Main:
             if (auto* msg = popups->setShowPopup<Popup_Msg>(PopupType::Msg)) {
-                engine::Ref<SceneMgr> self(this);
-                msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel, [self](bool bIsResult) {
-                    if (self)
-                        self->cbGameExitResult(bIsResult);
-                });
+                msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel,
+                             engine::Bind(this, &SceneMgr::cbGameExitResult));
             }
             break;
         case ED::FlowState::InGame:

@@ -23,7 +23,7 @@ void SceneMoveEffect::setUp() {
         m_goRoot->SetActive(false);
 }
 
-void SceneMoveEffect::setPlay(PlayType eType, std::function<void()> cbFinish) {
+void SceneMoveEffect::setPlay(PlayType eType, engine::Delegate<void()> cbFinish) {
     ++m_nPlayCount;
     if (m_goRoot)
         m_goRoot->SetActive(true);

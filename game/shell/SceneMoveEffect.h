@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 
 // The full-screen transition between the main and play scenes. Played
 // forwards it covers the screen (the caller then loads the next scene);
@@ -19,7 +20,7 @@ public:
 
     engine::Ref<engine::GameObject> m_goRoot;
     engine::Ref<engine::Animation> m_anim;
-    std::function<void()> m_cbFinish;
+    engine::Delegate<void()> m_cbFinish;
     bool m_bIsEnable = false;
     PlayType m_ePlayType = PlayType::End;
 
@@ -27,7 +28,7 @@ public:
     PlayType PLAY_TYPE() const { return m_ePlayType; }
 
     void setUp();
-    void setPlay(PlayType eType, std::function<void()> cbFinish);
+    void setPlay(PlayType eType, engine::Delegate<void()> cbFinish);
     void cbAnim_Finish();
     void cbAnim_RewindFinish();
 

@@ -38,7 +38,7 @@ void BestScore::Init() {
         obj_line->SetActive(true);
 }
 
-void BestScore::BestScoreSuccess(std::function<void()> _cbResult) {
+void BestScore::BestScoreSuccess(engine::Delegate<void()> _cbResult) {
     m_cbResult = std::move(_cbResult);
     if (obj_txt) {
         if (auto* alpha = obj_txt->GetComponent<engine::TweenAlpha>())

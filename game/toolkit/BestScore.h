@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -20,7 +21,7 @@ public:
     engine::Vector3 bestScorePos;
     float fTxtPosX = 0.f;
     bool bIsPlay = false;
-    std::function<void()> m_cbResult;
+    engine::Delegate<void()> m_cbResult;
 
     bool IsPlay() const { return bIsPlay; }
 
@@ -30,7 +31,7 @@ public:
     // Back to the marker as it stands before it is passed.
     void Init();
     // The burst; `_cbResult` three seconds later.
-    void BestScoreSuccess(std::function<void()> _cbResult);
+    void BestScoreSuccess(engine::Delegate<void()> _cbResult);
 
     void OnDisable() override;
 

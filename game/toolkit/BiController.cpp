@@ -7,7 +7,7 @@ BiController::BiController() {
     ExposeMessage("cbAnim_Finish", &BiController::cbAnim_Finish);
 }
 
-void BiController::setPlay(std::function<void()> _cbFinish) {
+void BiController::setPlay(engine::Delegate<void()> _cbFinish) {
     if (!m_anim)
         m_anim = GetComponent<engine::Animation>();
     m_cbFinish = std::move(_cbFinish);

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -15,9 +16,9 @@ public:
     BiController();
 
     engine::Ref<engine::Animation> m_anim;
-    std::function<void()> m_cbFinish;
+    engine::Delegate<void()> m_cbFinish;
 
-    void setPlay(std::function<void()> _cbFinish);
+    void setPlay(engine::Delegate<void()> _cbFinish);
     // The clip's sound cue; this object makes no sound of its own.
     void cbAnim_PlaySound(int _nIndex);
     void cbAnim_Finish();

@@ -10,7 +10,7 @@
 #include "game/toolkit/EffectPerfectJump.h"
 #include "game/toolkit/EffectPiece.h"
 
-void Effect::SetEffect(engine::Vector3 m_pos, std::function<void()> m_cbFinish) {
+void Effect::SetEffect(engine::Vector3 m_pos, engine::Delegate<void()> m_cbFinish) {
     if (auto* coin = dynamic_cast<EffectGatCoin*>(this))
         coin->PlayEffect(m_pos, std::move(m_cbFinish));
 }

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "game/shell/ED.h"
 
@@ -21,7 +22,7 @@ public:
     virtual void CloseEffect() {}
 
     // A coin from `m_pos` to the gold counter; `m_cbFinish` when it arrives.
-    void SetEffect(engine::Vector3 m_pos, std::function<void()> m_cbFinish);
+    void SetEffect(engine::Vector3 m_pos, engine::Delegate<void()> m_cbFinish);
     // Landing dust, or a picture piece, in a box's colour.
     void SetEffect(ED::ObjectColor m_color, engine::Vector3 m_pos);
     // The perfect ring, with the line when `m_isBool`.

@@ -16,7 +16,7 @@ engine::Vector3 EffectGatCoin::HopPosition(float t) {
     return start + engine::Vector3::up() * (std::sin(t * 110.f * engine::Mathf::Deg2Rad) * 3.f);
 }
 
-void EffectGatCoin::PlayEffect(engine::Vector3 m_pos, std::function<void()> m_cbFinish) {
+void EffectGatCoin::PlayEffect(engine::Vector3 m_pos, engine::Delegate<void()> m_cbFinish) {
     finishAction = std::move(m_cbFinish);
     isInit = true;
     transform()->SetPosition(m_pos);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/toolkit/Effect.h"
@@ -18,9 +19,9 @@ public:
     engine::Ref<engine::GameObject> obj_coin;
     // The gold counter of the play screen.
     engine::Ref<engine::RectTransform> rt_goal;
-    std::function<void()> finishAction;
+    engine::Delegate<void()> finishAction;
 
-    void PlayEffect(engine::Vector3 m_pos, std::function<void()> m_cbFinish);
+    void PlayEffect(engine::Vector3 m_pos, engine::Delegate<void()> m_cbFinish);
     void CloseEffect() override;
 
     // The coin's local height offset over its hop, t from 0 to 1.

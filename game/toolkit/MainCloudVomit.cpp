@@ -93,11 +93,11 @@ void MainCloudVomit::MoveOut() {
     StartRoutine(MoveCloud(true));
 }
 
-void MainCloudVomit::MoveIn(std::function<void()> _cbFinish) {
+void MainCloudVomit::MoveIn(engine::Delegate<void()> _cbFinish) {
     StartRoutine(MoveCloud(false, std::move(_cbFinish)));
 }
 
-engine::Routine MainCloudVomit::MoveCloud(bool m_isOut, std::function<void()> _cbFinish) {
+engine::Routine MainCloudVomit::MoveCloud(bool m_isOut, engine::Delegate<void()> _cbFinish) {
     const engine::Vector3 from = m_isOut ? kHome : kAside;
     const engine::Vector3 to = m_isOut ? kAside : kHome;
     float t = 0.f;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -47,10 +48,10 @@ public:
     // The burst of the current colour with the middle part (an animation event).
     void PlayVomitParticle();
     void MoveOut();
-    void MoveIn(std::function<void()> _cbFinish);
+    void MoveIn(engine::Delegate<void()> _cbFinish);
     // Slides the cloud to the side (out) or back home (in) in about 1/3 s,
     // then calls `_cbFinish` when it is given.
-    engine::Routine MoveCloud(bool m_isOut, std::function<void()> _cbFinish = nullptr);
+    engine::Routine MoveCloud(bool m_isOut, engine::Delegate<void()> _cbFinish = nullptr);
 
 private:
     engine::Routine coVomitLoop(float m_turm);

@@ -26,20 +26,20 @@ engine::Vector3 MovePath::GoalWorldPos() const {
 }
 
 void MovePath::StartMove(engine::Vector3 m_ePos, float m_duration, float m_wait,
-                         std::function<void()> _cbResult) {
+                         engine::Delegate<void()> _cbResult) {
     rt_moveGoalPos = nullptr;
     Begin(m_ePos, m_duration, m_wait, std::move(_cbResult), kPointLift1, kPointLift2);
     isMoveGoal = false;
 }
 
 void MovePath::StartMove(engine::RectTransform* m_trans, float m_duration, float m_wait,
-                         std::function<void()> _cbResult) {
+                         engine::Delegate<void()> _cbResult) {
     rt_moveGoalPos = m_trans;
     Begin(GoalWorldPos(), m_duration, m_wait, std::move(_cbResult), kUiLift1, kUiLift2);
     isMoveGoal = m_trans != nullptr;
 }
 
-void MovePath::Begin(engine::Vector3 end, float m_duration, float m_wait, std::function<void()> _cbResult,
+void MovePath::Begin(engine::Vector3 end, float m_duration, float m_wait, engine::Delegate<void()> _cbResult,
                      float k1, float k2) {
     m_cbMoveResult = std::move(_cbResult);
     duration = m_duration;
@@ -82,7 +82,7 @@ void MovePath::FixedUpdate() {
 
     if (m_cbMoveResult) {
         // Taken out before the call, so it runs once whatever it does.
-        std::function<void()> cb = std::move(m_cbMoveResult);
+        engine::Delegate<void()> cb = std::move(m_cbMoveResult);
         m_cbMoveResult = nullptr;
         cb();
     }

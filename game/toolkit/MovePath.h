@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -27,14 +28,14 @@ public:
     // The end follows an interface element that may move during the flight.
     bool isMoveGoal = false;
     engine::Ref<engine::RectTransform> rt_moveGoalPos;
-    std::function<void()> m_cbMoveResult;
+    engine::Delegate<void()> m_cbMoveResult;
 
     // A flight to a world point. A new flight starts from where the object is now.
     void StartMove(engine::Vector3 m_ePos, float m_duration, float m_wait = 0.f,
-                   std::function<void()> _cbResult = nullptr);
+                   engine::Delegate<void()> _cbResult = nullptr);
     // A flight to an interface element, bowing higher than to a world point.
     void StartMove(engine::RectTransform* m_trans, float m_duration, float m_wait = 0.f,
-                   std::function<void()> _cbResult = nullptr);
+                   engine::Delegate<void()> _cbResult = nullptr);
 
     // Ends the flight where it is, without its callback (a reused coin).
     void Stop() {
@@ -48,7 +49,7 @@ public:
     static engine::Vector3 Bezier(const std::array<engine::Vector3, 4>& p, float s);
 
 private:
-    void Begin(engine::Vector3 end, float m_duration, float m_wait, std::function<void()> _cbResult, float k1,
-               float k2);
+    void Begin(engine::Vector3 end, float m_duration, float m_wait, engine::Delegate<void()> _cbResult,
+               float k1, float k2);
     engine::Vector3 GoalWorldPos() const;
 };

@@ -66,7 +66,7 @@ void RewardObjectController::CreateCoins(int m_count) {
     }
 }
 
-void RewardObjectController::SetExplosion(std::function<void()> _cbResult) {
+void RewardObjectController::SetExplosion(engine::Delegate<void()> _cbResult) {
     m_cbExplosionResult = std::move(_cbResult);
     if (ani_main && list_aniName.size() > 1)
         ani_main->Play(list_aniName[1]);
@@ -76,8 +76,7 @@ void RewardObjectController::SetExplosion(std::function<void()> _cbResult) {
     SoundMgr::Instance()->setPlay_FX(ED::SoundType::InGame_GetCoin, 1.f, false);
 
     const engine::Vector3 goal = LYUUtils::CanvasPointToWorld(tr_goal.get());
-    // The coins may outlive the gift in the air; each arrival asks whether it is still there.
-    const engine::Ref<RewardObjectController> self(this);
+    // The coins may outlive the gift in the air; an arrival after the gift is gone is not heard.
     for (int i = 0; i < coinCount && i < static_cast<int>(list_coin.size()); ++i) {
         engine::GameObject* coin = list_coin[i].get();
         MovePath* path = coin ? coin->GetComponent<MovePath>() : nullptr;
@@ -85,10 +84,7 @@ void RewardObjectController::SetExplosion(std::function<void()> _cbResult) {
             continue;
         const float duration = engine::Random::Range(0.8f, 1.3f);
         const float wait = engine::Random::Range(0.f, 0.5f);
-        path->StartMove(goal, duration, wait, [self] {
-            if (self)
-                self->FinishMoveAction();
-        });
+        path->StartMove(goal, duration, wait, engine::Bind(this, &RewardObjectController::FinishMoveAction));
     }
 }
 

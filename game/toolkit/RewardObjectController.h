@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -33,18 +34,18 @@ public:
     float radius = 1.f;
     int32_t coinCount = 0;
     std::vector<engine::Ref<engine::GameObject>> list_coin;
-    std::function<void()> m_cbExplosionResult;
+    engine::Delegate<void()> m_cbExplosionResult;
     bool m_bIsExplosion = false;
     // What one arriving coin pays: the run controller hands in its gold
     // increase when it sets the gift up.
-    std::function<void()> m_cbGoldIncrease;
+    engine::Delegate<void()> m_cbGoldIncrease;
 
     void Init();
     // Shows the gift with `m_count` gold and one coin for every ten.
     void SetIdle(int m_count);
     // Bursts the gift and sends its coins off; `_cbResult` once the burst
     // animation is over.
-    void SetExplosion(std::function<void()> _cbResult);
+    void SetExplosion(engine::Delegate<void()> _cbResult);
     // A coin arrived at the counter.
     void FinishMoveAction();
 

@@ -136,8 +136,9 @@ TEST_F(StoryTest, AutomaticModeTellsTheWholeTaleAndArrivesAtTheMainScene) {
                 waitStart = frames;
             // The steps without a clip wait at once, on the set the episode before switched on.
             if (Waiting() &&
-                (last == Episode::EP4_START || last == Episode::EP5_START || last == Episode::EP6_START))
+                (last == Episode::EP4_START || last == Episode::EP5_START || last == Episode::EP6_START)) {
                 EXPECT_EQ(ShownSet(), static_cast<int>(last) / 2 + 1);
+            }
         }
         app->Step();
         ++frames;

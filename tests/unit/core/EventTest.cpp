@@ -72,3 +72,123 @@ TEST(EventTest, LambdaDelegatesEqualOnlyTheirCopies) {
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(e.Empty());
 }
+
+// Subscribers and callbacks that are engine objects: they die with their object.
+#include "CoreFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+
+namespace {
+class Hearer : public engine::Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Hear() { log->push_back(gameObject()->name()); }
+    bool Answer() { return true; }
+};
+
+Hearer* MakeHearer(const char* name, std::vector<std::string>* log) {
+    auto* h = engine::GameObject::Create(name)->AddComponent<Hearer>();
+    h->log = log;
+    return h;
+}
+}  // namespace
+
+using EngineEventTest = CoreTest;
+
+TEST_F(EngineEventTest, ASubscriberDestroyedWhileSubscribedIsNeverCalledAndIsDropped) {
+    Event<> e;
+    Hearer* a = MakeHearer("a", &j);
+    Hearer* b = MakeHearer("b", &j);
+    e.Subscribe(a, &Hearer::Hear);
+    e.Subscribe(b, &Hearer::Hear);
+    engine::Object::Destroy(a->gameObject());
+    // Asked to go is not gone: the object lives to the end of the frame.
+    e.Invoke();
+    Frames(1);
+    e.Invoke();
+    EXPECT_EQ(j, (std::vector<std::string>{"a", "b", "b"}));
+    EXPECT_EQ(e.Count(), 1u);
+    // The survivor's own pair still unsubscribes it.
+    EXPECT_TRUE(e.Unsubscribe(b, &Hearer::Hear));
+    EXPECT_TRUE(e.Empty());
+}
+
+TEST_F(EngineEventTest, ASubscriberThatDiesDuringTheRaiseIsSkipped) {
+    Event<> e;
+    Hearer* a = MakeHearer("a", &j);
+    e.Subscribe(a, &Hearer::Hear);
+    // The world goes away under the event (a scene torn down by a handler);
+    // the later subscriber is dead by its turn.
+    e.Subscribe(Delegate<void()>::From([this] {
+        j.push_back("teardown");
+        engine::Engine::Reset();
+    }));
+    Hearer* b = MakeHearer("b", &j);
+    e.Subscribe(b, &Hearer::Hear);
+    e.Invoke();
+    EXPECT_EQ(j, (std::vector<std::string>{"a", "teardown"}));
+    EXPECT_EQ(e.Count(), 1u);  // the lambda alone
+}
+
+TEST_F(EngineEventTest, ACallbackWhoseOwnersSceneWasUnloadedDoesNothing) {
+    std::vector<std::string>* log = &j;
+    Hearer* owner = nullptr;
+    engine::SceneManager::RegisterScene("First", [&](engine::Scene&) { owner = MakeHearer("owner", log); });
+    engine::SceneManager::RegisterScene("Second", [](engine::Scene&) {});
+    engine::SceneManager::LoadScene("First");
+    Frames(1);
+    ASSERT_NE(owner, nullptr);
+    // A field of something that outlives the scene, as a popup's result callback would be.
+    Delegate<void()> cbFinish = engine::Bind(owner, &Hearer::Hear);
+    Delegate<bool()> cbAnswer = engine::Bind(owner, &Hearer::Answer);
+    Delegate<void()> cbTied = Delegate<void()>::Bind(owner, [log](Hearer&) { log->push_back("tied"); });
+    cbFinish();
+    cbTied();
+    EXPECT_TRUE(cbAnswer());
+    engine::SceneManager::LoadScene("Second");
+    Frames(2);
+    EXPECT_TRUE(cbFinish.Expired());
+    cbFinish();
+    cbTied();
+    EXPECT_FALSE(cbAnswer());  // a dead owner gives the default answer
+    EXPECT_EQ(j, (std::vector<std::string>{"owner", "tied"}));
+}
+
+TEST_F(EngineEventTest, AOneShotSubscriptionFiresOnce) {
+    Event<int> e;
+    Hearer* a = MakeHearer("a", &j);
+    int seen = 0;
+    e.SubscribeOnce(Delegate<void(int)>::From([&seen](int n) { seen += n; }));
+    e.Subscribe(Delegate<void(int)>::Bind(a, [](Hearer& h, int) { h.Hear(); }));
+    e.Invoke(3);
+    e.Invoke(4);
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(j, (std::vector<std::string>{"a", "a"}));
+    EXPECT_EQ(e.Count(), 1u);
+}
+
+TEST_F(EngineEventTest, AConnectionHoldsOneSubscriptionUntilItGoesOrIsReplaced) {
+    Event<> e;
+    Hearer* a = MakeHearer("a", &j);
+    engine::Connection c = e.Connect(a, &Hearer::Hear);
+    // Connected again for the same (object, member): the old subscription goes.
+    c = e.Connect(a, &Hearer::Hear);
+    e.Invoke();
+    EXPECT_EQ(j, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(e.Count(), 1u);
+    {
+        engine::Connection copy = c;  // a copy is not a second owner
+        EXPECT_FALSE(copy.Connected());
+    }
+    EXPECT_EQ(e.Count(), 1u);
+    c.Disconnect();
+    EXPECT_TRUE(e.Empty());
+    // An event that goes first leaves its connections harmless.
+    engine::Connection late;
+    {
+        Event<> shortLived;
+        late = shortLived.Connect(a, &Hearer::Hear);
+    }
+    late.Disconnect();
+    EXPECT_FALSE(late.Connected());
+}
