@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/screens/UiDragZoom.h"
 
-void GalleryFullPicture::setPlay(std::shared_ptr<engine::Sprite> sprite, std::function<void()> cbFinish) {
+void GalleryFullPicture::setPlay(std::shared_ptr<engine::Sprite> sprite, engine::Delegate<void()> cbFinish) {
     gameObject()->SetActive(true);
     m_cbFinish = std::move(cbFinish);
     engine::Image* img = m_imgPicture.get();
@@ -33,7 +33,7 @@ void GalleryFullPicture::setDisable() {
         img->SetSprite(nullptr);
     if (m_cbFinish) {
         // Taken out first: the callback may open the view again.
-        std::function<void()> cb = std::move(m_cbFinish);
+        engine::Delegate<void()> cb = std::move(m_cbFinish);
         m_cbFinish = nullptr;
         cb();
     }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -22,9 +23,9 @@ public:
     engine::Ref<engine::Image> m_imgPicture;
     engine::Ref<UiDragZoom> m_scrZoom;
     // Runs when the view closes.
-    std::function<void()> m_cbFinish;
+    engine::Delegate<void()> m_cbFinish;
 
-    void setPlay(std::shared_ptr<engine::Sprite> sprite, std::function<void()> cbFinish);
+    void setPlay(std::shared_ptr<engine::Sprite> sprite, engine::Delegate<void()> cbFinish);
     void setDisable();
     void Event_Close();
     bool isEnable() const;

@@ -18,7 +18,8 @@ void GalleryItem::refreshData() {
     m_cData = data ? std::optional<cPictureData>(*data) : std::nullopt;
 }
 
-void GalleryItem::setUp(const PictureTableRow& cRow, int nPage, std::function<void(GalleryItem*)> cbSelect) {
+void GalleryItem::setUp(const PictureTableRow& cRow, int nPage,
+                        engine::Delegate<void(GalleryItem*)> cbSelect) {
     m_cRow = cRow;
     m_nPageIndex = nPage;
     m_cbSelect = std::move(cbSelect);

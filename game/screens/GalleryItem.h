@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/profile/cPictureData.h"
 #include "game/tables/PictureTableRow.h"
@@ -32,11 +33,11 @@ public:
     // The picture's progress, read again at every refresh; none before the first piece.
     std::optional<cPictureData> m_cData;
     engine::Ref<engine::RectTransform> m_rectTrn;
-    std::function<void(GalleryItem*)> m_cbSelect;
+    engine::Delegate<void(GalleryItem*)> m_cbSelect;
     int m_nPageIndex = 0;
     int m_nFrameIndex = 0;
 
-    void setUp(const PictureTableRow& cRow, int nPage, std::function<void(GalleryItem*)> cbSelect);
+    void setUp(const PictureTableRow& cRow, int nPage, engine::Delegate<void(GalleryItem*)> cbSelect);
     // Covers from the progress and the picture's sprite; without the effect
     // also the outline, shown while the picture is unfinished.
     void setPlay(bool m_isEff);

@@ -34,7 +34,7 @@ Popup_PieceAds::Popup_PieceAds() {
     ExposeMessage("cbAni_Success_MovePos_Finish", &Popup_PieceAds::cbAni_Success_MovePos_Finish);
 }
 
-void Popup_PieceAds::setPlay(std::function<void()> cbFinish) {
+void Popup_PieceAds::setPlay(engine::Delegate<void()> cbFinish) {
     m_cbFinish = std::move(cbFinish);
     m_bIsCelebrating = false;
     if (engine::CanvasGroup* panel = m_canvasPopup.get())
@@ -57,17 +57,8 @@ void Popup_PieceAds::Event_PlayAds() {
     // One video per showing: a second tap during the celebration pays nothing.
     if (m_bIsCelebrating)
         return;
-    engine::Ref<Popup_PieceAds> self(this);
-    GLOBAL::setOpenRewardAds(
-        ED::RewardAdsType::Piece,
-        [self] {
-            if (self)
-                self->cbAdsSuccess();
-        },
-        [self] {
-            if (self)
-                self->cbAdsFailed();
-        });
+    GLOBAL::setOpenRewardAds(ED::RewardAdsType::Piece, engine::Bind(this, &Popup_PieceAds::cbAdsSuccess),
+                             engine::Bind(this, &Popup_PieceAds::cbAdsFailed));
 }
 
 void Popup_PieceAds::cbAdsSuccess() {
@@ -114,7 +105,7 @@ void Popup_PieceAds::OnExit() {
     UIPopup::OnExit();
     m_bIsCelebrating = false;
     if (m_cbFinish) {
-        std::function<void()> cb = std::move(m_cbFinish);
+        engine::Delegate<void()> cb = std::move(m_cbFinish);
         m_cbFinish = nullptr;
         cb();
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -34,12 +35,12 @@ public:
     engine::Ref<engine::Animation> m_aniSuccess;
     // The counter's bounce, its default clip.
     engine::Ref<engine::Animation> m_aniPieceFluffy;
-    std::function<void()> m_cbFinish;
+    engine::Delegate<void()> m_cbFinish;
     // The count the counter shows.
     int m_nCurPiece = 0;
     engine::RoutineHandle m_coSuccessMove;
 
-    void setPlay(std::function<void()> cbFinish);
+    void setPlay(engine::Delegate<void()> cbFinish);
     void Event_PlayAds();
     void cbAdsSuccess();
     void cbAdsFailed();

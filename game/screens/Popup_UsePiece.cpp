@@ -15,7 +15,7 @@ void PlayClick() {
 
 }  // namespace
 
-void Popup_UsePiece::setPlay(std::function<void(bool)> cbResult) {
+void Popup_UsePiece::setPlay(engine::Delegate<void(bool)> cbResult) {
     m_cbResult = std::move(cbResult);
     if (engine::Text* caption = m_txtCaption.get())
         caption->SetText(TableData::getStringData("Msg_Use_Puzzle").value_or(""));
@@ -33,7 +33,7 @@ void Popup_UsePiece::setPlay(std::function<void(bool)> cbResult) {
 
 void Popup_UsePiece::answer(bool bIsPaid) {
     // Taken out first: one answer per showing, whatever the callback does.
-    std::function<void(bool)> cb = std::move(m_cbResult);
+    engine::Delegate<void(bool)> cb = std::move(m_cbResult);
     m_cbResult = nullptr;
     if (cb)
         cb(bIsPaid);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/shell/UIPopup.h"
 
@@ -29,9 +30,9 @@ public:
     // The gold price of this offer.
     int m_nGold = 0;
     // True once paid; false from the close button. The back key tells nothing.
-    std::function<void(bool)> m_cbResult;
+    engine::Delegate<void(bool)> m_cbResult;
 
-    void setPlay(std::function<void(bool)> cbResult);
+    void setPlay(engine::Delegate<void(bool)> cbResult);
     void Event_UseGold();
     void Event_UsePiece();
     void Event_Close();

@@ -79,16 +79,23 @@ void UI_Gallery::setUp() {
     // The screen starts hidden, where a search of the scene does not find it:
     // whoever sets it up makes it the instance the back key and the flow reach.
     singleton = this;
+    // The scene's wiring is checked once, here; the screen relies on it from then on.
+    const std::string missing = engine::MissingNames(
+        {ENGINE_REF(m_goRoot),           ENGINE_REF(m_goBottomRoot),    ENGINE_REF(m_scrFullPicture),
+         ENGINE_REF(m_scrGold),          ENGINE_REF(m_scrPiece),        ENGINE_REF(m_goBtnDownload),
+         ENGINE_REF(m_txtPage),          ENGINE_REF(m_txtPictureName),  ENGINE_REF(m_txtPictureCaption),
+         ENGINE_REF(m_goItemRoot),       ENGINE_REF(m_rectTrnMoveItem), ENGINE_REF(m_goItemBase),
+         ENGINE_REF(m_goBlock),          ENGINE_REF(obj_pieceEffect),   ENGINE_REF(rt_pieceEffectMask),
+         ENGINE_REF(img_eff_piece),      ENGINE_REF(img_piece_mask),    ENGINE_REF(obj_unlockEffect),
+         ENGINE_REF(ptc_unlockWhite[0]), ENGINE_REF(ptc_unlockWhite[1])});
+    if (!ENGINE_CHECK_MSG(missing.empty(), fmt::format("UI_Gallery: the scene does not set {}", missing)))
+        return;
     setCreateItem();
 }
 
 void UI_Gallery::setCreateItem() {
     engine::GameObject* base = m_goItemBase.get();
     engine::GameObject* root = m_goItemRoot.get();
-    if (!base || !root) {
-        engine::Debug::LogError("UI_Gallery: the card template or its parent is missing");
-        return;
-    }
     base->SetActive(false);
     m_listItem.clear();
     const std::vector<const PictureTableRow*> rows = TableData::getPictureRow();
@@ -106,11 +113,7 @@ void UI_Gallery::setCreateItem() {
         auto* item = go->GetComponent<GalleryItem>();
         if (!item)
             continue;
-        engine::Ref<UI_Gallery> self(this);
-        item->setUp(*rows[k], static_cast<int>(k), [self](GalleryItem* card) {
-            if (self)
-                self->cbSelect(card);
-        });
+        item->setUp(*rows[k], static_cast<int>(k), engine::Bind(this, &UI_Gallery::cbSelect));
         m_listItem.emplace_back(item);
     }
     const int n = getItemCount();
@@ -249,22 +252,14 @@ void UI_Gallery::cbSelect(GalleryItem* item) {
         if (engine::GameObject* bottom = m_goBottomRoot.get())
             bottom->SetActive(false);
         if (GalleryFullPicture* full = m_scrFullPicture.get()) {
-            engine::Ref<UI_Gallery> self(this);
-            full->setPlay(item->getSprite(), [self] {
-                if (self)
-                    self->cbFullScreenFinish();
-            });
+            full->setPlay(item->getSprite(), engine::Bind(this, &UI_Gallery::cbFullScreenFinish));
         }
         if (engine::GameObject* download = m_goBtnDownload.get())
             download->SetActive(true);
         return;
     }
     if (auto* popup = UIPopupMgr::Instance()->setShowPopup<Popup_UsePiece>(PopupType::UsePiece)) {
-        engine::Ref<UI_Gallery> self(this);
-        popup->setPlay([self](bool bIsResult) {
-            if (self)
-                self->cbSelectResult(bIsResult);
-        });
+        popup->setPlay(engine::Bind(this, &UI_Gallery::cbSelectResult));
     }
 }
 
