@@ -79,6 +79,10 @@ void GalleryItem::Event_Select() {
         m_cbSelect(this);
 }
 
+engine::Image* GalleryItem::GetImage() const {
+    return m_imgPicture.get();
+}
+
 std::shared_ptr<engine::Sprite> GalleryItem::getSprite() const {
     engine::Image* img = m_imgPicture.get();
     return img ? img->sprite() : nullptr;

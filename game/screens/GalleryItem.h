@@ -48,7 +48,7 @@ public:
     GalleryFrame* getFrame() const;
     void Event_Select();
 
-    engine::Image* GetImage() const { return m_imgPicture.get(); }
+    engine::Image* GetImage() const;
     std::shared_ptr<engine::Sprite> getSprite() const;
     // A new texture holding the picture's own pixels at full size (whole
     // pixels), read again from the atlas file when its texture keeps none.
