@@ -20,13 +20,7 @@ using namespace engine;
 Text* PillButton(const char* name, Transform* parent, const char* sprite, Vector2 position, Popup_Msg* popup,
                  void (Popup_Msg::*handler)()) {
     Image* img = ui::Picture(name, parent, ui::Sprite("Atlas_Main", sprite), position, {340.f, 136.f});
-    auto* button = img->gameObject()->AddComponent<Button>();
-    // Bound to the handler, not to this popup: a copy of the prefab answers for itself.
-    Ref<Popup_Msg> target = popup;
-    button->onClick().Subscribe(Delegate<void()>::From([target, handler] {
-        if (target)
-            (target.get()->*handler)();
-    }));
+    ui::OnClick(img->gameObject(), popup, handler);
     return ui::Label("Label", img->transform(), {300.f, 100.f}, {0.f, 5.f}, 50, ui::kInk);
 }
 
