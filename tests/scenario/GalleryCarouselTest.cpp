@@ -46,9 +46,11 @@ TEST_F(GalleryTest, EveryCardUsesTheFrameOfItsRowWithOneCoverPerPiece) {
         EXPECT_EQ(frame->gameObject()->name(), card->PictureRow().m_Frame);
         EXPECT_TRUE(frame->gameObject()->activeSelf());
         EXPECT_EQ(frame->MaxCount(), PieceCount(k)) << "covers and pieces disagree";
-        for (const auto& other : card->m_scrFrame)
-            if (other.get() != frame)
+        for (const auto& other : card->m_scrFrame) {
+            if (other.get() != frame) {
                 EXPECT_FALSE(other->gameObject()->activeSelf());
+            }
+        }
         // The picture's sprite is there and fills the frame's area.
         ASSERT_TRUE(card->getSprite());
         EXPECT_EQ(card->GetImage()->rectTransform()->sizeDelta(), frame->rectTrnArea()->sizeDelta());

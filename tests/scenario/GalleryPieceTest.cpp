@@ -107,9 +107,11 @@ TEST_F(GalleryPieceTest, BuyingWithGoldRevealsOneRandomPieceAndHoldsTheBackKeyMe
     EXPECT_FALSE(gallery->m_goBlock->activeSelf());
     EXPECT_TRUE(GLOBAL::bIsBackKey);
     EXPECT_FALSE(Covered(0, slot));
-    for (int s = 0; s < PieceCount(0); ++s)
-        if (s != slot)
+    for (int s = 0; s < PieceCount(0); ++s) {
+        if (s != slot) {
             EXPECT_TRUE(Covered(0, s)) << "slot " << s;
+        }
+    }
     EXPECT_TRUE(Card(0)->getFrame()->obj_line->activeSelf()) << "an unfinished picture keeps its outline";
     EXPECT_EQ(gallery->m_scrGold->getTxtInt(), 900);
     EXPECT_EQ(Achievements(), 0);
