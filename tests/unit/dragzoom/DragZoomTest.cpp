@@ -111,10 +111,8 @@ TEST_F(DragZoomTest, ZoomingOutFromTwiceThePicturePullsItBackToTheCentreAtOnce) 
         T()->SetLocalScale({c.scale, c.scale, 1.f});
         T()->SetLocalPosition({-120.f, 60.f, 0.f});
         input->OnPinch.Invoke(3.f);
-        if (c.pulled)
-            EXPECT_EQ(T()->localPosition(), Vector3(0.f, 0.f, 0.f));
-        else
-            EXPECT_EQ(T()->localPosition(), Vector3(-120.f, 60.f, 0.f));
+        const Vector3 expected = c.pulled ? Vector3(0.f, 0.f, 0.f) : Vector3(-120.f, 60.f, 0.f);
+        EXPECT_EQ(T()->localPosition(), expected);
     }
 }
 
