@@ -5,6 +5,7 @@
 #include "content/ToolkitContent.h"
 #include "content/begin/BeginScene.h"
 #include "content/effects/EffectPrefabs.h"
+#include "content/gallery/GalleryContent.h"
 #include "content/main/MainScene.h"
 #include "content/play/InGameDisplay.h"
 #include "content/play/InGameScene.h"
@@ -33,6 +34,9 @@ void RegisterAll() {
     play::RegisterPlayDisplay();
     play::RegisterUnitPrefabs();
     play::RegisterInGameScene();
+    gallery::RegisterGalleryScreen();
+    gallery::RegisterPiecePopups();
+    gallery::RegisterGalleryDemo();
     story::RegisterStoryScene();
     main::RegisterMainScene();
     begin::RegisterBeginScene();

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
@@ -82,6 +83,20 @@ engine::RectTransform* Stretch(const char* name, engine::Transform* parent, floa
 engine::Image* Picture(const char* name, engine::Transform* parent,
                        const std::shared_ptr<engine::Sprite>& sprite, engine::Vector2 position = {},
                        engine::Vector2 size = {});
+// Makes the object a button (or uses its button) that calls the handler. It
+// is bound through a reference, not to the object itself, so that a copy of
+// the prefab answers for itself: the copy's reference points into the copy.
+template <typename T>
+void OnClick(engine::GameObject* go, T* target, void (T::*handler)()) {
+    auto* button = go->GetComponent<engine::Button>();
+    if (!button)
+        button = go->AddComponent<engine::Button>();
+    engine::Ref<T> ref = target;
+    button->onClick().Subscribe(engine::Delegate<void()>::From([ref, handler] {
+        if (ref)
+            (ref.get()->*handler)();
+    }));
+}
 // A dialog's body: the dim over the screen that swallows touches, and the
 // cream frame of `size` at `position`, returned.
 engine::Image* DialogFrame(engine::Transform* root, engine::Vector2 size, engine::Vector2 position,

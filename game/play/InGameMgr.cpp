@@ -251,6 +251,12 @@ void InGameMgr::setInit_BestScoreObj() {
 bool InGameMgr::setPlay(engine::Delegate<void()> cbFinish) {
     if (GLOBAL::eInGameState != ED::InGameState::Ready)
         return false;
+    // Without a hero nothing can land or fall, so the run would never end.
+    if (!m_scrUnit) {
+        engine::Debug::LogError(
+            "InGameMgr: no hero to play with (see the unit's line above); the run cannot start");
+        return false;
+    }
     m_cbInGameFinish = std::move(cbFinish);
     m_connReadyTimer = m_scrReadyTimer._EventFinish.Connect(this, &InGameMgr::cbReadyTimerFinish);
     m_scrReadyTimer.Set(kReadySeconds);
@@ -430,6 +436,13 @@ bool InGameMgr::setPlay_Auto(engine::Delegate<void()> cbFinish) {
     m_bIsAuto = !m_bIsAuto;
     if (bWasOn)
         return false;
+    // The automatic player may take over a run under way, but it cannot play
+    // one that has no hero.
+    if (!m_scrUnit) {
+        m_bIsAuto = false;
+        setPlay(std::move(cbFinish));
+        return false;
+    }
     setPlay(std::move(cbFinish));
     StopRoutine(m_coAuto);
     m_coAuto = StartRoutine(coAutoPlay());

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "game/play/InGameMgr.h"
 #include "game/screens/Popup_Msg.h"
+#include "game/screens/UI_Gallery.h"
 #include "game/screens/StoryManager.h"
 #include "game/shell/GLOBAL.h"
 #include "game/shell/MainMgr.h"
@@ -93,6 +94,10 @@ void SceneMgr::processBackKey() {
         case ED::FlowState::InGame:
             if (InGameMgr::HasInstance())
                 InGameMgr::Instance()->setPause(!GLOBAL::bIsPause);
+            break;
+        case ED::FlowState::Gallery:
+            if (UI_Gallery::HasInstance())
+                UI_Gallery::Instance()->Event_BackKey();
             break;
         case ED::FlowState::Story:
             if (StoryManager::HasInstance())

@@ -232,6 +232,18 @@ struct SdlApp::Impl {
                         {PointerEvent::Kind::Move, 0,
                          ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
                     break;
+                case SDL_MOUSEWHEEL: {
+                    // The wheel (and a trackpad's two-finger scroll or pinch) zooms
+                    // about the pointer; a flipped wheel turns the other way.
+                    float notches = e.wheel.preciseY;
+                    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                        notches = -notches;
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    if (notches != 0.f)
+                        Input::QueueScroll(notches, ToGame(static_cast<float>(mx), static_cast<float>(my)));
+                    break;
+                }
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
