@@ -105,7 +105,8 @@ BENCHMARK(BM_LoadCollections)->Unit(benchmark::kMicrosecond);
 std::filesystem::path AssetsRoot() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const auto found = engine::Resources::FindAssetsRoot(exe.parent_path().parent_path(), "");
+    const auto found =
+        engine::Resources::FindAssetsRoot(exe.parent_path().parent_path(), "", "SKYHOP_ASSETS");
     return found.folder.value_or(std::filesystem::path());
 }
 

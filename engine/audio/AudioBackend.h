@@ -10,7 +10,7 @@ namespace engine {
 // one decoded clip each. The engine keeps the state of every source itself
 // (playing, paused, the playback clock), so a backend only makes noise; with
 // no backend, or one that cannot open, the game behaves the same, silently.
-// Implemented over SDL2_mixer in engine/platform/audio.
+// The platform registers its own (SDL2_mixer in engine/platform/audio).
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;

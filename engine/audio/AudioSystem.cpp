@@ -8,7 +8,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/platform/audio/SdlAudio.h"
 
 namespace engine {
 
@@ -18,9 +17,9 @@ constexpr int kInitialChannels = 16;
 
 struct Mixer {
     std::unique_ptr<AudioBackend> backend;
+    AudioSystem::BackendFactory factory;
     bool tried = false;  // Open was attempted for this backend
     bool open = false;
-    bool headless = false;
     uint64_t generation = 1;
     int allocated = 0;                   // channels the backend was asked for
     std::vector<AudioSource*> channels;  // who holds each channel; null when free
@@ -62,10 +61,10 @@ AudioBackend* AudioSystem::backend() {
         return nullptr;
     if (!m.tried) {
         m.tried = true;
-        if (!m.backend)
-            m.backend = CreateSdlAudio(m.headless);
-        std::string error;
-        m.open = m.backend->Open(error);
+        if (!m.backend && m.factory)
+            m.backend = m.factory();
+        std::string error = "the platform registered no sound backend";
+        m.open = m.backend && m.backend->Open(error);
         if (!m.open)
             Debug::LogWarning("audio: no sound device ({}); sounds play silently", error);
         if (m.open && m.allocated > 0)
@@ -90,8 +89,8 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     ++m.generation;
 }
 
-void AudioSystem::SetHeadless(bool headless) {
-    M().headless = headless;
+void AudioSystem::SetBackendFactory(BackendFactory factory) {
+    M().factory = std::move(factory);
 }
 
 int AudioSystem::channelsInUse() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/audio/AudioBackend.h"
@@ -14,7 +15,8 @@ class AudioSource;
 // platform start-up.
 class AudioSystem {
 public:
-    // The backend, opened on first use (SDL2_mixer unless another was set).
+    // The backend, opened on first use: the one set, else one made by the
+    // platform's factory.
     // Null when it could not open: that is logged once, and sources go on
     // keeping their states in silence.
     static AudioBackend* backend();
@@ -22,9 +24,11 @@ public:
     static uint64_t backendGeneration();
     // Replaces the backend (tests; other platforms). Stops every source first.
     static void SetBackend(std::unique_ptr<AudioBackend> backend);
-    // Headless runs open SDL's silent "dummy" driver unless SDL_AUDIODRIVER
-    // names another; call before the first sound.
-    static void SetHeadless(bool headless);
+    // How the platform makes its backend, registered at start-up; used on
+    // first use and again after SetBackend(nullptr). Without one, sources keep
+    // their states in silence.
+    using BackendFactory = std::function<std::unique_ptr<AudioBackend>()>;
+    static void SetBackendFactory(BackendFactory factory);
     // Channels in use right now (playing or paused sources).
     static int channelsInUse();
 

@@ -1,7 +1,7 @@
 #include "engine/core/Behaviour.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldInternal.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ Behaviour::~Behaviour() {
     // Normally the end of the frame has signed it out already; this covers
     // any path that frees a behaviour another way, so nothing keeps pointing at it.
     if (m_registered)
-        World::Get().ForgetBehaviour(this);
+        WorldInternal::Get().ForgetBehaviour(this);
     if (m_hasRoutines)
         RoutineScheduler::StopAll(this);
 }
@@ -19,7 +19,7 @@ void Behaviour::SetEnabled(bool enabled) {
         return;
     m_enabled = enabled;
     if (gameObject())
-        World::Get().OnBehaviourEnabledChanged(this);
+        WorldInternal::Get().OnBehaviourEnabledChanged(this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

@@ -78,6 +78,7 @@ protected:
 
 private:
     friend class World;
+    friend class WorldInternal;
     friend void detail::RegisterBehaviour(Behaviour*, bool, bool, bool);
     bool m_enabled = true;
     bool m_awoken = false;

@@ -35,6 +35,7 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class WorldInternal;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
     GameObject* m_gameObject = nullptr;
     Cloner m_cloner = nullptr;

@@ -6,7 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/TimeControl.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldInternal.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -46,7 +46,7 @@ void RunSystems(const List& list, Args... args) {
 
 void Engine::Frame(double unscaledSeconds) {
     Loop& loop = L();
-    World& world = World::Get();
+    WorldInternal& world = WorldInternal::Get();
 
     // 1. Input and notifications.
     Input::BeginFrame();
@@ -153,7 +153,7 @@ int Engine::fixedStepsLastFrame() {
 }
 
 void Engine::Reset() {
-    World::Get().Shutdown();
+    WorldInternal::Get().Shutdown();
     Loop& loop = L();
     loop.accumulator = 0.0;
     loop.stepsLastFrame = 0;

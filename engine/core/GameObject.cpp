@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/core/World.h"
+#include "engine/core/WorldInternal.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    return World::Get().CreateObject(std::move(name), parent);
+    return WorldInternal::Get().CreateObject(std::move(name), parent);
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner cloner) {
@@ -21,7 +21,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, Component::C
     raw->m_gameObject = this;
     raw->m_cloner = cloner;
     m_components.push_back(std::move(component));
-    World::Get().OnComponentAttached(this, raw);
+    WorldInternal::Get().OnComponentAttached(this, raw);
     return raw;
 }
 
@@ -30,11 +30,11 @@ void GameObject::SetActive(bool active) {
         return;
     m_activeSelf = active;
     Transform* parent = m_transform->parent();
-    World::Get().OnActivationChanged(this, parent ? parent->gameObject()->activeInHierarchy() : true);
+    WorldInternal::Get().OnActivationChanged(this, parent ? parent->gameObject()->activeInHierarchy() : true);
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
-    World::Get().OnActivationChanged(this, parentActive);
+    WorldInternal::Get().OnActivationChanged(this, parentActive);
 }
 
 int GameObject::SendMessage(std::string_view name, const MessageArg& arg) {
@@ -53,7 +53,7 @@ int GameObject::SendMessage(std::string_view name, const MessageArg& arg) {
 }
 
 GameObject* GameObject::Find(std::string_view name) {
-    for (Scene* scene : World::Get().loadedScenes())
+    for (Scene* scene : WorldInternal::Get().loadedScenes())
         for (auto& go : scene->objects())
             if (go->activeInHierarchy() && !go->IsDestroying() && go->name() == name)
                 return go.get();
@@ -61,7 +61,7 @@ GameObject* GameObject::Find(std::string_view name) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    for (Scene* scene : World::Get().loadedScenes())
+    for (Scene* scene : WorldInternal::Get().loadedScenes())
         for (auto& go : scene->objects())
             if (go->activeInHierarchy() && !go->IsDestroying() && go->CompareTag(tag))
                 return go.get();

@@ -95,6 +95,7 @@ public:
 
 private:
     friend class World;
+    friend class WorldInternal;
     friend class Transform;
     explicit GameObject(std::string name);
 

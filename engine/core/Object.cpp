@@ -1,6 +1,6 @@
 #include "engine/core/Object.h"
 
-#include "engine/core/World.h"
+#include "engine/core/WorldInternal.h"
 
 namespace engine {
 
@@ -43,7 +43,7 @@ Object::~Object() {
 }
 
 void Object::Destroy(Object* object) {
-    World::Get().MarkForDestroy(object);
+    WorldInternal::Get().MarkForDestroy(object);
 }
 
 }  // namespace engine

@@ -47,6 +47,7 @@ protected:
 
 private:
     friend class World;
+    friend class WorldInternal;
     std::string m_name;
     std::shared_ptr<detail::ObjectSlot> m_slot;
     int64_t m_instanceId;

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/core/Debug.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldInternal.h"
 
 namespace engine {
 
@@ -40,7 +40,7 @@ GameObject* Prefabs::Instantiate(std::string_view path, Transform* parent) {
         Debug::LogError("no prefab at \"{}\"", path);
         return nullptr;
     }
-    World::ConstructionScope scope;
+    WorldInternal::ConstructionScope scope;
     GameObject* root = it->second();
     if (root && parent)
         root->transform()->SetParent(parent, false);
@@ -50,7 +50,7 @@ GameObject* Prefabs::Instantiate(std::string_view path, Transform* parent) {
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
     if (!original)
         return nullptr;
-    World& world = World::Get();
+    WorldInternal& world = WorldInternal::Get();
     // Read only: the original is not changed by copying it.
     std::vector<GameObject*> tree;
     World::CollectTree(const_cast<GameObject*>(original), tree);
@@ -64,7 +64,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
             map.emplace(c->slot().get(), std::make_shared<detail::ObjectSlot>());
     }
 
-    World::ConstructionScope scope;
+    WorldInternal::ConstructionScope scope;
     detail::SetCurrentCloneMap(&map);
     std::map<const GameObject*, GameObject*> copies;
     GameObject* rootCopy = nullptr;
@@ -101,7 +101,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 
 void DontDestroyOnLoad(GameObject* object) {
     if (object)
-        World::Get().MoveToPersistent(object);
+        WorldInternal::Get().MoveToPersistent(object);
 }
 
 }  // namespace engine

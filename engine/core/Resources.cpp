@@ -165,15 +165,18 @@ std::optional<std::string> Resources::LoadText(std::string_view enginePath) {
 }
 
 Resources::RootSearch Resources::FindAssetsRoot(const std::filesystem::path& exeDir,
-                                                const std::string& overrideDir) {
+                                                const std::string& overrideDir,
+                                                const std::string& environmentVariable) {
     std::filesystem::path candidate;
     std::string source;
     if (!overrideDir.empty()) {
         candidate = overrideDir;
         source = "--assets";
-    } else if (const char* env = std::getenv("SKYHOP_ASSETS"); env && *env) {
+    } else if (const char* env =
+                   environmentVariable.empty() ? nullptr : std::getenv(environmentVariable.c_str());
+               env && *env) {
         candidate = env;
-        source = "SKYHOP_ASSETS";
+        source = environmentVariable;
     } else {
         candidate = exeDir / "assets";
         source = "next to the executable";

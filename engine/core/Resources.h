@@ -51,10 +51,12 @@ public:
         std::string error;  // set when folder is empty
     };
     // Where the resource folder is: `overrideDir` (from "--assets DIR") when not
-    // empty, else the environment's SKYHOP_ASSETS when set, else exeDir/assets.
-    // The first one that applies must be an existing folder; there is no falling
-    // through to the next when an explicit choice is wrong.
-    static RootSearch FindAssetsRoot(const std::filesystem::path& exeDir, const std::string& overrideDir);
+    // empty, else the environment variable the app names (`environmentVariable`)
+    // when set, else exeDir/assets. The first one that applies must be an
+    // existing folder; there is no falling through to the next when an explicit
+    // choice is wrong.
+    static RootSearch FindAssetsRoot(const std::filesystem::path& exeDir, const std::string& overrideDir,
+                                     const std::string& environmentVariable);
 };
 
 }  // namespace engine

@@ -24,8 +24,8 @@ bool Runtime::Start(const RuntimeConfig& config) {
         Debug::LogError("cannot create the data folder {}: {}", config.dataDir.string(), ec.message());
         ok = false;
     }
-    if (ok && config.logToFile)
-        Debug::SetLogFile(config.dataDir / "skyhop.log");
+    if (ok && config.logToFile && !config.identity.logName.empty())
+        Debug::SetLogFile(config.dataDir / config.identity.logName);
     Resources::SetRoot(config.assetsDir);
     Settings::Load(config.assetsDir / "settings.json");
     PlayerPrefs::Open(config.dataDir / "prefs.json");

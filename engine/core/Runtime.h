@@ -6,6 +6,16 @@
 
 namespace engine {
 
+// Who the engine runs for. The engine itself names no product: the app gives
+// its name (the window title), the name of its per-user data folder, the name
+// of its log file in that folder, and the version the device reports.
+struct AppIdentity {
+    std::string name;
+    std::string dataFolderName;
+    std::string logName;
+    std::string version;
+};
+
 // The engine services every target starts the same way: the log file and
 // preference store in the data folder, the resource folder and its settings,
 // the random seed.
@@ -13,7 +23,8 @@ struct RuntimeConfig {
     std::filesystem::path dataDir;
     std::filesystem::path assetsDir;
     std::optional<uint32_t> seed;  // none: seeded from the clock
-    bool logToFile = true;
+    bool logToFile = true;         // to identity.logName in the data folder; none without a name
+    AppIdentity identity;
 };
 
 class Runtime {

@@ -25,6 +25,7 @@ public:
 
 private:
     friend class World;
+    friend class WorldInternal;
     std::string m_name;
     std::vector<std::unique_ptr<GameObject>> m_objects;
 };

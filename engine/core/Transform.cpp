@@ -4,7 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
+#include "engine/core/WorldInternal.h"
 
 namespace engine {
 
@@ -113,7 +113,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent)
         parent->m_children.push_back(this);
 
-    World& world = World::Get();
+    WorldInternal& world = WorldInternal::Get();
     Scene* targetScene = parent ? parent->gameObject()->scene() : gameObject()->scene();
     if (targetScene != gameObject()->scene())
         world.MoveTree(gameObject(), targetScene);

@@ -64,6 +64,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class WorldInternal;
     void MarkDirty();
     void DetachFromParent();
 

@@ -1,11 +1,10 @@
-#include "engine/core/World.h"
-
 #include <algorithm>
 #include <cassert>
 #include <unordered_set>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Routine.h"
+#include "engine/core/WorldInternal.h"
 
 namespace engine {
 
@@ -27,15 +26,36 @@ std::vector<Behaviour*> BehavioursOf(const GameObject* go) {
 
 }  // namespace
 
-World& World::Get() {
-    static World world;
+WorldInternal& WorldInternal::Get() {
+    static WorldInternal world;
     return world;
 }
 
-World::World()
+World& World::Get() {
+    return WorldInternal::Get();
+}
+
+Scene* World::activeScene() const {
+    return static_cast<const WorldInternal*>(this)->m_active.get();
+}
+
+Scene* World::persistentScene() const {
+    return static_cast<const WorldInternal*>(this)->m_persistent.get();
+}
+
+std::vector<Scene*> World::loadedScenes() const {
+    const auto* w = static_cast<const WorldInternal*>(this);
+    return {w->m_active.get(), w->m_persistent.get()};
+}
+
+size_t World::behaviourCount() const {
+    return static_cast<const WorldInternal*>(this)->m_behaviours.size();
+}
+
+WorldInternal::WorldInternal()
     : m_active(std::make_unique<Scene>("")), m_persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {}
 
-World::~World() {
+WorldInternal::~WorldInternal() {
     // At process exit the routine scheduler may already be gone: the objects
     // are freed without signing out of anything.
     for (Behaviour* b : m_behaviours) {
@@ -47,21 +67,17 @@ World::~World() {
     m_persistent.reset();
 }
 
-std::vector<Scene*> World::loadedScenes() const {
-    return {m_active.get(), m_persistent.get()};
+WorldInternal::ConstructionScope::ConstructionScope() {
+    ++WorldInternal::Get().m_constructionDepth;
 }
 
-World::ConstructionScope::ConstructionScope() {
-    ++World::Get().m_constructionDepth;
-}
-
-World::ConstructionScope::~ConstructionScope() {
-    World& w = World::Get();
+WorldInternal::ConstructionScope::~ConstructionScope() {
+    WorldInternal& w = WorldInternal::Get();
     if (--w.m_constructionDepth == 0)
         w.FlushConstruction();
 }
 
-GameObject* World::CreateObject(std::string name, Transform* parent) {
+GameObject* WorldInternal::CreateObject(std::string name, Transform* parent) {
     Scene* scene = parent ? parent->gameObject()->scene() : m_active.get();
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* go = owned.get();
@@ -76,7 +92,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     return go;
 }
 
-void World::OnComponentAttached(GameObject* go, Component* c) {
+void WorldInternal::OnComponentAttached(GameObject* go, Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b)
         return;
@@ -97,7 +113,7 @@ void World::OnComponentAttached(GameObject* go, Component* c) {
     WakeOrQueue(b);
 }
 
-void World::WakeOrQueue(Behaviour* b) {
+void WorldInternal::WakeOrQueue(Behaviour* b) {
     // Inside a builder the whole tree is woken together once it exists.
     if (m_constructionDepth > 0) {
         m_constructionQueue.push_back(b);
@@ -107,14 +123,14 @@ void World::WakeOrQueue(Behaviour* b) {
     Enable(b);
 }
 
-void World::Awaken(Behaviour* b) {
+void WorldInternal::Awaken(Behaviour* b) {
     if (b->m_awoken || b->IsDestroying())
         return;
     b->m_awoken = true;
     b->Awake();
 }
 
-void World::Enable(Behaviour* b) {
+void WorldInternal::Enable(Behaviour* b) {
     if (b->m_enableCalled || !b->m_enabled || b->IsDestroying())
         return;
     if (!b->gameObject()->activeInHierarchy())
@@ -127,14 +143,14 @@ void World::Enable(Behaviour* b) {
     }
 }
 
-void World::Disable(Behaviour* b) {
+void WorldInternal::Disable(Behaviour* b) {
     if (!b->m_enableCalled)
         return;
     b->m_enableCalled = false;
     b->OnDisable();
 }
 
-void World::FlushConstruction() {
+void WorldInternal::FlushConstruction() {
     // Awake and OnEnable of a freshly built tree run once the whole tree exists.
     while (!m_constructionQueue.empty()) {
         std::vector<Behaviour*> queue;
@@ -148,7 +164,7 @@ void World::FlushConstruction() {
     }
 }
 
-void World::OnActivationChanged(GameObject* go, bool parentActive) {
+void WorldInternal::OnActivationChanged(GameObject* go, bool parentActive) {
     const bool nowActive = parentActive && go->m_activeSelf;
     if (nowActive == go->m_activeInHierarchy)
         return;
@@ -171,7 +187,7 @@ void World::OnActivationChanged(GameObject* go, bool parentActive) {
         OnActivationChanged(child->gameObject(), go->m_activeInHierarchy);
 }
 
-void World::OnBehaviourEnabledChanged(Behaviour* b) {
+void WorldInternal::OnBehaviourEnabledChanged(Behaviour* b) {
     if (!b->gameObject()->activeInHierarchy() || b->IsDestroying())
         return;
     if (b->m_enabled) {
@@ -181,7 +197,7 @@ void World::OnBehaviourEnabledChanged(Behaviour* b) {
     }
 }
 
-void World::RunStarts() {
+void WorldInternal::RunStarts() {
     while (!m_startQueue.empty()) {
         std::vector<Behaviour*> queue;
         queue.swap(m_startQueue);
@@ -197,7 +213,7 @@ void World::RunStarts() {
 }
 
 template <typename F>
-void World::RunPass(std::vector<Behaviour*>& list, F&& call) {
+void WorldInternal::RunPass(std::vector<Behaviour*>& list, F&& call) {
     // Behaviours added during the pass wait for the next one; destroyed ones
     // stay allocated until the end of the frame, so the snapshot is safe.
     const std::vector<Behaviour*> snapshot = list;
@@ -208,35 +224,35 @@ void World::RunPass(std::vector<Behaviour*>& list, F&& call) {
     }
 }
 
-void World::RunFixedUpdate() {
+void WorldInternal::RunFixedUpdate() {
     RunStarts();
     RunPass(m_fixedList, [](Behaviour* b) { b->FixedUpdate(); });
 }
 
-void World::RunUpdate() {
+void WorldInternal::RunUpdate() {
     RunStarts();
     RunPass(m_updateList, [](Behaviour* b) { b->Update(); });
 }
 
-void World::RunLateUpdate() {
+void WorldInternal::RunLateUpdate() {
     RunPass(m_lateList, [](Behaviour* b) { b->LateUpdate(); });
 }
 
-void World::DispatchApplicationPause(bool paused) {
+void WorldInternal::DispatchApplicationPause(bool paused) {
     const std::vector<Behaviour*> snapshot = m_behaviours;
     for (Behaviour* b : snapshot)
         if (b->m_enableCalled && !b->IsDestroying())
             b->OnApplicationPause(paused);
 }
 
-void World::DispatchApplicationFocus(bool focused) {
+void WorldInternal::DispatchApplicationFocus(bool focused) {
     const std::vector<Behaviour*> snapshot = m_behaviours;
     for (Behaviour* b : snapshot)
         if (b->m_enableCalled && !b->IsDestroying())
             b->OnApplicationFocus(focused);
 }
 
-void World::MarkForDestroy(Object* object) {
+void WorldInternal::MarkForDestroy(Object* object) {
     if (!object || object->m_destroying)
         return;
     if (dynamic_cast<Transform*>(object)) {
@@ -261,14 +277,14 @@ void World::MarkForDestroy(Object* object) {
     m_destroyQueue.push_back(object->slot());
 }
 
-void World::RunDestroyCallbacks(Behaviour* b) {
+void WorldInternal::RunDestroyCallbacks(Behaviour* b) {
     Disable(b);
     RoutineScheduler::StopAll(b);
     if (b->m_awoken)
         b->OnDestroy();
 }
 
-void World::ProcessDestroyQueue() {
+void WorldInternal::ProcessDestroyQueue() {
     if (m_destroyQueue.empty())
         return;
     std::vector<GameObject*> roots;
@@ -383,7 +399,7 @@ void World::ProcessDestroyQueue() {
     }
 }
 
-void World::EndOfFrame() {
+void WorldInternal::EndOfFrame() {
     ProcessDestroyQueue();
     if (!m_pendingLoad.empty()) {
         std::string name;
@@ -392,7 +408,7 @@ void World::EndOfFrame() {
     }
 }
 
-void World::CompactLists() {
+void WorldInternal::CompactLists() {
     auto dead = [](Behaviour* b) { return b->IsDestroying(); };
     for (Behaviour* b : m_behaviours)
         if (dead(b))
@@ -402,14 +418,14 @@ void World::CompactLists() {
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
 }
 
-void World::ForgetBehaviour(Behaviour* b) {
+void WorldInternal::ForgetBehaviour(Behaviour* b) {
     for (auto* list :
          {&m_behaviours, &m_fixedList, &m_updateList, &m_lateList, &m_startQueue, &m_constructionQueue})
         list->erase(std::remove(list->begin(), list->end(), b), list->end());
     b->m_registered = false;
 }
 
-bool World::RequestLoad(const std::string& name) {
+bool WorldInternal::RequestLoad(const std::string& name) {
     if (!m_builders.count(name)) {
         Debug::LogError("scene \"{}\" is not registered; staying in \"{}\"", name, m_active->name());
         return false;
@@ -418,7 +434,7 @@ bool World::RequestLoad(const std::string& name) {
     return true;
 }
 
-void World::LoadNow(const std::string& name) {
+void WorldInternal::LoadNow(const std::string& name) {
     // The old scene is emptied completely, including whatever its objects
     // make while they are torn down. A load asked for meanwhile waits for the
     // next end of frame instead of running inside this one.
@@ -435,7 +451,7 @@ void World::LoadNow(const std::string& name) {
     m_sceneLoaded.Invoke(m_active.get());
 }
 
-void World::MoveTree(GameObject* root, Scene* to) {
+void WorldInternal::MoveTree(GameObject* root, Scene* to) {
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     for (GameObject* go : tree) {
@@ -452,8 +468,8 @@ void World::MoveTree(GameObject* root, Scene* to) {
     }
 }
 
-GameObject* World::CloneObjectShell(const GameObject* original, Transform* parentCopy,
-                                    const detail::CloneMap& map) {
+GameObject* WorldInternal::CloneObjectShell(const GameObject* original, Transform* parentCopy,
+                                            const detail::CloneMap& map) {
     GameObject* copy = CreateObject(original->name(), parentCopy);
     auto adopt = [&map](Object* object, const Object* from) {
         auto it = map.find(from->slot().get());
@@ -480,7 +496,7 @@ GameObject* World::CloneObjectShell(const GameObject* original, Transform* paren
     return copy;
 }
 
-bool World::CloneComponentInto(const Component& original, GameObject* copy) {
+bool WorldInternal::CloneComponentInto(const Component& original, GameObject* copy) {
     if (!original.m_cloner)
         return false;
     std::unique_ptr<Component> c = original.m_cloner(original);
@@ -488,11 +504,11 @@ bool World::CloneComponentInto(const Component& original, GameObject* copy) {
     return true;
 }
 
-void World::MoveToPersistent(GameObject* object) {
+void WorldInternal::MoveToPersistent(GameObject* object) {
     MoveTree(object->transform()->root()->gameObject(), m_persistent.get());
 }
 
-void World::Shutdown() {
+void WorldInternal::Shutdown() {
     m_pendingLoad.clear();
     for (int pass = 0; pass < 16 && (!m_active->m_objects.empty() || !m_persistent->m_objects.empty());
          ++pass) {

@@ -7,16 +7,10 @@
 
 namespace engine {
 
-DesktopDevice::DesktopDevice(std::filesystem::path dataDirOverride)
-    : m_dataPath(DeviceCommon::DataFolder(dataDirOverride)) {
-    if (m_dataPath.empty()) {
-        // Without HOME or an account entry there is no per-user folder; the
-        // working folder at least keeps the player's data next to the game.
-        std::error_code ec;
-        m_dataPath = std::filesystem::current_path(ec) / "skyhop-data";
-        Debug::LogWarning("Device: no home folder found; keeping data in {}", m_dataPath.string());
-    }
-}
+DesktopDevice::DesktopDevice(const AppIdentity& identity, std::filesystem::path dataDirOverride)
+    : m_version(identity.version),
+      m_folderName(identity.dataFolderName),
+      m_dataPath(std::move(dataDirOverride)) {}
 
 SystemLanguage DesktopDevice::systemLanguage() const {
     return DeviceCommon::LanguageFromEnvironment();
@@ -38,11 +32,24 @@ bool DesktopDevice::OpenURL(const std::string& url) {
 }
 
 std::string DesktopDevice::versionText() const {
-    return SKYHOP_VERSION;
+    return m_version;
 }
 
 std::filesystem::path DesktopDevice::persistentDataPath() const {
     if (!m_dataPathReady) {
+        // Looked for on first use: a device that never saves never asks.
+        if (!m_dataPathFound) {
+            m_dataPathFound = true;
+            m_dataPath = DeviceCommon::DataFolder(m_dataPath, m_folderName);
+            if (m_dataPath.empty()) {
+                // Without HOME or an account entry there is no per-user folder;
+                // the working folder at least keeps the player's data next to the game.
+                std::error_code ec;
+                m_dataPath = std::filesystem::current_path(ec) /
+                             (m_folderName.empty() ? std::string("data") : m_folderName + "-data");
+                Debug::LogWarning("Device: no home folder found; keeping data in {}", m_dataPath.string());
+            }
+        }
         m_dataPathReady = DeviceCommon::EnsureFolder(m_dataPath);
     }
     return m_dataPath;

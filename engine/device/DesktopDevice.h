@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 
 namespace engine {
@@ -12,8 +13,9 @@ namespace engine {
 class DesktopDevice : public DeviceServices {
 public:
     // `dataDirOverride` comes from "--data-dir DIR"; empty means the usual
-    // per-user folder.
-    explicit DesktopDevice(std::filesystem::path dataDirOverride = {});
+    // per-user folder of the app. The app's identity names that folder and
+    // gives the version the device reports.
+    explicit DesktopDevice(const AppIdentity& identity = {}, std::filesystem::path dataDirOverride = {});
 
     SystemLanguage systemLanguage() const override;
     bool internetReachable() const override;
@@ -33,7 +35,11 @@ public:
     std::filesystem::path persistentDataPath() const override;
 
 private:
-    std::filesystem::path m_dataPath;
+    std::string m_version;
+    std::string m_folderName;
+    // The override until the folder is looked for, then the folder.
+    mutable std::filesystem::path m_dataPath;
+    mutable bool m_dataPathFound = false;
     int m_screenWidth = 540;
     int m_screenHeight = 960;
     bool m_neverSleep = false;

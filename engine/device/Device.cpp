@@ -4,8 +4,8 @@
 #include <cassert>
 
 #include "engine/core/Debug.h"
-#include "engine/device/DeviceCommon.h"
-#include "engine/platform/headless/HeadlessDevice.h"
+#include "engine/core/Runtime.h"
+#include "engine/device/DesktopDevice.h"
 
 namespace engine {
 
@@ -19,10 +19,11 @@ DeviceServices& Device::Get() {
     if (DeviceServices* current = g_current.load(std::memory_order_acquire))
         return *current;
     // The platform sets the device before anything else runs; reaching here is
-    // our own fault. A release build keeps going on a quiet stand-in whose data
-    // folder is still the player's, so nothing is saved in the wrong place.
+    // our own fault. A release build keeps going on the plain POSIX device,
+    // whose data folder is still the player's (named by the app's identity),
+    // so nothing is saved in the wrong place.
     assert(false && "Device::Get() before Device::Set()");
-    static HeadlessDevice fallback(DeviceCommon::DataFolder({}));
+    static DesktopDevice fallback(Runtime::config().identity);
     static std::atomic<bool> reported{false};
     if (!reported.exchange(true)) {
         Debug::LogError("Device: used before the platform set it; using a headless stand-in");

@@ -149,19 +149,24 @@ bool DeviceCommon::NetworkReachable() {
 }
 
 std::filesystem::path DeviceCommon::DataFolder(const std::filesystem::path& overrideDir,
-                                               const char* xdgDataHome, const char* home) {
+                                               std::string_view folderName, const char* xdgDataHome,
+                                               const char* home) {
     if (!overrideDir.empty())
         return overrideDir;
+    // Without a name the folder would be the shared data folder itself.
+    if (folderName.empty())
+        return {};
     // The base directory rules ignore a relative XDG_DATA_HOME.
     if (xdgDataHome && *xdgDataHome && xdgDataHome[0] == '/') {
-        return std::filesystem::path(xdgDataHome) / "skyhop";
+        return std::filesystem::path(xdgDataHome) / folderName;
     }
     if (home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "skyhop";
+        return std::filesystem::path(home) / ".local" / "share" / folderName;
     return {};
 }
 
-std::filesystem::path DeviceCommon::DataFolder(const std::filesystem::path& overrideDir) {
+std::filesystem::path DeviceCommon::DataFolder(const std::filesystem::path& overrideDir,
+                                               std::string_view folderName) {
     const char* home = std::getenv("HOME");
     std::string fromPasswd;
     if (!home || !*home) {
@@ -175,7 +180,7 @@ std::filesystem::path DeviceCommon::DataFolder(const std::filesystem::path& over
             home = fromPasswd.c_str();
         }
     }
-    return DataFolder(overrideDir, std::getenv("XDG_DATA_HOME"), home);
+    return DataFolder(overrideDir, folderName, std::getenv("XDG_DATA_HOME"), home);
 }
 
 bool DeviceCommon::IsWebAddress(std::string_view url) {

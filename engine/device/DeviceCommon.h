@@ -26,13 +26,16 @@ public:
     // HasUsableInterface over the system's interfaces; no request is made.
     static bool NetworkReachable();
 
-    // `overrideDir` when given, else $XDG_DATA_HOME/skyhop (when absolute), else
-    // $HOME/.local/share/skyhop. Empty when none of them can be found.
-    static std::filesystem::path DataFolder(const std::filesystem::path& overrideDir, const char* xdgDataHome,
+    // `overrideDir` when given, else $XDG_DATA_HOME/`folderName` (when absolute),
+    // else $HOME/.local/share/`folderName`. Empty when none of them can be
+    // found, or when there is no override and no folder name to make one of.
+    static std::filesystem::path DataFolder(const std::filesystem::path& overrideDir,
+                                            std::string_view folderName, const char* xdgDataHome,
                                             const char* home);
     // The same with the process environment (and the password database when
     // HOME is unset).
-    static std::filesystem::path DataFolder(const std::filesystem::path& overrideDir);
+    static std::filesystem::path DataFolder(const std::filesystem::path& overrideDir,
+                                            std::string_view folderName);
     // Makes the folder (and its parents) if needed; false, with one log line, when it cannot.
     static bool EnsureFolder(const std::filesystem::path& folder);
 

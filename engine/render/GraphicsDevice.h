@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/GraphicsBackend.h"
 #include "engine/render/Rect.h"
 #include "engine/render/RenderQueue.h"
 
@@ -10,13 +12,18 @@ namespace engine {
 
 class Material;
 
-// The engine's only door to the graphics API (OpenGL ES 3.0 here, WebGL2
-// later): programs, textures, one dynamic vertex and index buffer, and the
-// few states the 2D frame needs. The platform makes a context current, then
-// calls Initialize; Shutdown before the context goes. Textures made under an
-// earlier device are uploaded again (the generation changes).
+// The engine's only door to the graphics API: programs, textures, one
+// dynamic vertex and index buffer, and the few states the 2D frame needs,
+// through the backend the platform registered. The platform makes a context
+// current, then calls Initialize; Shutdown before the context goes. Textures
+// made under an earlier device are uploaded again (the generation changes).
 class GraphicsDevice {
 public:
+    // The platform's backend, kept across devices; replacing it shuts the
+    // active device down first. Without one, Initialize fails (logged).
+    static void SetBackend(std::unique_ptr<GraphicsBackend> backend);
+    static bool hasBackend();
+
     // False (logged) when the context is unusable or a program does not build.
     static bool Initialize();
     static void Shutdown();
@@ -47,7 +54,7 @@ public:
     static uint32_t CreateOffscreenTarget(int width, int height);
     static void DestroyOffscreenTarget(uint32_t framebuffer);
 
-    // A one-line description of the driver ("OpenGL ES 3.2 Mesa … llvmpipe").
+    // A one-line description of the driver ("OpenGL ES 3.2 Mesa … llvmpipe"); empty without a backend.
     static const char* description();
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,9 +34,8 @@ public:
 };
 
 // Opens font files. The interface never rasterises glyphs itself: the
-// platform gives it a rasteriser (SDL2_ttf on every current target). When no
-// platform set one, the engine's own default (CreateDefaultFontRasterizer,
-// defined with the platform code) is made on first use.
+// platform registers how to make its rasteriser (SDL2_ttf on every current
+// target), which is made on first use unless one was set.
 class FontRasterizer {
 public:
     virtual ~FontRasterizer() = default;
@@ -43,11 +43,11 @@ public:
     virtual std::unique_ptr<FontFace> Open(const std::filesystem::path& file, int pixelSize) = 0;
 
     static void Set(std::shared_ptr<FontRasterizer> rasterizer);
-    // The one set, else the default; null only when there is none at all.
+    // The platform's way to make one, registered at start-up.
+    using Factory = std::function<std::unique_ptr<FontRasterizer>()>;
+    static void SetFactory(Factory factory);
+    // The one set, else the platform's; null when the platform registered none.
     static FontRasterizer* Get();
 };
-
-// Defined by the platform layer (engine/platform/font).
-std::unique_ptr<FontRasterizer> CreateDefaultFontRasterizer();
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "game/services/SocialController.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Event.h"
 #include "engine/core/Settings.h"
 #include "game/services/GamesService.h"
 

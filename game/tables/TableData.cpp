@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+// The one place tables look up at the profile: the texts asked for without a
+// language are in the player's, and the player's language is the account's
+// (Account::LANGUAGE, which settles an unset language from the device's on
+// first use). Only this file and Account.cpp include each other's headers;
+// the account needs the tables for its inventory, so a language handed down
+// instead would have to be kept in step with the account's by every caller.
 #include "game/profile/Account.h"
 #include "game/tables/TableMgr.h"
 

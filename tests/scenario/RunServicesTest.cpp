@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play/RunSimulator.h"
+#include "app/simulator/RunSimulator.h"
 #include "game/services/SocialController.h"
 #include "scenario/RunFixture.h"
 #include "support/RecordingGamesService.h"

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/audio/AudioSystem.h"
+
 namespace engine {
 
 namespace {
@@ -92,6 +94,10 @@ private:
 
 std::unique_ptr<AudioBackend> CreateSdlAudio(bool headless) {
     return std::make_unique<SdlAudio>(headless);
+}
+
+void RegisterSdlAudio(bool headless) {
+    AudioSystem::SetBackendFactory([headless] { return CreateSdlAudio(headless); });
 }
 
 }  // namespace engine

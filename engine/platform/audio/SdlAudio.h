@@ -9,5 +9,7 @@ namespace engine {
 // SDL's silent "dummy" driver in headless runs, so the same code runs there.
 // Declared without SDL's headers, which stay in this folder.
 std::unique_ptr<AudioBackend> CreateSdlAudio(bool headless);
+// Makes it the way the engine gets its mixer, opened on the first sound.
+void RegisterSdlAudio(bool headless);
 
 }  // namespace engine

@@ -102,8 +102,8 @@ std::unique_ptr<FontFace> TtfFontRasterizer::Open(const std::filesystem::path& f
     return std::make_unique<TtfFace>(font);
 }
 
-std::unique_ptr<FontRasterizer> CreateDefaultFontRasterizer() {
-    return std::make_unique<TtfFontRasterizer>();
+void RegisterTtfFonts() {
+    FontRasterizer::SetFactory([] { return std::make_unique<TtfFontRasterizer>(); });
 }
 
 }  // namespace engine

@@ -18,4 +18,7 @@ private:
     bool m_ready = false;
 };
 
+// Makes it the engine's rasteriser, made on first use.
+void RegisterTtfFonts();
+
 }  // namespace engine

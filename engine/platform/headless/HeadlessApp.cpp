@@ -1,12 +1,12 @@
 #include "engine/platform/headless/HeadlessApp.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
@@ -15,15 +15,16 @@ namespace engine {
 
 HeadlessApp::HeadlessApp(Config config) : m_config(std::move(config)), m_device(m_config.dataDir) {
     Engine::Reset();
-    // Sound runs on the silent driver: states and volumes as on a device, nothing heard.
-    AudioSystem::SetHeadless(true);
+    HeadlessPlatform::Register();
     m_device.SetScreenSize(m_config.width, m_config.height);
+    m_device.SetVersionText(m_config.identity.version);
     Device::Set(&m_device);
     Input::SetScreenSize(m_config.width, m_config.height);
     Screen::SetSize(m_config.width, m_config.height);
     RenderPipeline::Reset();
     RenderPipeline::SetFramebufferLayout(0, 0, m_config.width, m_config.height);
-    Runtime::Start({m_config.dataDir, m_config.assetsDir, m_config.seed, m_config.logToFile});
+    Runtime::Start(
+        {m_config.dataDir, m_config.assetsDir, m_config.seed, m_config.logToFile, m_config.identity});
     if (m_config.render)
         SetRendering(true);
 }

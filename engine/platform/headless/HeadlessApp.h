@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/headless/HeadlessDevice.h"
 #include "engine/platform/headless/OffscreenContext.h"
@@ -32,6 +33,8 @@ public:
         // (screenshots, render tests). Off: no graphics at all, until
         // SetRendering(true) asks for them.
         bool render = false;
+        // The app's name, data folder, log and version; the log file needs its name.
+        AppIdentity identity;
     };
 
     explicit HeadlessApp(Config config);

@@ -57,7 +57,7 @@ private:
     bool m_quit = false;
     std::vector<std::string> m_openedURLs;
     std::vector<int> m_vibrations;
-    std::string m_versionText = SKYHOP_VERSION;
+    std::string m_versionText;
     mutable bool m_dataPathReady = false;
 };
 

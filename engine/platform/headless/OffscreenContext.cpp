@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 
@@ -18,6 +19,7 @@ struct OffscreenContext::Native {
 };
 
 std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height, std::string* error) {
+    HeadlessPlatform::Register();
     auto fail = [&](std::string why) -> std::unique_ptr<OffscreenContext> {
         if (error)
             *error = std::move(why);

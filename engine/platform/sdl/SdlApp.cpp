@@ -14,6 +14,7 @@
 #include "engine/device/DesktopDevice.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
@@ -72,7 +73,7 @@ struct SdlApp::Impl {
     bool mouseDown = false;
     std::map<SDL_FingerID, int> fingers;
 
-    explicit Impl(Config c) : config(std::move(c)), device(config.dataDir) {}
+    explicit Impl(Config c) : config(std::move(c)), device(config.identity, config.dataDir) {}
 
     void UpdateLayout() {
         int ww = 0, wh = 0;
@@ -214,6 +215,7 @@ struct SdlApp::Impl {
 
 std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::string& error) {
     failure = Failure::None;
+    SdlPlatform::Register();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     // An ES context through EGL, the same path as the headless target.
@@ -250,8 +252,8 @@ std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::str
     Impl& m = *app->m_impl;
     const int w = config.width > 0 ? config.width : 540;
     const int h = config.height > 0 ? config.height : 960;
-    m.window = SDL_CreateWindow("Skyhop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    m.window = SDL_CreateWindow(config.identity.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m.window) {
         failure = Failure::NoDisplay;
         error = SDL_GetError();
@@ -273,7 +275,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::str
     RenderPipeline::Reset();
     Device::Set(&m.device);
     m.UpdateLayout();
-    Runtime::Start({config.dataDir, config.assetsDir, config.seed, config.logToFile});
+    Runtime::Start({config.dataDir, config.assetsDir, config.seed, config.logToFile, config.identity});
     m.started = true;
     if (!GraphicsDevice::Initialize()) {
         failure = Failure::NoGraphics;

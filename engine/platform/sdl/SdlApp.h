@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
 // The desktop target: an SDL2 window, portrait, with an OpenGL ES 3.0
@@ -22,6 +24,8 @@ public:
         int width = 540;  // window size in screen points
         int height = 960;
         bool logToFile = true;
+        // The app's name (the window's title), data folder, log and version.
+        AppIdentity identity;
     };
 
     enum class Failure { None, NoDisplay, NoGraphics };

@@ -69,7 +69,6 @@ protected:
         testsupport::WriteToneWav(m_dir / "Sound" / "Beep.wav", 0.25, 8000.0);
         testsupport::WriteToneWav(m_dir / "Sound" / "Tune.wav", 1.0, 8000.0);
         Resources::SetRoot(m_dir.path());
-        AudioSystem::SetHeadless(true);
     }
     void TearDown() override {
         Engine::Reset();

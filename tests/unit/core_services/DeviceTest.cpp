@@ -165,8 +165,11 @@ TEST(DeviceDataFolder, XdgDataHomeThenHomeThenTheOverride) {
         {"nothing", "", nullptr, nullptr, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DeviceCommon::DataFolder(c.overrideDir, c.xdg, c.home), c.expected) << c.what;
+        EXPECT_EQ(DeviceCommon::DataFolder(c.overrideDir, "skyhop", c.xdg, c.home), c.expected) << c.what;
     }
+    // An app that names no folder gets none: never the shared data folder itself.
+    EXPECT_EQ(DeviceCommon::DataFolder("", "", "/x/data", "/home/p"), std::filesystem::path());
+    EXPECT_EQ(DeviceCommon::DataFolder("/tmp/mine", "", "/x/data", "/home/p"), "/tmp/mine");
 }
 
 TEST(DeviceWebAddress, OnlyHttpAndHttpsAreOpened) {
@@ -235,14 +238,14 @@ TEST(DeviceWebAddress, AnAcceptedAddressReachesTheOpenerAsOneArgument) {
 
 TEST(DesktopDevice, DefaultsAndTheDataFolder) {
     TempDir dir;
-    engine::DesktopDevice device(dir / "data");
+    engine::DesktopDevice device({"Skyhop", "skyhop", "skyhop.log", "1.2.3"}, dir / "data");
     EXPECT_EQ(device.screenWidth(), 540);
     EXPECT_EQ(device.screenHeight(), 960);
     device.SetScreenSize(720, 1280);
     device.SetScreenSize(0, -5);
     EXPECT_EQ(device.screenWidth(), 720);
     EXPECT_EQ(device.screenHeight(), 1280);
-    EXPECT_EQ(device.versionText(), SKYHOP_VERSION);
+    EXPECT_EQ(device.versionText(), "1.2.3");
     EXPECT_FALSE(std::filesystem::exists(dir / "data"));
     EXPECT_EQ(device.persistentDataPath(), dir / "data");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
@@ -253,7 +256,7 @@ TEST(HeadlessDevice, RecordsWhatTheGameAsksForInsteadOfDoingIt) {
     engine::HeadlessDevice device(dir / "data");
     EXPECT_EQ(device.screenWidth(), 1080);
     EXPECT_EQ(device.screenHeight(), 1920);
-    EXPECT_EQ(device.versionText(), SKYHOP_VERSION);
+    EXPECT_EQ(device.versionText(), "");  // the app gives its version
     EXPECT_EQ(device.systemLanguage(), SystemLanguage::English);
     EXPECT_TRUE(device.internetReachable());
 
@@ -310,7 +313,8 @@ TEST(DeviceDeathTest, GetBeforeSetIsABrokenInvariant) {
     TempDir dir;
     ScopedEnv xdg("XDG_DATA_HOME", dir.path().string());
     LogCapture log;
-    EXPECT_EQ(engine::Device::Get().screenWidth(), 1080);
+    // The stand-in is the plain desktop device.
+    EXPECT_EQ(engine::Device::Get().screenWidth(), 540);
     EXPECT_EQ(log.count(), 1u);
 #else
     EXPECT_DEATH(engine::Device::Get(), "before Device::Set");

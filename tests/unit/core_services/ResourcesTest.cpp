@@ -129,28 +129,28 @@ TEST(ResourcesRoot, TheFirstChoiceGivenDecidesAndMustExist) {
 
     {
         ScopedEnv env("SKYHOP_ASSETS", fromEnv.path().string());
-        auto found = Resources::FindAssetsRoot(exeDir.path(), fromFlag.path().string());
+        auto found = Resources::FindAssetsRoot(exeDir.path(), fromFlag.path().string(), "SKYHOP_ASSETS");
         EXPECT_EQ(found.folder, fromFlag.path());
-        found = Resources::FindAssetsRoot(exeDir.path(), "");
+        found = Resources::FindAssetsRoot(exeDir.path(), "", "SKYHOP_ASSETS");
         EXPECT_EQ(found.folder, fromEnv.path());
         // A wrong --assets is an error even though other folders exist.
-        found = Resources::FindAssetsRoot(exeDir.path(), (fromFlag / "nope").string());
+        found = Resources::FindAssetsRoot(exeDir.path(), (fromFlag / "nope").string(), "SKYHOP_ASSETS");
         EXPECT_EQ(found.folder, std::nullopt);
         EXPECT_NE(found.error.find("nope"), std::string::npos);
         EXPECT_NE(found.error.find("--assets"), std::string::npos);
     }
     {
         ScopedEnv env("SKYHOP_ASSETS", (fromEnv / "nope").string());
-        auto found = Resources::FindAssetsRoot(exeDir.path(), "");
+        auto found = Resources::FindAssetsRoot(exeDir.path(), "", "SKYHOP_ASSETS");
         EXPECT_EQ(found.folder, std::nullopt);
         EXPECT_NE(found.error.find("SKYHOP_ASSETS"), std::string::npos);
     }
     for (std::optional<std::string> unset : {std::optional<std::string>(), std::optional<std::string>("")}) {
         ScopedEnv env("SKYHOP_ASSETS", unset);
-        auto found = Resources::FindAssetsRoot(exeDir.path(), "");
+        auto found = Resources::FindAssetsRoot(exeDir.path(), "", "SKYHOP_ASSETS");
         EXPECT_EQ(found.folder, exeDir / "assets");
         EXPECT_TRUE(found.error.empty());
-        found = Resources::FindAssetsRoot(fromFlag.path(), "");
+        found = Resources::FindAssetsRoot(fromFlag.path(), "", "SKYHOP_ASSETS");
         EXPECT_EQ(found.folder, std::nullopt);
         EXPECT_NE(found.error.find((fromFlag / "assets").string()), std::string::npos);
     }

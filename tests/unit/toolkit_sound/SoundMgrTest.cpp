@@ -69,7 +69,6 @@ protected:
         }
         table.close();
         engine::Resources::SetRoot(m_dir.path());
-        engine::AudioSystem::SetHeadless(true);
         m_previousDevice = engine::Device::IsSet() ? &engine::Device::Get() : nullptr;
         engine::Device::Set(&m_device);
         TableMgr::Instance()->setUp();
@@ -381,7 +380,6 @@ TEST(SoundMgrBuiltSounds, EveryPlayedTypeHasABuiltClip) {
     engine::Engine::Reset();
     const fs::path oldRoot = engine::Resources::Root();
     engine::Resources::SetRoot(assets);
-    engine::AudioSystem::SetHeadless(true);
     testsupport::TempDir data;
     engine::HeadlessDevice device{data.path()};
     engine::DeviceServices* previous = engine::Device::IsSet() ? &engine::Device::Get() : nullptr;

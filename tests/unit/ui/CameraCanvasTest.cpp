@@ -1,7 +1,6 @@
 #include "UiFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasSystem.h"
-#include "game/toolkit/LYUUtils.h"
 
 using namespace engine;
 
@@ -52,21 +51,4 @@ TEST_F(UiTest, ACameraCanvasFillsTheCamerasViewOnItsPlane) {
     Canvas::ForceUpdateCanvases();
     corner->GetWorldCorners(c);
     EXPECT_NEAR(c[2].y, 9.6f, 1e-4f);
-}
-
-TEST_F(UiTest, CanvasPointToWorldSnapsToThePixelGridAndTakesTheCamerasDepth) {
-    Camera* cam = MakeCamera();
-    Canvas* canvas = MakeCameraCanvas(cam);
-    RectTransform* coin = MakeRect("Gold Icon", canvas->transform(), {80, 80}, {123.4f, -300.7f});
-    const Vector3 p = LYUUtils::CanvasPointToWorld(canvas, cam, coin);
-    // 123.4 canvas units right of the centre is pixel 663.4 of a 1080 screen: pixel 663, 1.23 units.
-    EXPECT_NEAR(p.x, 1.23f, 1e-4f);
-    EXPECT_NEAR(p.y, -3.01f, 1e-4f);
-    EXPECT_FLOAT_EQ(p.z, 10.f);
-
-    EXPECT_EQ(LYUUtils::CanvasPointToWorld(canvas, cam, nullptr), Vector3::zero());
-    // With no canvas the element's position is taken as it is.
-    const Vector3 raw = LYUUtils::CanvasPointToWorld(nullptr, nullptr, coin);
-    EXPECT_NEAR(raw.x, 1.234f, 1e-4f);
-    EXPECT_FLOAT_EQ(raw.z, 0.f);
 }

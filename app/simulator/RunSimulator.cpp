@@ -1,7 +1,6 @@
-#include "game/play/RunSimulator.h"
+#include "app/simulator/RunSimulator.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/headless/HeadlessApp.h"

@@ -1,0 +1,455 @@
+#include "engine/platform/gles/GlesGraphics.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+// One program for every sprite: the mode picks the colour rule, so switching
+// between plain sprites, wipes, glows and mask marks never changes programs.
+constexpr const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProjection;
+uniform vec4 u_mainTexST;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    vec4 p = u_viewProjection * vec4(a_position, 1.0);
+    gl_Position = vec4(p.xy, 0.0, p.w);
+    // Texture rows run from the top, so an upward offset lowers v.
+    v_uv = vec2(a_uv.x * u_mainTexST.x + u_mainTexST.z, a_uv.y * u_mainTexST.y - u_mainTexST.w);
+    v_color = a_color;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform int u_mode;
+uniform vec4 u_color;
+uniform float u_cutoff;
+uniform vec3 u_glow;
+out vec4 o_color;
+void main() {
+    vec4 t = texture(u_texture, v_uv);
+    if (u_mode == 3) {
+        if (t.a <= u_cutoff) discard;
+        o_color = vec4(0.0);
+        return;
+    }
+    vec4 c = t * v_color * u_color;
+    if (u_mode == 1) {
+        if (t.a <= u_cutoff) discard;
+        c.a = v_color.a * u_color.a;
+    } else if (u_mode == 2) {
+        c.rgb += u_glow * t.a;
+    }
+    o_color = c;
+}
+)";
+
+enum Mode { kSprite = 0, kCutoff = 1, kGlow = 2, kMaskWrite = 3 };
+
+struct State {
+    bool active = false;
+    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
+    GLint uViewProjection = -1, uMainTexST = -1, uTexture = -1, uMode = -1, uColor = -1, uCutoff = -1,
+          uGlow = -1;
+    GLuint target = 0;
+    size_t vboBytes = 0, iboBytes = 0;
+    std::string description;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+GLuint Compile(GLenum type, const char* source) {
+    GLuint sh = glCreateShader(type);
+    glShaderSource(sh, 1, &source, nullptr);
+    glCompileShader(sh);
+    GLint ok = 0;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(sh, sizeof log, nullptr, log);
+        Debug::LogError("GraphicsDevice: a shader does not compile: {}", log);
+        glDeleteShader(sh);
+        return 0;
+    }
+    return sh;
+}
+
+void ApplySampling(bool bilinear, bool repeat) {
+    const GLint filter = bilinear ? GL_LINEAR : GL_NEAREST;
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void ApplyStencil(const StencilState& st) {
+    using M = StencilState::Mode;
+    if (st.mode == M::Off) {
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    switch (st.mode) {
+        case M::Write:
+            glStencilFunc(GL_EQUAL, st.ref - 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+            break;
+        case M::Erase:
+            glStencilFunc(GL_EQUAL, st.ref, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+            break;
+        case M::Inside:
+            glStencilFunc(GL_EQUAL, st.ref, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            break;
+        case M::Outside:
+            glStencilFunc(GL_NOTEQUAL, st.ref, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            break;
+        case M::Off:
+            break;
+    }
+    const GLboolean color = (st.mode == M::Write || st.mode == M::Erase) ? GL_FALSE : GL_TRUE;
+    glColorMask(color, color, color, color);
+}
+
+}  // namespace
+
+bool GlesGraphics::Initialize() {
+    State& s = S();
+    if (s.active)
+        return true;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!version) {
+        Debug::LogError("GraphicsDevice: no current graphics context");
+        return false;
+    }
+    s.description = std::string(version) + " (" + (renderer ? renderer : "unknown") + ")";
+
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs)
+        return false;
+    s.program = glCreateProgram();
+    glAttachShader(s.program, vs);
+    glAttachShader(s.program, fs);
+    glLinkProgram(s.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(s.program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        glGetProgramInfoLog(s.program, sizeof log, nullptr, log);
+        Debug::LogError("GraphicsDevice: the sprite program does not link: {}", log);
+        glDeleteProgram(s.program);
+        s.program = 0;
+        return false;
+    }
+    s.uViewProjection = glGetUniformLocation(s.program, "u_viewProjection");
+    s.uMainTexST = glGetUniformLocation(s.program, "u_mainTexST");
+    s.uTexture = glGetUniformLocation(s.program, "u_texture");
+    s.uMode = glGetUniformLocation(s.program, "u_mode");
+    s.uColor = glGetUniformLocation(s.program, "u_color");
+    s.uCutoff = glGetUniformLocation(s.program, "u_cutoff");
+    s.uGlow = glGetUniformLocation(s.program, "u_glow");
+
+    glGenVertexArrays(1, &s.vao);
+    glBindVertexArray(s.vao);
+    glGenBuffers(1, &s.vbo);
+    glGenBuffers(1, &s.ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+    glBindVertexArray(0);
+    s.vboBytes = s.iboBytes = 0;
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s.white);
+    glBindTexture(GL_TEXTURE_2D, s.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    ApplySampling(false, false);
+
+    s.active = true;
+    s.target = 0;
+    Debug::Log("GraphicsDevice: {}", s.description);
+    return true;
+}
+
+void GlesGraphics::Shutdown() {
+    State& s = S();
+    if (!s.active)
+        return;
+    glDeleteTextures(1, &s.white);
+    glDeleteBuffers(1, &s.vbo);
+    glDeleteBuffers(1, &s.ibo);
+    glDeleteVertexArrays(1, &s.vao);
+    glDeleteProgram(s.program);
+    s.program = s.vao = s.vbo = s.ibo = s.white = 0;
+    s.active = false;
+}
+
+const char* GlesGraphics::description() const {
+    return S().description.c_str();
+}
+
+void GlesGraphics::SetTargetFramebuffer(uint32_t framebuffer) {
+    S().target = framebuffer;
+    if (S().active)
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+uint32_t GlesGraphics::CreateTexture(int width, int height, const uint8_t* rgba, bool bilinear, bool repeat) {
+    if (!S().active)
+        return 0;
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    ApplySampling(bilinear, repeat);
+    return t;
+}
+
+void GlesGraphics::UpdateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) {
+    if (!S().active || !handle)
+        return;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void GlesGraphics::SetTextureSampling(uint32_t handle, bool bilinear, bool repeat) {
+    if (!S().active || !handle)
+        return;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    ApplySampling(bilinear, repeat);
+}
+
+void GlesGraphics::DestroyTexture(uint32_t handle) {
+    if (!S().active || !handle)
+        return;
+    GLuint t = handle;
+    glDeleteTextures(1, &t);
+}
+
+void GlesGraphics::Clear(RectInt area, bool color, Color c, bool stencil) {
+    if (!S().active || area.empty() || (!color && !stencil))
+        return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x, area.y, area.width, area.height);
+    GLbitfield bits = 0;
+    if (color) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(c.r, c.g, c.b, c.a);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (stencil) {
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        bits |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProjection, RectInt viewport,
+                            Vector2 screenOrigin) {
+    State& s = S();
+    if (!s.active || queue.batches().empty() || viewport.empty())
+        return 0;
+    const auto& vertices = queue.vertices();
+    const auto& indices = queue.indices();
+
+    glUseProgram(s.program);
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    // One upload of the whole pass; growing the store is the only reallocation.
+    const size_t vBytes = vertices.size() * sizeof(SpriteVertex);
+    const size_t iBytes = indices.size() * sizeof(uint32_t);
+    if (vBytes > s.vboBytes) {
+        s.vboBytes = std::max(vBytes, s.vboBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vboBytes), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (iBytes > s.iboBytes) {
+        s.iboBytes = std::max(iBytes, s.iboBytes * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.iboBytes), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vBytes), vertices.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iBytes), indices.data());
+
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glUniformMatrix4fv(s.uViewProjection, 1, GL_FALSE, viewProjection.m);
+    glUniform1i(s.uTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glEnable(GL_SCISSOR_TEST);
+
+    const Material* lastMaterial = reinterpret_cast<const Material*>(1);
+    const Texture* lastTexture = reinterpret_cast<const Texture*>(1);
+    int lastMode = -1;
+    int calls = 0;
+    for (const RenderBatch& b : queue.batches()) {
+        if (b.clearStencil) {
+            glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+            glStencilMask(0xFF);
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+        }
+        // Clip rectangles are screen pixels; the scissor is the viewport cut by them.
+        RectInt sc = viewport;
+        if (!b.state.clip.empty()) {
+            const int cx = b.state.clip.x + static_cast<int>(screenOrigin.x);
+            const int cy = b.state.clip.y + static_cast<int>(screenOrigin.y);
+            const int x0 = std::max(sc.x, cx), y0 = std::max(sc.y, cy);
+            const int x1 = std::min(sc.x + sc.width, cx + b.state.clip.width);
+            const int y1 = std::min(sc.y + sc.height, cy + b.state.clip.height);
+            sc = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+            if (sc.empty())
+                continue;
+        }
+        glScissor(sc.x, sc.y, sc.width, sc.height);
+
+        const Material* mat = b.state.material;
+        const Material& m = mat ? *mat : Material::DefaultSprite();
+        const bool maskWrite = b.state.stencil.mode == StencilState::Mode::Write ||
+                               b.state.stencil.mode == StencilState::Mode::Erase;
+        int mode = kSprite;
+        if (maskWrite)
+            mode = kMaskWrite;
+        else if (m.shader() == ShaderKind::Cutoff)
+            mode = kCutoff;
+        else if (m.shader() == ShaderKind::Glow)
+            mode = kGlow;
+        if (mode != lastMode || mat != lastMaterial) {
+            glUniform1i(s.uMode, mode);
+            if (mode == kGlow)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            const Color c = m.color();
+            glUniform4f(s.uColor, c.r, c.g, c.b, c.a);
+            glUniform1f(s.uCutoff, maskWrite ? b.state.stencil.alphaCutoff : m.GetFloat("_Cutoff", 0.5f));
+            const Color g = m.GetColor("_GlowColor", Color::clear());
+            const float k = m.GetFloat("_GlowBrightness", 1.f) * g.a;
+            glUniform3f(s.uGlow, g.r * k, g.g * k, g.b * k);
+            const Vector2 sc2 = m.mainTextureScale(), of = m.mainTextureOffset();
+            glUniform4f(s.uMainTexST, sc2.x, sc2.y, of.x, of.y);
+            lastMode = mode;
+            lastMaterial = mat;
+        }
+        if (maskWrite)
+            glUniform1f(s.uCutoff, b.state.stencil.alphaCutoff);
+        if (b.state.texture != lastTexture) {
+            GLuint handle = b.state.texture ? b.state.texture->NativeHandle() : 0;
+            glBindTexture(GL_TEXTURE_2D, handle ? handle : s.white);
+            lastTexture = b.state.texture;
+        }
+        ApplyStencil(b.state.stencil);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+        ++calls;
+    }
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindVertexArray(0);
+    return calls;
+}
+
+bool GlesGraphics::ReadPixels(RectInt area, std::vector<uint8_t>& out) {
+    if (!S().active || area.empty())
+        return false;
+    out.resize(static_cast<size_t>(area.width) * area.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+uint32_t GlesGraphics::CreateOffscreenTarget(int width, int height) {
+    if (!S().active)
+        return 0;
+    GLuint fbo = 0, color = 0, stencil = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glGenRenderbuffers(1, &stencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, stencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Debug::LogError("GraphicsDevice: a {}x{} offscreen target is not complete", width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteRenderbuffers(1, &color);
+        glDeleteRenderbuffers(1, &stencil);
+        glDeleteFramebuffers(1, &fbo);
+        return 0;
+    }
+    S().target = fbo;
+    return fbo;
+}
+
+void GlesGraphics::DestroyOffscreenTarget(uint32_t framebuffer) {
+    if (!S().active || !framebuffer)
+        return;
+    GLuint fbo = framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    GLint color = 0, stencil = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &color);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &stencil);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLuint rb[2] = {static_cast<GLuint>(color), static_cast<GLuint>(stencil)};
+    glDeleteRenderbuffers(2, rb);
+    glDeleteFramebuffers(1, &fbo);
+    if (S().target == framebuffer)
+        S().target = 0;
+}
+
+std::unique_ptr<GraphicsBackend> CreateGlesGraphics() {
+    return std::make_unique<GlesGraphics>();
+}
+
+void RegisterGlesGraphics() {
+    if (!GraphicsDevice::hasBackend())
+        GraphicsDevice::SetBackend(CreateGlesGraphics());
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Rect.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+// What GraphicsDevice asks of a graphics API. The platform registers one
+// (OpenGL ES 3.0 on the desktop and headless, WebGL 2 later) before it makes
+// its context; the engine itself calls no graphics API. GraphicsDevice keeps
+// which device is active and its generation, and calls the drawing members
+// only while one is.
+class GraphicsBackend {
+public:
+    virtual ~GraphicsBackend() = default;
+
+    // The context is current; false (logged) when it is unusable.
+    virtual bool Initialize() = 0;
+    virtual void Shutdown() = 0;
+    virtual const char* description() const = 0;
+    virtual void SetTargetFramebuffer(uint32_t framebuffer) = 0;
+
+    virtual uint32_t CreateTexture(int width, int height, const uint8_t* rgba, bool bilinear,
+                                   bool repeat) = 0;
+    virtual void UpdateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) = 0;
+    virtual void SetTextureSampling(uint32_t handle, bool bilinear, bool repeat) = 0;
+    virtual void DestroyTexture(uint32_t handle) = 0;
+
+    virtual void Clear(RectInt area, bool color, Color clearColor, bool stencil) = 0;
+    virtual int DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProjection, RectInt viewport,
+                          Vector2 screenOrigin) = 0;
+    virtual bool ReadPixels(RectInt area, std::vector<uint8_t>& out) = 0;
+
+    virtual uint32_t CreateOffscreenTarget(int width, int height) = 0;
+    virtual void DestroyOffscreenTarget(uint32_t framebuffer) = 0;
+};
+
+}  // namespace engine
