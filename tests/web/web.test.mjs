@@ -1,0 +1,232 @@
+// The browser build in headless Chromium: the page, the first frame, taps, a
+// run to its end, saves across a reload, the save codec, and the page without
+// WebGL. Run by `make test-web` after `make web`.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { startServer } from './serve.mjs';
+import { launchBrowser } from './browser.mjs';
+import { decodePng, compareFrames, expectAPicture } from './frames.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(process.env.SKYHOP_WEB_DIR || path.join(here, '../../build-web'));
+const outDir = path.join(root, 'test-output');
+// The desktop build draws the reference: the same first frame, offscreen.
+const desktop = path.resolve(process.env.SKYHOP_DESKTOP_BIN || path.join(here, '../../build/skyhop'));
+
+// Where the game's buttons are, as a share of the 1080 × 1920 interface.
+const START_BUTTON = { x: 210 / 1080, y: 1790 / 1920 };
+const AUTO_BUTTON = { x: 540 / 1080, y: 1790 / 1920 };
+const PLAY_FIELD = { x: 0.5, y: 0.55 };
+const PREFS = '/data/skyhop/prefs.json';
+
+let server;
+let base;
+let browser;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(root, 'skyhop.html')), `${root}/skyhop.html is missing: run make web`);
+  fs.mkdirSync(outDir, { recursive: true });
+  server = await startServer(root);
+  base = `http://127.0.0.1:${server.address().port}`;
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
+});
+
+// A page that records what its console and its errors say.
+async function openGame(context, url = `${base}/skyhop.html`) {
+  const page = await context.newPage();
+  await page.addInitScript(() => { window.skyhopKeepFirstFrame = true; });
+  const problems = [];
+  const lines = [];
+  page.on('console', (m) => {
+    lines.push(m.text());
+    if (m.type() === 'error')
+      problems.push(`console error: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+  const started = Date.now();
+  await page.goto(url);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.skyhopFirstFrameAt !== undefined,
+                             null, { timeout: 60000 });
+  const loadMs = Date.now() - started;
+  return { page, problems, lines, loadMs };
+}
+
+// The desktop build's first frame at the page's size, drawn offscreen.
+function desktopFirstFrame() {
+  assert.ok(fs.existsSync(desktop), `${desktop} is missing: the reference frame comes from the desktop build`);
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'skyhop-reference-'));
+  const file = path.join(outDir, 'first-frame.desktop.png');
+  try {
+    execFileSync(desktop, ['--headless', '--frames', '1', '--size', '540x960', '--data-dir', dataDir,
+                           '--screenshot', file], { stdio: ['ignore', 'ignore', 'inherit'] });
+  } finally {
+    fs.rmSync(dataDir, { recursive: true, force: true });
+  }
+  return file;
+}
+
+// The game area inside the canvas (9:16, centred) in page pixels.
+async function gameArea(page) {
+  const box = await page.locator('#canvas').boundingBox();
+  const w = Math.min(box.width, (box.height * 9) / 16);
+  const h = (w * 16) / 9;
+  return { x: box.x + (box.width - w) / 2, y: box.y + (box.height - h) / 2, width: w, height: h };
+}
+
+async function pointAt(page, where) {
+  const a = await gameArea(page);
+  return { x: a.x + where.x * a.width, y: a.y + where.y * a.height };
+}
+
+async function readPrefs(page) {
+  return page.evaluate((file) => {
+    try {
+      return JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
+    } catch (e) {
+      return null;
+    }
+  }, PREFS);
+}
+
+async function waitForPrefs(page, predicate, timeoutMs, what) {
+  const deadline = Date.now() + timeoutMs;
+  let prefs = null;
+  while (Date.now() < deadline) {
+    prefs = await readPrefs(page);
+    if (prefs && predicate(prefs))
+      return prefs;
+    await page.waitForTimeout(250);
+  }
+  assert.fail(`${what} did not happen within ${timeoutMs / 1000} s (preferences: ${JSON.stringify(prefs)})`);
+}
+
+async function waitForFlush(page) {
+  await page.waitForFunction(() => Module.skyhopFlushIdle(), null, { timeout: 10000 });
+}
+
+test('the page loads without errors and its first frame is the game', async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  try {
+    const { page, problems, loadMs } = await openGame(context);
+    console.log(`load to first frame: ${loadMs} ms`);
+    const url = await page.evaluate(() => Module.skyhopFirstFrameImage);
+    assert.ok(url?.startsWith('data:image/png;base64,'), 'the first frame was not kept');
+    const shot = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+    fs.writeFileSync(path.join(outDir, 'first-frame.png'), shot);
+    const frame = decodePng(shot);
+    expectAPicture(frame);
+    const diff = compareFrames(frame, decodePng(fs.readFileSync(desktopFirstFrame())));
+    assert.ok(diff.ok, `the first frame differs from the desktop's: ${diff.why} (see ${outDir})`);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('taps reach the game, a run ends, and its gold survives a reload', { timeout: 300000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
+  try {
+    let { page, problems } = await openGame(context);
+    // The logo hands over to the play scene.
+    const first = await waitForPrefs(page, (p) => 'Reg_InGameCount' in p, 30000, 'the account coming up');
+    await page.waitForTimeout(3500);
+
+    // A run the player taps through: Start, then jumps until it is over.
+    const start = await pointAt(page, START_BUTTON);
+    await page.touchscreen.tap(start.x, start.y);
+    const field = await pointAt(page, PLAY_FIELD);
+    const deadline = Date.now() + 90000;
+    let prefs = first;
+    while (Date.now() < deadline && prefs.Reg_InGameCount === first.Reg_InGameCount) {
+      await page.touchscreen.tap(field.x, field.y);
+      await page.waitForTimeout(400);
+      prefs = (await readPrefs(page)) || prefs;
+    }
+    assert.equal(prefs.Reg_InGameCount, first.Reg_InGameCount + 1, 'the tapped run never ended');
+
+    // A run the automatic player plays after a tap on its button, for gold.
+    await page.waitForTimeout(2000);
+    const auto = await pointAt(page, AUTO_BUTTON);
+    await page.touchscreen.tap(auto.x, auto.y);
+    const played = await waitForPrefs(page, (p) => p.Reg_InGameCount >= first.Reg_InGameCount + 2, 240000,
+                                      'the automatic run ending');
+    assert.ok(played.Reg_Gold > first.Reg_Gold, `no gold earned (${first.Reg_Gold} → ${played.Reg_Gold})`);
+    await waitForFlush(page);
+    assert.deepEqual(problems, []);
+
+    await page.screenshot({ path: path.join(outDir, 'after-run.png') });
+    await page.close();
+    ({ page, problems } = await openGame(context));
+    const reloaded = await readPrefs(page);
+    assert.equal(reloaded?.Reg_Gold, played.Reg_Gold, 'the gold did not survive the reload');
+    assert.equal(reloaded?.Reg_InGameCount, played.Reg_InGameCount);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the save codec reads and writes the known texts in the browser', async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.goto(`${base}/codec_vectors.html`);
+    await page.waitForFunction(() => document.body.innerText.includes('codec vectors:') ||
+                                     [...document.querySelectorAll('textarea')].some((t) => t.value.includes('codec vectors:')),
+                               null, { timeout: 30000 }).catch(() => {});
+    const summary = lines.find((l) => l.startsWith('codec vectors:'));
+    assert.ok(summary, `no summary; the page said: ${lines.join(' | ')}`);
+    const failedLines = lines.filter((l) => l.startsWith('FAILED'));
+    assert.deepEqual(failedLines, []);
+    assert.match(summary, /: [1-9]\d* passed, 0 failed$/);
+  } finally {
+    await context.close();
+  }
+});
+
+test('without WebGL the page says why instead of staying blank', async () => {
+  const noGl = await launchBrowser(['--disable-webgl', '--disable-3d-apis']);
+  try {
+    const page = await noGl.newPage({ viewport: { width: 540, height: 960 } });
+    await page.goto(`${base}/skyhop.html`);
+    const failure = page.locator('#failure');
+    await failure.waitFor({ state: 'visible', timeout: 30000 });
+    assert.match(await failure.innerText(), /WebGL 2/);
+    assert.equal(await page.locator('#loading').isVisible(), false);
+    await page.screenshot({ path: path.join(outDir, 'no-webgl.png') });
+  } finally {
+    await noGl.close();
+  }
+});
+
+test('on a phone the canvas fills the screen upright at the pixel ratio', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  try {
+    const { page, problems } = await openGame(context);
+    await page.waitForTimeout(1500);
+    const size = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, dpr: devicePixelRatio };
+    });
+    assert.deepEqual(size, { w: 1170, h: 2532, cssW: 390, cssH: 844, dpr: 3 });
+    await page.screenshot({ path: path.join(outDir, 'phone.png') });
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
