@@ -162,6 +162,11 @@ test('taps reach the game, a run ends, and its gold survives a reload', { timeou
     const played = await waitForPrefs(page, (p) => p.Reg_InGameCount >= first.Reg_InGameCount + 2, 240000,
                                       'the automatic run ending');
     assert.ok(played.Reg_Gold > first.Reg_Gold, `no gold earned (${first.Reg_Gold} → ${played.Reg_Gold})`);
+    console.log(`gold ${first.Reg_Gold} → ${played.Reg_Gold} over ${played.Reg_InGameCount - first.Reg_InGameCount} runs`);
+    const times = (await page.evaluate(() => Module.skyhopFrameMs.slice())).sort((a, b) => a - b);
+    const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))].toFixed(2);
+    console.log(`play frame on the game thread: median ${at(0.5)} ms, 95th percentile ${at(0.95)} ms ` +
+                `(last ${times.length} frames)`);
     await waitForFlush(page);
     assert.deepEqual(problems, []);
 
@@ -225,6 +230,21 @@ test('on a phone the canvas fills the screen upright at the pixel ratio', async 
     });
     assert.deepEqual(size, { w: 1170, h: 2532, cssW: 390, cssH: 844, dpr: 3 });
     await page.screenshot({ path: path.join(outDir, 'phone.png') });
+    // The bars go above and below (the phone is taller than 9:16); a finger on
+    // the Start button, found through them, starts the run and the button goes.
+    const area = await gameArea(page);
+    assert.equal(area.width, 390);
+    const start = await pointAt(page, START_BUTTON);
+    const greenAt = async () => {
+      const f = decodePng(await page.screenshot());
+      const i = (Math.round(start.y * 3) * f.width + Math.round(start.x * 3)) * 4;
+      const [r, g, b] = f.rgba.subarray(i, i + 3);
+      return g > r + 40 && g > b + 40;
+    };
+    assert.ok(await greenAt(), 'no green Start button under the finger');
+    await page.touchscreen.tap(start.x, start.y);
+    await page.waitForTimeout(500);
+    assert.ok(!(await greenAt()), 'the Start button is still there after the tap');
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

@@ -230,9 +230,16 @@ struct WebApp::Impl {
         // A tab coming back from the background counts as one slow frame, not a leap.
         const double dt = lastTime > 0 ? std::min((now - lastTime) / 1000.0, 0.25) : 1.0 / 60.0;
         lastTime = now;
+        // A frame that ends in a scene load draws what was there before it:
+        // the page's first frame is the first one drawn with the scene.
+        const bool drawsScene = !SceneManager::IsLoadPending();
         Engine::Frame(dt);
         web_frame_time(emscripten_get_now() - now);
-        if (!firstFrameShown) {
+        // Building a scene (and loading what it needs) is not play: the
+        // scene's first frame is one frame long, so nothing leaps past its start.
+        if (!drawsScene)
+            lastTime = 0;
+        if (drawsScene && !firstFrameShown) {
             firstFrameShown = true;
             web_first_frame();
         }
