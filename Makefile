@@ -5,7 +5,8 @@ ASAN_DIR ?= build-asan
 CMAKE_FLAGS ?=
 WERROR := $(if $(SKYHOP_WERROR),-DSKYHOP_WERROR=$(SKYHOP_WERROR),)
 
-.PHONY: all run test test-asan bench clean bootstrap build configure contact-sheet fuzz web serve-web test-web
+.PHONY: all run test test-asan bench clean bootstrap build configure contact-sheet fuzz fuzz-build soak \
+        web serve-web test-web
 
 all: build
 
@@ -41,17 +42,29 @@ contact-sheet: build
 	cmake --build $(BUILD_DIR) --target contact_sheet
 
 # libFuzzer targets (clang), each run for FUZZ_SECONDS; not part of `make test`.
+# CI only builds them (`make fuzz-build`), so that they cannot stop compiling unnoticed.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-fuzz: bootstrap
+FUZZ_FLAGS ?=
+fuzz-build: bootstrap
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DSKYHOP_FUZZ=ON -DSKYHOP_SHARED_LIBS=OFF -DSKYHOP_TESTS=OFF -DSKYHOP_BENCH=OFF -DSKYHOP_BUILD_ASSETS=OFF
+	  -DSKYHOP_FUZZ=ON -DSKYHOP_SHARED_LIBS=OFF -DSKYHOP_TESTS=OFF -DSKYHOP_BENCH=OFF -DSKYHOP_BUILD_ASSETS=OFF \
+	  $(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
+
+fuzz: fuzz-build
 	@for f in $(FUZZ_DIR)/fuzz/fuzz_*; do \
 	  corpus=$(FUZZ_DIR)/corpus/$$(basename $$f); mkdir -p $$corpus; \
 	  seeds=tests/fuzz/seeds/$$(basename $$f); [ -d $$seeds ] || seeds=; \
-	  echo "== $$f ($(FUZZ_SECONDS) s)"; $$f -max_total_time=$(FUZZ_SECONDS) $$corpus $$seeds || exit 1; \
+	  echo "== $$f ($(FUZZ_SECONDS) s)"; $$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_FLAGS) $$corpus $$seeds || exit 1; \
 	done
+
+# Kills a headless autoplay with SIGKILL at random moments SOAK_KILLS times on
+# one data folder and checks after each that every save still loads and no
+# counter went backwards. Not part of `make test` (it takes minutes).
+SOAK_KILLS ?= 200
+soak: build
+	@bash scripts/soak.sh $(BUILD_DIR)/skyhop $(SOAK_KILLS)
 
 # The browser build, in $(WEB_DIR): skyhop.html, .js, .wasm and the resources
 # packed as skyhop.data. Its own installs (Emscripten, Chromium, the libraries

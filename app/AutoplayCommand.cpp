@@ -6,6 +6,7 @@
 #include "app/HeadlessStart.h"
 #include "app/simulator/RunSimulator.h"
 #include "engine/core/Debug.h"
+#include "game/services/LocalServices.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ int Autoplay(const Options& o, const Launch& launch) {
         return 2;
     }
     engine::Debug::Log("skyhop {} started; data in {}", SKYHOP_VERSION, launch.dataDir.string());
+    InstallLocalServices(launch.dataDir);
     SimulatorOptions sim;
     sim.runs = o.runs;
     sim.forcePerfect = o.forcePerfect;

@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/HeadlessStart.h"
 #include "engine/core/Debug.h"
+#include "game/services/LocalServices.h"
 
 namespace app {
 
@@ -52,6 +53,7 @@ int PlayHeadless(const Options& o, const Launch& launch) {
         return 2;
     }
     engine::Debug::Log("skyhop {} started; data in {}", SKYHOP_VERSION, launch.dataDir.string());
+    InstallLocalServices(launch.dataDir);
     if (!launch.scene.empty())
         app.LoadScene(launch.scene);
     RunFrames(app, o.frames);

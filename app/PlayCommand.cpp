@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/sdl/SdlApp.h"
+#include "game/services/LocalServices.h"
 
 namespace app {
 
@@ -31,6 +32,7 @@ int PlayInWindow(const Options& o, const Launch& launch) {
         return 2;
     }
     engine::Debug::Log("skyhop {} started; data in {}", SKYHOP_VERSION, launch.dataDir.string());
+    InstallLocalServices(launch.dataDir);
     if (!launch.scene.empty())
         desktop->LoadScene(launch.scene);
     return desktop->Run(&KeepRunning);

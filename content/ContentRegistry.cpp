@@ -23,6 +23,7 @@ void RegisterAll() {
     effects::RegisterRewardObject();
     effects::RegisterEffectsDemo();
     RegisterPopupPrefabs();
+    RegisterGamesScreenPrefabs();
     RegisterSceneMoveEffectPrefab();
     RegisterToolkitDemo();
     play::RegisterPlayDisplay();

@@ -1,13 +1,18 @@
+#include <string>
+
 #include "content/ToolkitContent.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/screens/Popup_Msg.h"
-#include "game/shell/ButtonBlock.h"
+#include "game/screens/Popup_Notice.h"
+#include "game/screens/Popup_Option.h"
 #include "game/shell/PopupType.h"
 
 namespace content {
@@ -16,18 +21,19 @@ namespace {
 
 using namespace engine;
 
-// A pill button of the interface atlas with a dark label; returns the label.
-Text* PillButton(const char* name, Transform* parent, const char* sprite, Vector2 position, Popup_Msg* popup,
-                 void (Popup_Msg::*handler)()) {
-    Image* img = ui::Picture(name, parent, ui::Sprite("Atlas_Main", sprite), position, {340.f, 136.f});
-    auto* button = img->gameObject()->AddComponent<Button>();
-    // Bound to the handler, not to this popup: a copy of the prefab answers for itself.
-    Ref<Popup_Msg> target = popup;
-    button->onClick().Subscribe(Delegate<void()>::From([target, handler] {
-        if (target)
-            (target.get()->*handler)();
-    }));
-    return ui::Label("Label", img->transform(), {300.f, 100.f}, {0.f, 5.f}, 50, ui::kInk);
+// Runs `handler` on the popup that owns the button; a copy of the prefab
+// answers for itself, and a popup that is gone answers nothing.
+template <typename T, typename... A>
+void Bind(GameObject* go, T* popup, void (T::*handler)(A...), A... args) {
+    go->AddComponent<Button>()->onClick().Subscribe(
+        Delegate<void()>::Bind(popup, [handler, args...](T& target) { (target.*handler)(args...); }));
+}
+
+// A chunky pill button with a dark or white label; returns the label.
+Text* PillButton(const char* name, Transform* parent, const char* atlas, const char* sprite, Vector2 position,
+                 Vector2 size, Color ink = ui::kInk, int fontSize = 50) {
+    Image* img = ui::Picture(name, parent, ui::Sprite(atlas, sprite), position, size);
+    return ui::Label("Label", img->transform(), {size.x - 60.f, size.y - 36.f}, {0.f, 5.f}, fontSize, ink);
 }
 
 GameObject* BuildPopupMsg() {
@@ -35,45 +41,45 @@ GameObject* BuildPopupMsg() {
     auto* popup = root->gameObject()->AddComponent<Popup_Msg>();
     UIPopup::setUp_CanvasFullScreen(root);
 
-    // The dim swallows every touch aimed at the screen behind.
-    RectTransform* dim = ui::Stretch("Dim", root->transform());
-    auto* dimImg = dim->gameObject()->AddComponent<Image>();
-    dimImg->SetColor(Color(ui::kInk.r, ui::kInk.g, ui::kInk.b, 0.62f));
-    dim->gameObject()->AddComponent<ButtonBlock>();
-
-    Image* panel = ui::Picture("Panel", root->transform(), ui::Sprite("Atlas_Main", "bg_01"), {0.f, 40.f},
-                               {840.f, 540.f});
+    Image* panel = ui::DialogFrame(root->transform(), {860.f, 600.f}, {0.f, 40.f});
     Transform* p = panel->transform();
-    // The hero's badge sits on the panel's top edge as its heading.
-    ui::Picture("Badge", p, ui::Sprite("Atlas_Main", "icon_skin_normal"), {0.f, 250.f}, {170.f, 170.f});
+    // The hero's badge sits on the frame's top edge as its heading.
+    ui::Picture("Badge", p, ui::Sprite("Atlas_Popup", "popup_badge"), {0.f, 300.f}, {170.f, 170.f});
 
-    Text* msg = ui::Label("Message", p, {740.f, 220.f}, {0.f, 40.f}, 58, ui::kInk);
+    Text* msg = ui::Label("Message", p, {740.f, 250.f}, {0.f, 60.f}, 56, ui::kInk);
     msg->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
-    msg->SetLineSpacing(1.1f);
+    msg->SetLineSpacing(1.15f);
     popup->m_txtMsg = msg;
 
-    const Vector2 one{0.f, -150.f};
-    const Vector2 left{-185.f, -150.f};
-    const Vector2 right{185.f, -150.f};
+    const Vector2 size{340.f, 136.f};
+    const Vector2 one{0.f, -170.f};
+    const Vector2 left{-190.f, -170.f};
+    const Vector2 right{190.f, -170.f};
     auto layout = [&](const char* name) {
         RectTransform* rt = ui::Stretch(name, p);
         popup->m_goType.push_back(rt->gameObject());
         return rt->transform();
     };
+    auto button = [&](const char* name, Transform* parent, const char* sprite, Vector2 at,
+                      void (Popup_Msg::*handler)()) {
+        Text* label = PillButton(name, parent, "Atlas_Main", sprite, at, size);
+        Bind(label->transform()->parent()->gameObject(), popup, handler);
+        return label;
+    };
 
     Transform* okOnly = layout("Btn_One_Ok");
-    popup->m_txtOk.push_back(PillButton("Ok", okOnly, "button_green", one, popup, &Popup_Msg::Event_Ok));
+    popup->m_txtOk.push_back(button("Ok", okOnly, "button_green", one, &Popup_Msg::Event_Ok));
 
     Transform* closeOnly = layout("Btn_One_Close");
-    popup->m_txtClose = PillButton("Close", closeOnly, "button_blue", one, popup, &Popup_Msg::Event_Close);
+    popup->m_txtClose = button("Close", closeOnly, "button_blue", one, &Popup_Msg::Event_Close);
 
     Transform* okCancel = layout("Btn_Two_Ok_Cancel");
-    popup->m_txtCancel = PillButton("Cancel", okCancel, "button_blue", left, popup, &Popup_Msg::Event_Close);
-    popup->m_txtOk.push_back(PillButton("Ok", okCancel, "button_green", right, popup, &Popup_Msg::Event_Ok));
+    popup->m_txtCancel = button("Cancel", okCancel, "button_blue", left, &Popup_Msg::Event_Close);
+    popup->m_txtOk.push_back(button("Ok", okCancel, "button_green", right, &Popup_Msg::Event_Ok));
 
     Transform* rateUs = layout("RateUs");
-    popup->m_txtRefu = PillButton("Later", rateUs, "button_blue", left, popup, &Popup_Msg::Event_Close);
-    popup->m_txtComment = PillButton("Comment", rateUs, "button_5", right, popup, &Popup_Msg::Event_Comment);
+    popup->m_txtRefu = button("Later", rateUs, "button_blue", left, &Popup_Msg::Event_Close);
+    popup->m_txtComment = button("Comment", rateUs, "button_5", right, &Popup_Msg::Event_Comment);
 
     for (const auto& go : popup->m_goType)
         go->SetActive(false);
@@ -82,10 +88,181 @@ GameObject* BuildPopupMsg() {
     return root->gameObject();
 }
 
+GameObject* BuildPopupNotice() {
+    RectTransform* root = RectTransform::CreateObject("Popup_Notice");
+    auto* popup = root->gameObject()->AddComponent<Popup_Notice>();
+    UIPopup::setUp_CanvasFullScreen(root);
+
+    Image* panel = ui::DialogFrame(root->transform(), {900.f, 1500.f}, {0.f, -10.f});
+    Transform* p = panel->transform();
+    popup->m_txtTitle = ui::DialogRibbon(p, "popup_ribbon_pink", 560.f);
+
+    RectTransform* content = ui::Stretch("Content", p);
+    popup->m_goRoot = content->gameObject();
+
+    // The scroll view: a clipped viewport over the picture, which scrolls up and down.
+    RectTransform* viewport = ui::Rect("Viewport", content->transform(), {800.f, 1190.f}, {0.f, 60.f});
+    viewport->gameObject()->AddComponent<Image>()->SetColor(Color::FromBytes(46, 26, 84));
+    viewport->gameObject()->AddComponent<RectMask2D>();
+    auto* scroll = viewport->gameObject()->AddComponent<ScrollRect>();
+    RectTransform* list = RectTransform::CreateObject("List", viewport->transform());
+    list->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    list->SetPivot({0.5f, 1.f});
+    list->SetAnchoredPosition({0.f, 0.f});
+    list->SetSizeDelta({0.f, 0.f});
+    scroll->SetContent(list);
+    scroll->SetViewport(viewport);
+    popup->m_scrollRect = scroll;
+    popup->m_rectTrnRoot = viewport;
+
+    Image* picture = ui::Picture("Notice", list->transform(), ui::Sprite("Atlas_Popup", "notice_01"));
+    picture->SetRaycastTarget(false);
+    popup->m_img = picture;
+
+    // The check box and its words, bottom left; the close button bottom right.
+    Image* box = ui::Picture("OneDayDisable", content->transform(),
+                             ui::Sprite("Atlas_Popup", "popup_check_box"), {-360.f, -635.f}, {76.f, 76.f});
+    Image* mark = ui::Picture("Check", box->transform(), ui::Sprite("Atlas_Popup", "popup_check_mark"),
+                              {4.f, 8.f}, {84.f, 84.f});
+    mark->SetRaycastTarget(false);
+    popup->m_goOneDayDisbleCheck = mark->gameObject();
+    Text* label = ui::Label("Label", box->transform(), {440.f, 80.f}, {268.f, 0.f}, 36, ui::kInk);
+    label->SetAlignment(TextAnchor::MiddleLeft);
+    popup->m_txtOneDayDisable = label;
+    Bind(box->gameObject(), popup, &Popup_Notice::Event_OneDayDisable);
+
+    Text* close = PillButton("Close", content->transform(), "Atlas_Main", "button_blue", {305.f, -635.f},
+                             {200.f, 116.f}, ui::kInk, 42);
+    popup->m_txtClose = close;
+    Bind(close->transform()->parent()->gameObject(), popup, &Popup_Notice::Event_Close);
+
+    root->gameObject()->SetActive(false);
+    return root->gameObject();
+}
+
+// One settings row: its plate, a round icon on the left and the row's word.
+Transform* OptionRow(const char* name, Transform* parent, float y, Popup_Option* popup, const char* key,
+                     Image** icon) {
+    Image* row = ui::Picture(name, parent, ui::Sprite("Atlas_Popup", "popup_row"), {0.f, y}, {760.f, 150.f});
+    if (icon)
+        *icon =
+            ui::Picture("Icon", row->transform(), ui::Sprite("Atlas_Main", "icon_sound_on"), {-295.f, 0.f});
+    Text* label = ui::Label("Label", row->transform(), {320.f, 90.f}, {-50.f, 2.f}, 50, ui::kInk);
+    label->SetAlignment(TextAnchor::MiddleLeft);
+    popup->m_listLabel.emplace_back(label, key);
+    return row->transform();
+}
+
+// A switch at the row's right: the track, and the knob inside it.
+void OptionSwitch(Transform* row, Popup_Option* popup, Image** track, Image** knob,
+                  void (Popup_Option::*handler)()) {
+    *track = ui::Picture("Toggle", row, ui::Sprite("Atlas_Main", "toggle_2"), {200.f, 0.f});
+    *knob = ui::Picture("Point", (*track)->transform(), ui::Sprite("Atlas_Main", "button_5"));
+    (*knob)->SetRaycastTarget(false);
+    Bind((*track)->gameObject(), popup, handler);
+}
+
+GameObject* BuildPopupOption() {
+    RectTransform* root = RectTransform::CreateObject("Popup_Option");
+    auto* popup = root->gameObject()->AddComponent<Popup_Option>();
+    UIPopup::setUp_CanvasFullScreen(root);
+
+    Image* panel = ui::DialogFrame(root->transform(), {880.f, 1000.f}, {0.f, 20.f});
+    Transform* p = panel->transform();
+    // Each page carries its own title on the ribbon.
+    ui::DialogRibbon(p, "popup_ribbon_blue", 600.f)->gameObject()->SetActive(false);
+
+    // ---- the main page ----
+    RectTransform* mainPage = ui::Stretch("Page_Main", p);
+    RectTransform* controls = ui::Stretch("Controls", mainPage->transform());
+    // The other device's controls: the same switches without vibration, for
+    // a device that cannot vibrate. Nothing shows it yet.
+    RectTransform* other = ui::Stretch("Controls_NoVibration", mainPage->transform());
+    popup->m_goDeviceType = {controls->gameObject(), other->gameObject()};
+    Text* mainTitle =
+        ui::Label("Title", mainPage->transform(), {480.f, 90.f}, {0.f, 504.f}, 54, Color::white());
+    popup->m_listLabel.emplace_back(mainTitle, "Wrd_Option");
+
+    Image* icon = nullptr;
+    Image* track = nullptr;
+    Image* knob = nullptr;
+    Transform* sound = OptionRow("Sound", controls->transform(), 290.f, popup, "Wrd_Sound", &icon);
+    OptionSwitch(sound, popup, &track, &knob, &Popup_Option::Event_SoundMute);
+    popup->m_imgSoundMute = icon;
+    popup->m_imgSoundToggleOnOffBG = track;
+    popup->m_imgSoundTogglePoint = knob;
+
+    Transform* vibes = OptionRow("Vibration", controls->transform(), 120.f, popup, "Wrd_Vibration", &icon);
+    OptionSwitch(vibes, popup, &track, &knob, &Popup_Option::Event_Vibration);
+    popup->m_imgVibes = icon;
+    popup->m_imgVibesToggleOnOffBG = track;
+    popup->m_imgVibesTogglePoint = knob;
+
+    Transform* language = OptionRow("Language", controls->transform(), -50.f, popup, "Wrd_Language", &icon);
+    icon->SetSprite(ui::Sprite("Atlas_Popup", "popup_icon_language"));
+    Text* current = PillButton("Current", language, "Atlas_Popup", "popup_btn_white", {205.f, 0.f},
+                               {290.f, 116.f}, ui::kInk, 44);
+    Bind(current->transform()->parent()->gameObject(), popup, &Popup_Option::Event_Language);
+    popup->m_txtLanguage = current;
+
+    Text* home = PillButton("Homepage", controls->transform(), "Atlas_Popup", "popup_btn_purple",
+                            {0.f, -200.f}, {620.f, 126.f}, Color::white(), 48);
+    ui::Picture("Icon", home->transform()->parent(), ui::Sprite("Atlas_Popup", "popup_icon_home"),
+                {-240.f, 6.f})
+        ->SetRaycastTarget(false);
+    popup->m_listLabel.emplace_back(home, "Wrd_Homepage");
+    Bind(home->transform()->parent()->gameObject(), popup, &Popup_Option::Event_MakerHomepage);
+
+    Text* privacy = PillButton("Privacy", controls->transform(), "Atlas_Popup", "popup_btn_pink",
+                               {0.f, -335.f}, {620.f, 126.f}, Color::white(), 44);
+    ui::Picture("Icon", privacy->transform()->parent(), ui::Sprite("Atlas_Popup", "popup_icon_privacy"),
+                {-240.f, 6.f})
+        ->SetRaycastTarget(false);
+    popup->m_listLabel.emplace_back(privacy, "Wrd_Privacy");
+    popup->m_goBtnPrivate = privacy->transform()->parent()->gameObject();
+    Bind(popup->m_goBtnPrivate.get(), popup, &Popup_Option::Event_Private);
+
+    Text* version = ui::Label("Version", mainPage->transform(), {600.f, 60.f}, {0.f, -446.f}, 32,
+                              Color::FromBytes(150, 138, 120));
+    popup->m_txtVersion = version;
+
+    // ---- the language page ----
+    RectTransform* langPage = ui::Stretch("Page_Language", p);
+    Text* langTitle =
+        ui::Label("Title", langPage->transform(), {480.f, 90.f}, {0.f, 504.f}, 54, Color::white());
+    popup->m_listLabel.emplace_back(langTitle, "Wrd_Language");
+    static constexpr const char* kNames[] = {"Lang_Korean", "Lang_Japanese", "Lang_English", "Lang_China_S",
+                                             "Lang_China_T"};
+    for (int i = 0; i < 5; ++i) {
+        Text* name = PillButton(kNames[i], langPage->transform(), "Atlas_Popup", "popup_btn_white",
+                                {0.f, 310.f - 150.f * static_cast<float>(i)}, {640.f, 130.f}, ui::kInk, 52);
+        popup->m_listLabel.emplace_back(name, kNames[i]);
+        Transform* button = name->transform()->parent();
+        Image* mark =
+            ui::Picture("Selected", button, ui::Sprite("Atlas_Popup", "popup_lang_check"), {250.f, 6.f});
+        mark->SetRaycastTarget(false);
+        popup->m_goLanguage.push_back(mark->gameObject());
+        Bind(button->gameObject(), popup, &Popup_Option::Event_LanguageChanged, i);
+    }
+    popup->m_goPage = {mainPage->gameObject(), langPage->gameObject()};
+
+    // Closing: from the language page back to the main page, else away.
+    Image* close =
+        ui::Picture("Close", p, ui::Sprite("Atlas_Main", "icon_close"), {390.f, 465.f}, {120.f, 120.f});
+    Bind(close->gameObject(), popup, &Popup_Option::Event_Close);
+
+    langPage->gameObject()->SetActive(false);
+    other->gameObject()->SetActive(false);
+    root->gameObject()->SetActive(false);
+    return root->gameObject();
+}
+
 }  // namespace
 
 void RegisterPopupPrefabs() {
     Prefabs::Register(std::string(*PathAttribute::GetPath(PopupType::Msg)), BuildPopupMsg);
+    Prefabs::Register(std::string(*PathAttribute::GetPath(PopupType::Notice)), BuildPopupNotice);
+    Prefabs::Register(std::string(*PathAttribute::GetPath(PopupType::Option)), BuildPopupOption);
 }
 
 }  // namespace content

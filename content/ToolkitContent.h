@@ -17,13 +17,18 @@ class Transform;
 
 namespace content {
 
-// "[UI]/[Prefab]/Popup_Msg": the message box with its four button layouts.
+// "[UI]/[Prefab]/Popup_Msg", "Popup_Notice" and "Popup_Option": the message box
+// with its four button layouts, the start-up notice and the settings.
 void RegisterPopupPrefabs();
+// "[UI]/[Prefab]/Games_Leaderboard" and "Games_Achievements": the desktop
+// games service's own two screens.
+void RegisterGamesScreenPrefabs();
 // "[Prefab]/SceneMoveEffect": the full-screen wipe between the main and play
 // scenes, on its own canvas above every other, with the clip "SceneMove_Play2"
 // read from "[Clips]/SceneMove_Play2".
 void RegisterSceneMoveEffectPrefab();
-// "ToolkitDemo": a still that shows the shared pieces together.
+// "ToolkitDemo": a still that shows the shared pieces together, and the
+// "PopupDemo_…" stills of each dialog over the same screen and menu bar.
 void RegisterToolkitDemo();
 
 namespace world {
@@ -64,6 +69,13 @@ engine::RectTransform* Stretch(const char* name, engine::Transform* parent, floa
 engine::Image* Picture(const char* name, engine::Transform* parent,
                        const std::shared_ptr<engine::Sprite>& sprite, engine::Vector2 position = {},
                        engine::Vector2 size = {});
+// A dialog's body: the dim over the screen that swallows touches, and the
+// cream frame of `size` at `position`, returned.
+engine::Image* DialogFrame(engine::Transform* root, engine::Vector2 size, engine::Vector2 position,
+                           float dimAlpha = 0.62f);
+// The title ribbon across the top edge of a frame; returns its label.
+engine::Text* DialogRibbon(engine::Transform* frame, const char* sprite, float width);
+
 // A one-line bold text centred in its box.
 engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2 size,
                     engine::Vector2 position, int fontSize, engine::Color color);

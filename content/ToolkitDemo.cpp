@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -19,12 +20,18 @@
 #include "engine/ui/Text.h"
 #include "game/profile/Account.h"
 #include "game/screens/Popup_Msg.h"
+#include "game/screens/Popup_Notice.h"
+#include "game/screens/Popup_Option.h"
+#include "game/screens/UI_GamesScreen.h"
 #include "game/screens/UI_ImageFont.h"
+#include "game/screens/UI_Menu.h"
 #include "game/screens/UiText.h"
+#include "game/services/LocalGamesService.h"
 #include "game/shell/GLOBAL.h"
 #include "game/shell/SceneMoveEffect.h"
 #include "game/shell/UIPopupMgr.h"
 #include "game/shell/UIRoot.h"
+#include "game/tables/TableData.h"
 #include "game/tables/TableMgr.h"
 
 namespace content {
@@ -163,7 +170,48 @@ void FreezeHalfway(SceneMoveEffect* effect) {
     }
 }
 
-void BuildToolkitDemo() {
+// The menu bar along the bottom edge: five buttons, the play one raised.
+UI_Menu* BuildMenuBar(Transform* canvas) {
+    RectTransform* bar = ui::Rect("Menu", canvas, {1080.f, 420.f}, {0.f, 250.f}, {0.5f, 0.f});
+    auto* menu = bar->gameObject()->AddComponent<UI_Menu>();
+    struct Entry {
+        const char* name;
+        const char* icon;
+        const char* key;
+        void (UI_Menu::*handler)();
+    };
+    static constexpr Entry kEntries[] = {
+        {"Story", "icon_story", "Menu_Story", &UI_Menu::Event_Story},
+        {"Gallery", "icon_gallery", "Menu_Gallery", &UI_Menu::Event_Gallery},
+        {"InGame", nullptr, nullptr, &UI_Menu::Event_InGame_Start},
+        {"Gacha", "icon_video", "Menu_Gacha", &UI_Menu::Event_Gacha},
+        {"Inventory", "icon_skin_normal", "Menu_Inventory", &UI_Menu::Event_Inventory},
+    };
+    for (int i = 0; i < UI_Menu::kCount; ++i) {
+        const Entry& e = kEntries[i];
+        Image* button =
+            ui::Picture(e.name, bar->transform(), ui::Sprite("Atlas_Main", "bg_02"), {}, {198.f, 346.f});
+        button->gameObject()->AddComponent<Button>()->onClick().Subscribe(menu, e.handler);
+        menu->m_rectTrnBtn[i] = button->rectTransform();
+        if (!e.icon) {
+            Image* go =
+                ui::Picture("Icon", button->transform(), ui::Sprite("Atlas_Main", "go_eng"), {0.f, 10.f});
+            go->SetRaycastTarget(false);
+            menu->m_imgInGameIcon = go;
+            continue;
+        }
+        Image* icon = ui::Picture("Icon", button->transform(), ui::Sprite("Atlas_Main", e.icon), {0.f, 30.f});
+        icon->SetRaycastTarget(false);
+        Text* label =
+            ui::Label("Label", button->transform(), {180.f, 60.f}, {0.f, -90.f}, 38, Color::white());
+        label->SetText(TableData::getStringData(e.key).value_or(e.key));
+    }
+    menu->setUp();
+    return menu;
+}
+
+// The interface root of every demo: the screen behind the popups and the menu bar.
+Transform* BuildDemoBase() {
     // Launched on its own, as a scene started directly: tables, atlases, account.
     TableMgr::Instance()->setUp();
     GLOBAL::loadAtlas();
@@ -177,6 +225,81 @@ void BuildToolkitDemo() {
     canvasRt->gameObject()->AddComponent<Canvas>();
     canvasRt->gameObject()->AddComponent<UIRoot>();
     BuildScreen(canvasRt->transform());
+    BuildMenuBar(canvasRt->transform());
+    return canvasRt->transform();
+}
+
+// Shown in a language for the picture only: the player's own choice is put
+// back at once (the texts keep the words they were given).
+template <typename Show>
+void InLanguage(ED::LanguageType eType, Show show) {
+    Account* account = Account::Instance();
+    const ED::LanguageType before = account->LANGUAGE();
+    account->setLanguage(eType);
+    show();
+    account->setLanguage(before);
+}
+
+void BuildOptionDemo(ED::LanguageType eType, bool bIsLanguagePage) {
+    BuildDemoBase();
+    InLanguage(eType, [bIsLanguagePage] {
+        if (auto* option = UIPopupMgr::Instance()->setShowPopup<Popup_Option>(PopupType::Option)) {
+            option->setPlay();
+            if (bIsLanguagePage)
+                option->setUp_Page(Popup_Option::PageType::Language);
+        }
+    });
+}
+
+void BuildQuitDemo() {
+    BuildDemoBase();
+    InLanguage(ED::LanguageType::English, [] {
+        if (auto* msg = UIPopupMgr::Instance()->setShowPopup<Popup_Msg>(PopupType::Msg))
+            msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel, [](bool) {});
+    });
+}
+
+void BuildNoticeDemo() {
+    BuildDemoBase();
+    InLanguage(ED::LanguageType::English, [] {
+        if (auto* notice = UIPopupMgr::Instance()->setShowPopup<Popup_Notice>(PopupType::Notice))
+            notice->setPlay();
+    });
+}
+
+// The games screens with a player's worth of runs, drawn without a service:
+// a demo writes nothing into the data folder.
+void BuildLeaderboardDemo() {
+    Transform* canvas = BuildDemoBase();
+    InLanguage(ED::LanguageType::English, [canvas] {
+        GameObject* go = GLOBAL::getObjectLoad(LocalGamesService::kLeaderboardPrefab, canvas->gameObject());
+        if (auto* screen = go ? go->GetComponent<UI_GamesScreen>() : nullptr)
+            screen->setPlayLeaderboard({{1284, "2026.12.21"},
+                                        {1102, "2026.12.24"},
+                                        {967, "2026.12.20"},
+                                        {815, "2026.12.22"},
+                                        {640, "2026.12.19"},
+                                        {512, "2026.12.24"},
+                                        {377, "2026.12.18"}});
+    });
+}
+
+void BuildAchievementsDemo() {
+    Transform* canvas = BuildDemoBase();
+    InLanguage(ED::LanguageType::English, [canvas] {
+        GameObject* go = GLOBAL::getObjectLoad(LocalGamesService::kAchievementsPrefab, canvas->gameObject());
+        if (auto* screen = go ? go->GetComponent<UI_GamesScreen>() : nullptr)
+            screen->setPlayAchievements(
+                {{"Ach_3Play", "Ach_3Play_Info", true, "2026.12.18", 3, 3},
+                 {"Ach_100Play", "Ach_100Play_Info", false, "", 42, 100},
+                 {"Ach_10000Accu", "Ach_10000Accu_Info", false, "", 7310, 10000},
+                 {"Ach_1000Score", "Ach_1000Score_Info", true, "2026.12.21", 1000, 1000},
+                 {"Ach_1Picture", "Ach_1Picture_Info", false, "", 0, 1}});
+    });
+}
+
+void BuildToolkitDemo() {
+    BuildDemoBase();
 
     // The quit question over the screen, a little above the middle so the
     // transition coming up from below leaves it readable.
@@ -200,6 +323,18 @@ void BuildToolkitDemo() {
 
 void RegisterToolkitDemo() {
     SceneManager::RegisterScene("ToolkitDemo", [](Scene&) { BuildToolkitDemo(); });
+    SceneManager::RegisterScene("PopupDemo_Option_Japanese",
+                                [](Scene&) { BuildOptionDemo(ED::LanguageType::Japanese, false); });
+    SceneManager::RegisterScene("PopupDemo_Option_English",
+                                [](Scene&) { BuildOptionDemo(ED::LanguageType::English, false); });
+    SceneManager::RegisterScene("PopupDemo_Option_Korean",
+                                [](Scene&) { BuildOptionDemo(ED::LanguageType::Korean, false); });
+    SceneManager::RegisterScene("PopupDemo_Languages",
+                                [](Scene&) { BuildOptionDemo(ED::LanguageType::China_T, true); });
+    SceneManager::RegisterScene("PopupDemo_Quit", [](Scene&) { BuildQuitDemo(); });
+    SceneManager::RegisterScene("PopupDemo_Notice", [](Scene&) { BuildNoticeDemo(); });
+    SceneManager::RegisterScene("PopupDemo_Leaderboard", [](Scene&) { BuildLeaderboardDemo(); });
+    SceneManager::RegisterScene("PopupDemo_Achievements", [](Scene&) { BuildAchievementsDemo(); });
 }
 
 }  // namespace content

@@ -1,11 +1,14 @@
 #include <string>
 
 #include "content/ToolkitContent.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/shell/ButtonBlock.h"
 #include "game/shell/GLOBAL.h"
 
 namespace content::ui {
@@ -45,6 +48,22 @@ Image* Picture(const char* name, Transform* parent, const std::shared_ptr<engine
     if (size.x == 0.f && size.y == 0.f)
         img->SetNativeSize();
     return img;
+}
+
+Image* DialogFrame(Transform* root, Vector2 size, Vector2 position, float dimAlpha) {
+    RectTransform* dim = Stretch("Dim", root);
+    auto* dimImg = dim->gameObject()->AddComponent<Image>();
+    dimImg->SetColor(Color(kInk.r, kInk.g, kInk.b, dimAlpha));
+    dim->gameObject()->AddComponent<ButtonBlock>();
+    return Picture("Panel", root, Sprite("Atlas_Popup", "popup_frame"), position, size);
+}
+
+Text* DialogRibbon(Transform* frame, const char* sprite, float width) {
+    auto* frameRt = frame->gameObject()->GetComponent<RectTransform>();
+    const float top = frameRt ? frameRt->sizeDelta().y * 0.5f : 0.f;
+    Image* ribbon = Picture("Ribbon", frame, Sprite("Atlas_Popup", sprite), {0.f, top - 6.f}, {width, 130.f});
+    Text* title = Label("Title", ribbon->transform(), {width - 120.f, 90.f}, {0.f, 10.f}, 54, Color::white());
+    return title;
 }
 
 Text* Label(const char* name, Transform* parent, Vector2 size, Vector2 position, int fontSize, Color color) {

@@ -55,6 +55,17 @@ void AnimationClip::Sample(GameObject& root, float time) const {
     }
 }
 
+namespace {
+// The clip's name for a log line about it; nothing that can throw, since it
+// is wanted exactly when the clip's JSON is not what it should be.
+std::string NameForLog(const nlohmann::json& json) {
+    if (!json.is_object())
+        return "";
+    const auto it = json.find("name");
+    return it != json.end() && it->is_string() ? it->get<std::string>() : "";
+}
+}  // namespace
+
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json) {
     auto clip = std::make_shared<AnimationClip>();
     try {
@@ -109,8 +120,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
             clip->events.push_back(std::move(ev));
         }
     } catch (const std::exception& e) {
-        Debug::LogError("animation clip \"{}\" is not readable: {}",
-                        json.is_object() ? json.value("name", "") : "", e.what());
+        Debug::LogError("animation clip \"{}\" is not readable: {}", NameForLog(json), e.what());
         return nullptr;
     }
     return clip;

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -76,6 +77,10 @@ std::optional<Format> ReadOgg(const std::vector<uint8_t>& b) {
             const uint64_t granule = U64(b.data() + pos + 6);
             if (granule == ~uint64_t{0})
                 continue;  // a page on which no packet ends
+            // More samples than a signed count holds is no real stream: it
+            // would give the clip a negative length.
+            if (granule > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                return std::nullopt;
             f.samples = static_cast<int64_t>(granule);
             return f;
         }

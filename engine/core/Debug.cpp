@@ -1,20 +1,42 @@
 #include "engine/core/Debug.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <unordered_map>
 
 namespace engine {
 
 namespace {
 
+// The log file rolls over at this size; the previous one is kept beside it as
+// "<name>.1", so the log never takes more than twice this on the device.
+constexpr long kMaxLogFileBytes = 1024 * 1024;
+// How many different warnings and errors are remembered for counting; past
+// this, new ones are written every time (memory stays bounded either way).
+constexpr std::size_t kMaxRememberedLines = 1024;
+
 struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
+    std::filesystem::path path;
+    long fileBytes = 0;
     bool console = true;
     int nextListener = 1;
     std::map<int, Debug::Listener> listeners;
+#ifdef SKYHOP_FATAL_CHECKS
+    std::atomic<bool> checksFatal{true};
+#else
+    std::atomic<bool> checksFatal{false};
+#endif
+    // Warnings and errors already written, with how often each came.
+    std::unordered_map<std::string, std::uint64_t> seen;
 };
 
 LogState& State() {
@@ -46,18 +68,74 @@ void Debug::LogError(std::string_view message) {
     Write(LogLevel::Error, message);
 }
 
+namespace {
+
+bool IsPowerOfTen(std::uint64_t n) {
+    while (n >= 10 && n % 10 == 0)
+        n /= 10;
+    return n == 1;
+}
+
+// Nullopt when the line is a repeat to leave out; otherwise what to write
+// in front of it ("" the first time, a count at 10, 100, 1000... repeats).
+// A failure that comes back every frame or every run is then one line plus a
+// few counts instead of thousands. Caller holds the lock.
+std::optional<std::string> RepeatNote(LogState& s, LogLevel level, std::string_view message) {
+    if (level == LogLevel::Info)
+        return std::string();
+    std::string key(1, level == LogLevel::Error ? 'E' : 'W');
+    key += message;
+    auto it = s.seen.find(key);
+    if (it == s.seen.end()) {
+        if (s.seen.size() < kMaxRememberedLines)
+            s.seen.emplace(std::move(key), 1);
+        return std::string();
+    }
+    const std::uint64_t count = ++it->second;
+    if (!IsPowerOfTen(count))
+        return std::nullopt;
+    return "(" + std::to_string(count) + " times) ";
+}
+
+void OpenFileLocked(LogState& s, const char* mode) {
+    s.file = std::fopen(s.path.c_str(), mode);
+    std::error_code ec;
+    const auto size = s.file ? std::filesystem::file_size(s.path, ec) : 0;
+    s.fileBytes = ec ? 0 : static_cast<long>(size);
+}
+
+// Starts a new log file, keeping the current one as "<name>.1".
+void RollOverLocked(LogState& s) {
+    std::fclose(s.file);
+    s.file = nullptr;
+    std::filesystem::path previous = s.path;
+    previous += ".1";
+    std::error_code ec;
+    std::filesystem::rename(s.path, previous, ec);
+    OpenFileLocked(s, ec ? "w" : "a");
+}
+
+}  // namespace
+
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     std::map<int, Listener> listeners;
     {
         std::lock_guard lock(s.mutex);
         const char* prefix = Prefix(level);
-        if (s.console) {
-            std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
-        }
-        if (s.file) {
-            std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
-            std::fflush(s.file);
+        if (const std::optional<std::string> note = RepeatNote(s, level, message)) {
+            if (s.console) {
+                std::fprintf(stderr, "%s%s%.*s\n", prefix, note->c_str(), static_cast<int>(message.size()),
+                             message.data());
+            }
+            if (s.file) {
+                const int written = std::fprintf(s.file, "%s%s%.*s\n", prefix, note->c_str(),
+                                                 static_cast<int>(message.size()), message.data());
+                std::fflush(s.file);
+                s.fileBytes += written > 0 ? written : 0;
+                if (s.fileBytes >= kMaxLogFileBytes)
+                    RollOverLocked(s);
+            }
         }
         listeners = s.listeners;
     }
@@ -73,11 +151,17 @@ bool Debug::SetLogFile(const std::filesystem::path& path) {
         std::fclose(s.file);
         s.file = nullptr;
     }
+    s.path = path;
+    // A new log tells its own story from the first line of each failure.
+    s.seen.clear();
     if (path.empty())
         return true;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    s.file = std::fopen(path.c_str(), "a");
+    OpenFileLocked(s, "a");
+    // A log left at its limit by the last run rolls over before this one writes.
+    if (s.file && s.fileBytes >= kMaxLogFileBytes)
+        RollOverLocked(s);
     return s.file != nullptr;
 }
 
@@ -102,11 +186,11 @@ void Debug::RemoveListener(int id) {
 }
 
 bool Debug::ChecksAreFatal() {
-#ifdef SKYHOP_FATAL_CHECKS
-    return true;
-#else
-    return false;
-#endif
+    return State().checksFatal.load(std::memory_order_relaxed);
+}
+
+void Debug::SetChecksFatal(bool fatal) {
+    State().checksFatal.store(fatal, std::memory_order_relaxed);
 }
 
 bool Debug::CheckFailed(const char* expression, std::string_view message, const char* file, int line,

@@ -50,8 +50,11 @@ public:
     // Returns false when the caller is to go on (release builds).
     static bool CheckFailed(const char* expression, std::string_view message, const char* file, int line,
                             bool& reported);
-    // True where a failed check stops the program (Debug builds and every build with the tests).
+    // True where a failed check stops the program: Debug builds, and any process
+    // that asked for it (the tests do, in their main). The game a player runs
+    // logs and goes on.
     static bool ChecksAreFatal();
+    static void SetChecksFatal(bool fatal);
 };
 
 // The names of the required references that are not set, comma-separated;
@@ -63,8 +66,8 @@ std::string MissingNames(std::initializer_list<std::pair<const char*, bool>> ref
 // A scene-wiring or programming error caught where it happens. ENGINE_CHECK(expr)
 // is true when expr holds. When it does not, the failure names the expression,
 // the file and the line (and the message of ENGINE_CHECK_MSG); then a checked
-// build (Debug, or any build with the tests: SKYHOP_FATAL_CHECKS) aborts, and a
-// release build logs it once per call site and yields false, so the caller
+// build (Debug, or a process that called Debug::SetChecksFatal, as the tests do)
+// aborts, and a release build logs it once per call site and yields false, so the caller
 // returns:
 //     if (!ENGINE_CHECK(m_scrUI)) return;
 // Not for bad input from outside (a file, a save, the network): that is logged

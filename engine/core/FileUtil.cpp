@@ -116,12 +116,24 @@ void FileUtil::SetWriteListener(void (*listener)()) {
 
 std::optional<std::string> FileUtil::ReadFile(const std::filesystem::path& path, std::size_t limit,
                                               std::string* why) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO or a device named like our file would wait for a writer
+    // (or read for ever), so the kind of file is checked before it is opened;
+    // the open itself does not block either, in case the name is swapped in
+    // between, and the open file is checked again.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        SetWhy(why, ErrnoText(errno));
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        SetWhy(why, "not a regular file");
+        return std::nullopt;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         SetWhy(why, ErrnoText(errno));
         return std::nullopt;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         SetWhy(why, "not a regular file");

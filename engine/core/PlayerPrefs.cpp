@@ -1,11 +1,15 @@
 #include "engine/core/PlayerPrefs.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <limits>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/FileUtil.h"
@@ -53,6 +57,11 @@ std::optional<std::map<std::string, Value, std::less<>>> Parse(const std::string
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         why = "not JSON (at byte " + std::to_string(e.byte) + ")";
+        return std::nullopt;
+    } catch (const nlohmann::json::exception&) {
+        // A number too large for a double ("1e400") is refused by the parser
+        // with an error of its own kind; it is a damaged file all the same.
+        why = "not JSON (a number out of range)";
         return std::nullopt;
     }
     if (!doc.is_object()) {
@@ -143,6 +152,45 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
             file.string(), why, moveWhy);
     }
     return false;
+}
+
+void PlayerPrefs::DropDamagedKeys(const std::vector<std::string>& keys, std::string_view why) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::vector<std::string> dropped;
+    for (const std::string& key : keys) {
+        if (s.values.erase(key) > 0)
+            dropped.push_back(key);
+    }
+    if (dropped.empty())
+        return;
+    const std::string names = fmt::format("\"{}\"", fmt::join(dropped, "\", \""));
+    if (s.file.empty()) {
+        Debug::LogError("PlayerPrefs: {} {}; dropped", names, why);
+        return;
+    }
+    // As with a damaged file: what was there is kept for whoever repairs it
+    // by hand, then the store goes on with every other value.
+    std::string moveWhy;
+    std::error_code ec;
+    const bool onDisk = std::filesystem::exists(std::filesystem::symlink_status(s.file, ec));
+    if (onDisk && !FileUtil::MoveAside(s.file, ".bad", &moveWhy)) {
+        s.writeBlocked = true;
+        Debug::LogError(
+            "PlayerPrefs: {} {}; dropped, but {} could not be kept aside ({}) and is not written over", names,
+            why, s.file.string(), moveWhy);
+        return;
+    }
+    Debug::LogError("PlayerPrefs: {} {}; dropped, and {} kept aside as {}.bad", names, why, s.file.string(),
+                    s.file.filename().string());
+    WriteLocked(s);
+}
+
+bool PlayerPrefs::HasInt(std::string_view key) {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    return it != s.values.end() && std::holds_alternative<int>(it->second);
 }
 
 void PlayerPrefs::Close() {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +33,13 @@ public:
     // The text under `key`, or `defaultValue` when the key is missing or holds an integer.
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static bool HasKey(std::string_view key);
+    // True when the key holds an integer (false when it is missing or a text).
+    static bool HasInt(std::string_view key);
+    // For the owner of keys that hold a value of the wrong type: the file is
+    // kept aside as "<name>.bad", as a damaged file is, those keys are dropped
+    // (they read as missing) and every other value is kept and written. `why`
+    // ends the log line ("hold texts, not numbers").
+    static void DropDamagedKeys(const std::vector<std::string>& keys, std::string_view why);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     // Writes the store again. Changes are already written through, so this only

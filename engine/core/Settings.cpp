@@ -63,6 +63,11 @@ bool Settings::Load(const std::filesystem::path& path) {
         Debug::LogError("Settings: {} is not valid JSON (at byte {}); using built-in defaults", path.string(),
                         e.byte);
         return false;
+    } catch (const nlohmann::json::exception&) {
+        // A number beyond a double ("1e400") fails with an error of another kind.
+        Debug::LogError("Settings: {} is not valid JSON (a number out of range); using built-in defaults",
+                        path.string());
+        return false;
     }
     if (!doc.is_object()) {
         Debug::LogError("Settings: {} is not a JSON object; using built-in defaults", path.string());

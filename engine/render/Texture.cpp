@@ -2,10 +2,38 @@
 
 #include <stb/stb_image.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
 #include "engine/render/GraphicsDevice.h"
 
 namespace engine {
+
+bool Texture::IsWholePng(std::string_view bytes) {
+    // The image decoder trusts a chunk's length and reserves memory for it
+    // before it reads, so a damaged length in a file of a few bytes would
+    // cost gigabytes (more than a phone's browser has).
+    constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+    if (!bytes.starts_with(kSignature))
+        return false;
+    std::size_t pos = kSignature.size();
+    while (pos + 8 <= bytes.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + pos);
+        const std::uint64_t length = (std::uint64_t{p[0]} << 24) | (std::uint64_t{p[1]} << 16) |
+                                     (std::uint64_t{p[2]} << 8) | std::uint64_t{p[3]};
+        // Length, type, data and checksum.
+        if (length + 12 > bytes.size() - pos)
+            return false;
+        if (bytes.substr(pos + 4, 4) == "IEND")
+            return true;
+        pos += static_cast<std::size_t>(length) + 12;
+    }
+    return false;
+}
 
 std::shared_ptr<Texture> Texture::LoadPNG(const std::filesystem::path& file, bool readable) {
     int w = 0, h = 0, channels = 0;
@@ -49,7 +77,11 @@ bool Texture::Decode() const {
     if (m_decodeFailed || m_file.empty())
         return false;
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(m_file.string().c_str(), &w, &h, &channels, 4);
+    const std::optional<std::string> bytes = FileUtil::ReadFile(m_file);
+    stbi_uc* data = nullptr;
+    if (bytes && IsWholePng(*bytes) && bytes->size() <= static_cast<std::size_t>(INT32_MAX))
+        data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                     static_cast<int>(bytes->size()), &w, &h, &channels, 4);
     if (!data || w != m_width || h != m_height) {
         if (data)
             stbi_image_free(data);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,9 @@ class Texture {
 public:
     // Null (one log line) when the file is missing or not a PNG.
     static std::shared_ptr<Texture> LoadPNG(const std::filesystem::path& file, bool readable = false);
+    // True when the bytes are a PNG whose every chunk lies inside them, up to
+    // the end chunk; only such a file is handed to the decoder.
+    static bool IsWholePng(std::string_view bytes);
     // From 8-bit RGBA rows, top row first. Always readable.
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba,
                                                std::string name = "Texture");

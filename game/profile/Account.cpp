@@ -16,10 +16,15 @@ namespace {
 
 using engine::PlayerPrefs;
 
-// Sums wrap the way the game's integers always have, instead of being
-// undefined: a counter that reaches the top turns negative, it does not crash.
-int32_t WrapAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+// Counters stop at the ends of their type: gold, pieces or a score that
+// turned negative past the top would cost the player everything at once.
+int32_t SaturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = int64_t{a} + int64_t{b};
+    if (sum > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(sum);
 }
 
 std::optional<ED::ItemType> ToItemType(int32_t value) {
@@ -93,7 +98,7 @@ void Account::setGold(int32_t n) {
 }
 
 void Account::setAddGold(int32_t n) {
-    setGold(WrapAdd(m_nGold, n));
+    setGold(SaturatingAdd(m_nGold, n));
 }
 
 void Account::setPCoin(int32_t n) {
@@ -103,8 +108,8 @@ void Account::setPCoin(int32_t n) {
 }
 
 void Account::setAddPCoin(int32_t n) {
-    m_nAccuPCoin = WrapAdd(m_nAccuPCoin, n);
-    setPCoin(WrapAdd(m_nPCoin, n));
+    m_nAccuPCoin = SaturatingAdd(m_nAccuPCoin, n);
+    setPCoin(SaturatingAdd(m_nPCoin, n));
 }
 
 void Account::setPCoinAddRatio_Init() {
@@ -113,7 +118,7 @@ void Account::setPCoinAddRatio_Init() {
 }
 
 void Account::setAddPCoinIncrease() {
-    m_nPCoin_AddRatio = WrapAdd(m_nPCoin_AddRatio, 1);
+    m_nPCoin_AddRatio = SaturatingAdd(m_nPCoin_AddRatio, 1);
     PlayerPrefs::SetInt(kRegPCoinAddRatio, m_nPCoin_AddRatio);
 }
 
@@ -160,7 +165,7 @@ void Account::setInGameCount(int32_t n) {
 }
 
 void Account::setInGameCount_Increase() {
-    setInGameCount(WrapAdd(m_nInGameCount, 1));
+    setInGameCount(SaturatingAdd(m_nInGameCount, 1));
 }
 
 void Account::setBestScore(int32_t n) {
@@ -174,7 +179,7 @@ void Account::setAccuScore(int32_t n) {
 }
 
 void Account::setAddAccuScore(int32_t n) {
-    setAccuScore(WrapAdd(m_nAccuScore, n));
+    setAccuScore(SaturatingAdd(m_nAccuScore, n));
 }
 
 void Account::setRewardAdsPlayCount(int32_t n) {
@@ -183,7 +188,7 @@ void Account::setRewardAdsPlayCount(int32_t n) {
 }
 
 void Account::setRewardAdsPlayCount_Increase() {
-    setRewardAdsPlayCount(WrapAdd(m_nRewardAdsPlayCount, 1));
+    setRewardAdsPlayCount(SaturatingAdd(m_nRewardAdsPlayCount, 1));
 }
 
 void Account::setConnectCount(int32_t n) {
@@ -257,6 +262,8 @@ void Account::setLoad() {
     setLoadRewardData();
     setLoadPictureData();
 
+    setDropMistypedKeys();
+
     m_nGold = LoadInt(kRegGold, 0, true);
     // Pieces: the running total of an old save that never had one starts
     // from the pieces in hand, and is written with the next change of pieces.
@@ -307,6 +314,20 @@ void Account::setLoad() {
     setSaveCollections();
 }
 
+void Account::setDropMistypedKeys() {
+    // Every key but the gold-video time holds a number. A text where a number
+    // belongs (or the other way round) is damage, not a silent 0: the store
+    // keeps its file aside and the key starts again as on a first start.
+    std::vector<std::string> mistyped;
+    for (std::string_view key : AllKeys()) {
+        const bool wantsText = key == kRegAdsGoldTime;
+        if (PlayerPrefs::HasKey(key) && PlayerPrefs::HasInt(key) == wantsText)
+            mistyped.emplace_back(key);
+    }
+    if (!mistyped.empty())
+        PlayerPrefs::DropDamagedKeys(mistyped, "hold a value of the wrong type");
+}
+
 void Account::setLoadConnectDays() {
     const int32_t today = DateNumber(Now());
     if (!PlayerPrefs::HasKey(kRegConnectTime)) {
@@ -324,7 +345,7 @@ void Account::setLoadConnectDays() {
     if (today <= PlayerPrefs::GetInt(kRegConnectTime, 0))
         return;
     setConnectTime();
-    setConnectCount(WrapAdd(m_nConnectCount, 1));
+    setConnectCount(SaturatingAdd(m_nConnectCount, 1));
 }
 
 void Account::setLoadLanguage() {
@@ -381,7 +402,8 @@ void Account::setLoadItemData() {
     // table would write an empty inventory over the player's. So the save is
     // left exactly as it is for this session.
     if (saved && TableMgr::Instance()->ItemTable().Count() == 0) {
-        engine::Debug::LogError("Account: the item table did not load; the saved inventory is kept and not rewritten");
+        engine::Debug::LogError(
+            "Account: the item table did not load; the saved inventory is kept and not rewritten");
         m_bIsItemSaveLocked = true;
         m_bIsFirstConnect = false;
         return;

@@ -140,8 +140,8 @@ public:
     // The language; None is resolved from the device (and stored) first.
     ED::LanguageType LANGUAGE();
 
-    // ---- changes; each writes its key at once. Nothing is clamped: callers
-    // check before they spend. ----
+    // ---- changes; each writes its key at once. Sums stop at the ends of a
+    // 32-bit integer instead of wrapping; callers check before they spend. ----
     void setGold(int32_t n);
     void setAddGold(int32_t n);
     void setPCoin(int32_t n);
@@ -229,6 +229,8 @@ private:
     void setLoadItemData();
     void setLoadRewardData();
     void setLoadPictureData();
+    // Drops (as damaged) the account's keys that hold the wrong type of value.
+    void setDropMistypedKeys();
     void setLoadConnectDays();
     void setLoadLanguage();
     void setLoadVolume();

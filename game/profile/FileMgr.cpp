@@ -1,8 +1,11 @@
 #include "game/profile/FileMgr.h"
 
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
 #include "game/profile/FileUtils.h"
@@ -27,6 +30,51 @@ std::string FileName(std::string_view settingKey, std::string_view builtIn) {
     return std::string(builtIn);
 }
 
+// Save files that were there but could not be read in this process. The next
+// save of that collection moves such a file aside before it writes, so that
+// what the player had is still there for support to look at.
+struct DamagedFiles {
+    std::mutex mutex;
+    std::set<std::filesystem::path> paths;
+};
+DamagedFiles& Damaged() {
+    static DamagedFiles damaged;
+    return damaged;
+}
+
+void NoteDamaged(const std::filesystem::path& path) {
+    DamagedFiles& d = Damaged();
+    std::lock_guard lock(d.mutex);
+    d.paths.insert(path);
+}
+
+// False when a damaged file is in the way and could not be moved aside:
+// writing then would destroy it.
+bool KeepDamagedAside(const std::filesystem::path& path) {
+    DamagedFiles& d = Damaged();
+    std::lock_guard lock(d.mutex);
+    if (d.paths.erase(path) == 0)
+        return true;
+    std::string why;
+    if (engine::FileUtil::MoveAside(path, FileMgr::kDamagedSuffix, &why)) {
+        engine::Debug::LogWarning("FileMgr: the unreadable {} is kept as {}{}", path.string(),
+                                  path.filename().string(), FileMgr::kDamagedSuffix);
+        return true;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        return true;
+    d.paths.insert(path);
+    engine::Debug::LogError("FileMgr: the unreadable {} could not be kept aside ({}); it is not written over",
+                            path.string(), why);
+    return false;
+}
+
+template <typename Save>
+bool SaveList(const Save& save, const std::filesystem::path& path) {
+    return KeepDamagedAside(path) && FileUtils::setSaveAES(save, path, FileMgr::AES_KEY());
+}
+
 template <typename Save>
 auto LoadList(std::string_view what, const std::string& fileName)
     -> std::optional<decltype(Save::m_cArrayData)> {
@@ -37,8 +85,9 @@ auto LoadList(std::string_view what, const std::string& fileName)
         case FileMgr::ReadState::Missing:
             return std::nullopt;
         case FileMgr::ReadState::Damaged:
-            // The file stays as it is until this collection is saved again, so
-            // support can still look at it.
+            // The file stays as it is; the next save of this collection first
+            // moves it aside as "<name>.bad".
+            NoteDamaged(path);
             engine::Debug::LogWarning(
                 "FileMgr: the {} file {} cannot be read ({}); starting that collection afresh", what,
                 path.string(), why);
@@ -89,7 +138,7 @@ bool FileMgr::setItemDataSave(const ItemDataMap* dicData) {
     cItemDataSave save;
     for (const auto& [type, list] : *dicData)
         save.m_cArrayData.insert(save.m_cArrayData.end(), list.begin(), list.end());
-    return FileUtils::setSaveAES(save, getLocalPathFile(ITEM_PATH()), AES_KEY());
+    return SaveList(save, getLocalPathFile(ITEM_PATH()));
 }
 
 bool FileMgr::setPictureDataSave(const PictureDataMap* dicData) {
@@ -99,7 +148,7 @@ bool FileMgr::setPictureDataSave(const PictureDataMap* dicData) {
     save.m_cArrayData.reserve(dicData->Count());
     for (const auto& [index, picture] : *dicData)
         save.m_cArrayData.push_back(picture);
-    return FileUtils::setSaveAES(save, getLocalPathFile(PICTURE_PATH()), AES_KEY());
+    return SaveList(save, getLocalPathFile(PICTURE_PATH()));
 }
 
 std::optional<std::vector<cItemData>> FileMgr::getItemDataLoad() {

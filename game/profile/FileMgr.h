@@ -67,6 +67,9 @@ public:
     static constexpr std::string_view kDefaultRewardPath = "dlrjfanjgkfjqhk";
     static constexpr std::string_view kDefaultPicturePath = "qkqhajdrogotkaakfalwkf";
     static constexpr std::string_view kDefaultVersionPath = "ghkrdlsgkwlak";
+    // Appended to the name of a save file that could not be read, when it is
+    // moved out of the way of a new save.
+    static constexpr std::string_view kDamagedSuffix = ".bad";
 
     // The password of every save file ("save_password"). Never log it.
     static std::string AES_KEY();
@@ -92,8 +95,9 @@ public:
     static bool setPictureDataSave(const PictureDataMap* dicData);
 
     // The saved entries in file order, or nullopt when the file is missing,
-    // damaged or holds none. A damaged file is logged once and left alone: it
-    // is replaced the next time that collection is saved.
+    // damaged or holds none. A damaged file is logged once and left alone;
+    // the next save of that collection first renames it to "<name>.bad"
+    // (replacing an older one), so it is never simply written over.
     static std::optional<std::vector<cItemData>> getItemDataLoad();
     static std::optional<std::vector<cRewardData>> getRewardDataLoad();
     static std::optional<std::vector<cPictureData>> getPictureDataLoad();

@@ -161,9 +161,31 @@ std::string FileUtils::Encrypt(std::string_view textToEncrypt, std::string_view 
     return cipher ? ToBase64(*cipher) : std::string();
 }
 
+std::string FileUtils::StripBase64Text(std::string_view text) {
+    // Editors and file-sync tools add a byte-order mark, a final line end or
+    // line wrapping to a text file; none of it is part of the Base64, and
+    // refusing it would throw away a good save.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    std::size_t start = 0;
+    while (start < text.size() && isSpace(text[start]))
+        ++start;
+    if (text.substr(start, kBom.size()) == kBom)
+        start += kBom.size();
+    std::string out;
+    out.reserve(text.size() - start);
+    for (std::size_t i = start; i < text.size(); ++i) {
+        if (!isSpace(text[i]))
+            out += text[i];
+    }
+    return out;
+}
+
 std::optional<std::string> FileUtils::Decrypt(std::string_view textToDecrypt, std::string_view key,
                                               std::string* why) {
-    std::optional<std::string> cipher = FromBase64(textToDecrypt, why);
+    std::optional<std::string> cipher = FromBase64(StripBase64Text(textToDecrypt), why);
     if (!cipher)
         return std::nullopt;
     if (cipher->empty()) {

@@ -33,11 +33,16 @@ public:
     static std::string Encrypt(std::string_view textToEncrypt, std::string_view key);
     // The plain text, or nullopt when the text is not Base64, the cipher text
     // is not whole blocks, or the padding is wrong (most often a wrong password).
+    // The text is first put through StripBase64Text.
     static std::optional<std::string> Decrypt(std::string_view textToDecrypt, std::string_view key,
                                               std::string* why = nullptr);
 
     // Standard alphabet, "=" padding, no line breaks.
     static std::string ToBase64(std::string_view bytes);
+    // The Base64 of a save file's text: without a UTF-8 byte-order mark at
+    // the start and without ASCII white space anywhere (line wrapping, a
+    // final line end). Files are written without either.
+    static std::string StripBase64Text(std::string_view text);
     // Strict: only the standard alphabet, a length that is a multiple of 4,
     // padding only at the end and unused bits zero; no white space.
     static std::optional<std::string> FromBase64(std::string_view text, std::string* why = nullptr);

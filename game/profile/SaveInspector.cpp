@@ -32,6 +32,17 @@ void DumpFile(std::ostream& out, std::string_view what, const std::filesystem::p
     out << *json << "\n";
 }
 
+// A damaged save that a later save moved out of its way, when there is one:
+// what support most wants to see.
+template <typename Save>
+void DumpAside(std::ostream& out, std::string_view what, const std::filesystem::path& path) {
+    std::filesystem::path aside = path;
+    aside += std::string(FileMgr::kDamagedSuffix);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec)))
+        DumpFile<Save>(out, std::string(what) + ", kept aside", aside);
+}
+
 // The version record has no reader left; any JSON object will do.
 struct AnyObject {
     void ToJson(SaveJson::Out&) const {}
@@ -93,6 +104,12 @@ int DumpSaves(const std::filesystem::path& dataDir, std::ostream& out) {
     DumpFile<FileMgr::cRewardDataSave>(out, "reward records", dataDir / FileMgr::REWARD_PATH());
     DumpFile<FileMgr::cPictureDataSave>(out, "pictures", dataDir / FileMgr::PICTURE_PATH());
     DumpFile<AnyObject>(out, "version", dataDir / FileMgr::VERSION_PATH());
+    DumpAside<FileMgr::cItemDataSave>(out, "inventory", dataDir / FileMgr::ITEM_PATH());
+    DumpAside<FileMgr::cRewardDataSave>(out, "reward records", dataDir / FileMgr::REWARD_PATH());
+    DumpAside<FileMgr::cPictureDataSave>(out, "pictures", dataDir / FileMgr::PICTURE_PATH());
     DumpPrefs(out, dataDir / "prefs.json");
+    const std::filesystem::path prefsAside = dataDir / "prefs.json.bad";
+    if (std::filesystem::exists(std::filesystem::symlink_status(prefsAside, ec)))
+        DumpPrefs(out, prefsAside);
     return 0;
 }

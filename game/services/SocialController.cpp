@@ -1,5 +1,7 @@
 #include "game/services/SocialController.h"
 
+#include <utility>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Event.h"
 #include "engine/core/Settings.h"
@@ -7,13 +9,24 @@
 
 // The identifiers are the games service's own for this game; they are
 // settings so that a store build can carry its real ones.
-SocialController::SocialController()
-    : lb_best_score(engine::Settings::Text("social_lb_best_score", "skyhop_best_score")),
-      av_3_gameplay(engine::Settings::Text("social_av_3_gameplay", "skyhop_3_gameplay")),
-      av_100_gameplay(engine::Settings::Text("social_av_100_gameplay", "skyhop_100_gameplay")),
-      av_10000_points(engine::Settings::Text("social_av_10000_points", "skyhop_10000_points")),
-      av_complete_picture(engine::Settings::Text("social_av_complete_picture", "skyhop_complete_picture")),
-      av_best_1000_points(engine::Settings::Text("social_av_best_1000_points", "skyhop_best_1000_points")) {}
+SocialController::Ids SocialController::SettingIds() {
+    return {engine::Settings::Text("social_lb_best_score", "skyhop_best_score"),
+            engine::Settings::Text("social_av_3_gameplay", "skyhop_3_gameplay"),
+            engine::Settings::Text("social_av_100_gameplay", "skyhop_100_gameplay"),
+            engine::Settings::Text("social_av_10000_points", "skyhop_10000_points"),
+            engine::Settings::Text("social_av_complete_picture", "skyhop_complete_picture"),
+            engine::Settings::Text("social_av_best_1000_points", "skyhop_best_1000_points")};
+}
+
+SocialController::SocialController() {
+    Ids ids = SettingIds();
+    lb_best_score = std::move(ids.lb_best_score);
+    av_3_gameplay = std::move(ids.av_3_gameplay);
+    av_100_gameplay = std::move(ids.av_100_gameplay);
+    av_10000_points = std::move(ids.av_10000_points);
+    av_complete_picture = std::move(ids.av_complete_picture);
+    av_best_1000_points = std::move(ids.av_best_1000_points);
+}
 
 void SocialController::Init() {
     GamesService& service = GamesService::Current();

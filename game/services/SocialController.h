@@ -11,6 +11,17 @@ class SocialController : public SingletonDontDestroyed<SocialController> {
 public:
     SocialController();
 
+    // The six identifiers as the settings give them.
+    struct Ids {
+        std::string lb_best_score;
+        std::string av_3_gameplay;
+        std::string av_100_gameplay;
+        std::string av_10000_points;
+        std::string av_complete_picture;
+        std::string av_best_1000_points;
+    };
+    static Ids SettingIds();
+
     std::string lb_best_score;
     std::string av_3_gameplay;
     std::string av_100_gameplay;

@@ -1,5 +1,6 @@
 #include "game/shell/GLOBAL.h"
 
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -57,9 +58,42 @@ GLOBAL::ScreenRatio GLOBAL::GetScreenRatio(int width, int height) {
 }
 
 void GLOBAL::setPlay_Store() {
-    const std::string url = engine::Settings::Text("store_url", kDefaultStoreUrl);
-    if (!engine::Device::Get().OpenURL(url))
-        engine::Debug::LogWarning("Store page could not be opened");
+    setOpenWebPage(engine::Settings::Text("store_url", kDefaultStoreUrl));
+}
+
+bool GLOBAL::IsWebAddress(std::string_view strUrl) {
+    auto startsWith = [strUrl](std::string_view scheme) {
+        if (strUrl.size() <= scheme.size())
+            return false;
+        for (size_t i = 0; i < scheme.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(strUrl[i])) != scheme[i])
+                return false;
+        }
+        return true;
+    };
+    if (!startsWith("http://") && !startsWith("https://"))
+        return false;
+    // One line of printable text: no spaces or control bytes that a browser
+    // or the platform's opener could read as more than an address.
+    for (unsigned char c : strUrl) {
+        if (c <= 0x20 || c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+bool GLOBAL::setOpenWebPage(std::string_view strUrl) {
+    // The addresses are settings: anything but a web address (a file, another
+    // program's scheme, an empty text) is not handed to the platform.
+    if (!IsWebAddress(strUrl)) {
+        engine::Debug::LogWarning("Not a web address, not opened (setting)");
+        return false;
+    }
+    if (!engine::Device::Get().OpenURL(std::string(strUrl))) {
+        engine::Debug::LogWarning("Web page could not be opened");
+        return false;
+    }
+    return true;
 }
 
 void GLOBAL::setOpenRewardAds(ED::RewardAdsType /*eType*/, engine::Delegate<void()> cbSuccess,

@@ -61,8 +61,15 @@ public:
     static ScreenRatio GetScreenRatio(int width, int height);
 
     // Opens the game's page in the application store, through the device (no
-    // shell). The address is the "store_url" setting.
+    // shell). The address is the "store_url" setting; nothing happens when it
+    // is not a web address.
     static void setPlay_Store();
+    // Opens an http or https address in the browser through the device; any
+    // other text (a file, another scheme, spaces) is refused and logged.
+    // True when the device took it.
+    static bool setOpenWebPage(std::string_view strUrl);
+    // An http(s) address on one line without spaces or control bytes.
+    static bool IsWebAddress(std::string_view strUrl);
     // The rewarded video. Nothing is shown: with the internet reachable the
     // video counts as watched to its end and cbSuccess runs, otherwise cbFail;
     // either runs before this returns. An empty callback is skipped.

@@ -1,9 +1,12 @@
 #include "game/tables/TableMgr.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/FileUtil.h"
@@ -132,6 +135,9 @@ bool TableMgr::setReadTable(BaseTableList& list, std::string_view fileName, std:
 
     TableLineReader reader(text);
     std::string_view line;
+    // Every skipped line is named, but in one log line for the table: a
+    // damaged file would otherwise flood the log with a line per row.
+    std::vector<std::string> skipped;
     reader.Next(line);  // the header names the columns for the designers only
     while (reader.Next(line)) {
         // Editors leave blank lines at the end of a file; they are no rows.
@@ -141,16 +147,24 @@ bool TableMgr::setReadTable(BaseTableList& list, std::string_view fileName, std:
         // edit) is skipped on its own: dropping the whole table for it would
         // empty the inventory's or the interface's source of truth.
         if (FindBadByte(line) != std::string_view::npos) {
-            engine::Debug::LogWarning("{} line {}: not UTF-8 text; line skipped", fileName, reader.LineNumber());
+            skipped.push_back(fmt::format("line {}: not UTF-8 text", reader.LineNumber()));
             continue;
         }
         // The shipped tables never hold a short line, but a hand edit can. Such
         // a line is skipped whole rather than read as a row with missing cells,
-        // and said once so the designer can find it.
-        if (!list.SetRow(line)) {
-            engine::Debug::LogWarning("{} line {}: fewer cells than the table has columns; line skipped",
-                                      fileName, reader.LineNumber());
-        }
+        // and named so the designer can find it.
+        if (!list.SetRow(line))
+            skipped.push_back(
+                fmt::format("line {}: fewer cells than the table has columns", reader.LineNumber()));
+    }
+    if (!skipped.empty()) {
+        constexpr std::size_t kNamed = 5;
+        const std::size_t named = std::min(skipped.size(), kNamed);
+        std::string lines = fmt::format("{}", fmt::join(skipped.begin(), skipped.begin() + named, "; "));
+        if (skipped.size() > named)
+            lines += fmt::format("; and {} more", skipped.size() - named);
+        engine::Debug::LogWarning("{} {} ({} {} skipped)", fileName, lines, skipped.size(),
+                                  skipped.size() == 1 ? "line" : "lines");
     }
     return true;
 }

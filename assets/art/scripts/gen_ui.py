@@ -19,7 +19,8 @@ def head_icon(look):
 
 
 def go_label(label, size):
-    w, h = 360, 170
+    # Sized to sit inside the menu bar's raised play button (288 wide).
+    w, h = 250, 150
     return doc(w, h, text(w / 2, h / 2 + size * 0.36, label, size, fill=WHITE, sw=size * 0.2, weight="900") +
                text(w / 2, h / 2 + size * 0.36 - 4, label, size, fill=WHITE, weight="900"))
 
@@ -28,13 +29,39 @@ def bg_panel(fill, inner):
     return panel(240, 240, fill, r=56, sw=8, inner=inner)
 
 
-def toggle(kind):
-    if kind == "track_off":
-        return doc(200, 100, rrect(4, 4, 192, 92, 46, fill="#B9B3CC", sw=8))
-    if kind == "track_on":
-        return doc(200, 100, rrect(4, 4, 192, 92, 46, fill="#7BE0A0", sw=8) + rrect(24, 16, 110, 18, 9, fill=WHITE, opacity=0.4))
-    return doc(96, 96, circle(48, 52, 40, fill=OUTLINE, opacity=0.3) + circle(48, 48, 40, fill=WHITE, sw=8) +
-               ellipse(36, 34, 12, 7, fill="#E9E4F5"))
+# ---- the option popup's switches (sound, vibration) ----
+# The track and the knob share one 320 x 110 frame: "toggle_2" is the lit track of a switch that is on,
+# "toggle_3" the grey track of one that is off, and "toggle_4" the off knob drawn in the left half, so it
+# sits in place at the track's centre. The on knob is the yellow "button_5" pill, scaled by the popup
+# into the right half.
+SWITCH_W, SWITCH_H = 320, 110
+
+
+def switch_track(on):
+    w, h = SWITCH_W, SWITCH_H
+    fill, low = ("#7BE0A0", "#3BAA6E") if on else ("#C9C3DA", "#9E97B5")
+    out = rrect(4, 10, w - 8, h - 14, (h - 14) / 2, fill=low, sw=8) + rrect(4, 4, w - 8, h - 14, (h - 14) / 2, fill=fill, sw=8)
+    out += rrect(30, 16, w * 0.34, 14, 7, fill=WHITE, opacity=0.45)
+    # A small mark on the side the knob leaves free: a bar for on, a ring for off.
+    if on:
+        out += rrect(58, h / 2 - 20, 14, 34, 7, fill=WHITE)
+    else:
+        out += circle(w - 72, h / 2 - 3, 15, stroke=WHITE, sw=8)
+    return doc(w, h, out)
+
+
+def switch_knob_off():
+    w, h = SWITCH_W, SWITCH_H
+    kx, kw = 10, w / 2 - 14
+    return doc(w, h, rrect(kx, 14, kw, h - 24, (h - 24) / 2, fill=OUTLINE, opacity=0.3) +
+               rrect(kx, 8, kw, h - 24, (h - 24) / 2, fill=WHITE, sw=8) +
+               rrect(kx + 22, 18, kw - 44, 12, 6, fill="#E9E4F5"))
+
+
+def option_switch_sprites():
+    return [dict(name="toggle_2", svg=switch_track(True), border=[52, 0, 52, 0]),
+            dict(name="toggle_3", svg=switch_track(False), border=[52, 0, 52, 0]),
+            dict(name="toggle_4", svg=switch_knob_off())]
 
 
 def icon(name):
@@ -93,17 +120,15 @@ def build():
     S.append(dict(name="bg_01", svg=svg, border=b))
     svg, b = bg_panel("#3A3454", "#5A5278")
     S.append(dict(name="bg_02", svg=svg, border=b))
-    S.append(dict(name="go_eng", svg=go_label("GO!", 130)))
-    S.append(dict(name="go_cns", svg=go_label("开始", 110)))
-    S.append(dict(name="go_cnt", svg=go_label("開始", 110)))
+    S.append(dict(name="go_eng", svg=go_label("GO!", 104)))
+    S.append(dict(name="go_cns", svg=go_label("开始", 96)))
+    S.append(dict(name="go_cnt", svg=go_label("開始", 96)))
     S.append(dict(name="icon_coin", svg=doc(100, 100, coin_icon(100))))
     S.append(dict(name="icon_sound_on", svg=round_icon(140, "#47C6F3", group(speaker(True), transform="translate(10 10)"))))
     S.append(dict(name="icon_sound_off", svg=round_icon(140, "#B9B3CC", group(speaker(False), transform="translate(10 10)"))))
     S.append(dict(name="icon_bibe_on", svg=round_icon(140, "#FF8A3D", group(phone_buzz(True), transform="translate(10 10)"))))
     S.append(dict(name="icon_bibe_off", svg=round_icon(140, "#B9B3CC", group(phone_buzz(False), transform="translate(10 10)"))))
-    S.append(dict(name="toggle_2", svg=toggle("track_off"), border=[46, 0, 46, 0]))
-    S.append(dict(name="toggle_3", svg=toggle("track_on"), border=[46, 0, 46, 0]))
-    S.append(dict(name="toggle_4", svg=toggle("knob")))
+    S.extend(option_switch_sprites())
     S.append(dict(name="button_5", svg=doc(240, 140, button(240, 140, "#FFC905", "#D99A00", r=48)), border=[56, 56, 56, 56]))
     S.append(dict(name="button_play", svg=doc(520, 220, button(520, 220, "#FF4F79", "#C92D57", r=90)), border=[96, 96, 96, 96]))
     S.append(dict(name="button_blue", svg=doc(240, 140, button(240, 140, "#47C6F3", "#2B8FC2", r=48)), border=[56, 56, 56, 56]))

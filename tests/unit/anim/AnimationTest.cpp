@@ -137,6 +137,20 @@ TEST(AnimationClipTest, ReadsFromJsonAndRefusesBadShapes) {
     EXPECT_EQ(log.lines().size(), 2u);
 }
 
+// The log line about a damaged clip must not itself trip over the damage.
+TEST(AnimationClipTest, AClipWhoseNameIsNotATextIsRefusedNotACrash) {
+    testsupport::LogCapture log;
+    for (const char* text : {R"({"name":7})", R"({"name":["a"],"tracks":[]})", R"({"name":null,"wrap":1})",
+                             R"({"name":{"x":1},"events":[{"time":"x"}]})"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(AnimationClip::FromJson(nlohmann::json::parse(text)), nullptr);
+    }
+    EXPECT_EQ(log.lines().size(), 4u);
+    // A clip that names itself is still named in the line.
+    EXPECT_EQ(AnimationClip::FromJson(nlohmann::json::parse(R"({"name":"bob","wrap":1})")), nullptr);
+    EXPECT_TRUE(log.Contains("\"bob\""));
+}
+
 TEST(AnimationCurveTest, KeysHoldOutsideTheirRangeAndConstantSteps) {
     AnimationCurve c({{1.f, 5.f, KeyInterpolation::Constant}, {2.f, 9.f}, {3.f, 1.f}});
     EXPECT_FLOAT_EQ(c.Evaluate(0.f), 5.f);

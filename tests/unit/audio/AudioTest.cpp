@@ -258,6 +258,31 @@ TEST_F(AudioTest, MissingOrDamagedClipsLoadAsNothing) {
     EXPECT_EQ(AudioSystem::channelsInUse(), 0);
 }
 
+// Found by the sound fuzzer: an Ogg stream whose last page claims more
+// samples than a signed count holds loaded as a clip of negative length.
+TEST_F(AudioTest, AnOggWhoseSampleCountDoesNotFitIsDamaged) {
+    auto page = [](uint64_t granule, const std::vector<uint8_t>& packet) {
+        std::vector<uint8_t> b = {'O', 'g', 'g', 'S', 0, 2};
+        for (int i = 0; i < 8; ++i)
+            b.push_back(static_cast<uint8_t>(granule >> (8 * i)));
+        b.resize(26, 0);
+        b.push_back(1);
+        b.push_back(static_cast<uint8_t>(packet.size()));
+        b.insert(b.end(), packet.begin(), packet.end());
+        return b;
+    };
+    std::vector<uint8_t> id = {1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 2, 0x44, 0xac, 0, 0};
+    id.resize(30, 0);
+    for (uint64_t granule : {uint64_t{1} << 63, ~uint64_t{0} - 1}) {
+        std::vector<uint8_t> bytes = page(0, id);
+        const std::vector<uint8_t> last = page(granule, {0});
+        bytes.insert(bytes.end(), last.begin(), last.end());
+        testsupport::LogCapture log;
+        EXPECT_EQ(AudioClip::FromMemory("Huge", bytes), nullptr) << granule;
+        EXPECT_TRUE(log.Contains("Huge"));
+    }
+}
+
 TEST_F(AudioTest, AnInactiveSourceDoesNotPlayAndDeactivatingStopsIt) {
     testsupport::LogCapture log;
     AudioSource* s = Source("Tune");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TestSupport.h"
 #include "engine/core/FileUtil.h"
@@ -38,6 +39,19 @@ TEST(FileUtil, ReadRefusesWhatIsNotASmallRegularFile) {
     EXPECT_EQ(FileUtil::ReadFile(dir.path()), std::nullopt);
     EXPECT_EQ(FileUtil::ReadFile(dir / "big", 99), std::nullopt);
     EXPECT_EQ(FileUtil::ReadFile(dir / "big", 100)->size(), 100u);
+}
+
+// A FIFO or a device under a save file's name must be refused at once: opening
+// one for reading would wait for a writer that never comes.
+TEST(FileUtil, ReadNeverWaitsOnAFifoOrADevice) {
+    TempDir dir;
+    const auto fifo = dir / "prefs.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string why;
+    EXPECT_EQ(FileUtil::ReadFile(fifo, FileUtil::kDefaultReadLimit, &why), std::nullopt);
+    EXPECT_EQ(why, "not a regular file");
+    std::filesystem::create_symlink("/dev/zero", dir / "zero");
+    EXPECT_EQ(FileUtil::ReadFile(dir / "zero"), std::nullopt);
 }
 
 TEST(FileUtil, MoveAsideReplacesAnOlderFile) {

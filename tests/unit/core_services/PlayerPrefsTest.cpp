@@ -171,6 +171,8 @@ TEST(PlayerPrefsDamage, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) {
         {"nested value", "{\"Reg_Gold\": {\"v\": 1}}"},
         {"integer beyond 32 bits", "{\"Reg_Gold\": 4294967296}"},
         {"integer below 32 bits", "{\"Reg_Gold\": -2147483649}"},
+        {"number beyond a double", "{\"Reg_Gold\": 1e400}"},
+        {"negative number beyond a double", "{\"a\": 1, \"Reg_Gold\": -1e400}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -89,6 +89,8 @@ TEST_F(SettingsTest, AMissingOrBrokenFileMeansBuiltInDefaults) {
         {"garbage", "save_password = s3cret-pass"},
         {"not an object", R"(["s3cret-pass"])"},
         {"empty", ""},
+        {"a number beyond a double", R"({"save_password": "s3cret-pass", "x": 1e400})"},
+        {"a negative number beyond a double", R"({"x": -1e400})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ProfileFixture.h"
 #include "engine/core/PlayerPrefs.h"
 
@@ -285,6 +287,71 @@ TEST_F(AccountTest, CountersAndFlagsWriteTheirKeys) {
     EXPECT_TRUE(again.IsReviewPop());
     EXPECT_EQ(again.Achievment_1000Score(), 1);
     EXPECT_EQ(again.Achievment_3Play(), 0);
+}
+
+// Near the top of a 32-bit integer a counter stops; it never turns negative.
+TEST_F(AccountTest, CountersStopAtTheTopInsteadOfWrapping) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    PlayerPrefs::SetInt("Reg_ConnectTime", 20240509);
+    PlayerPrefs::SetInt("Reg_ConnectCount", kMax);
+    Account& account = LoadAccount(At(2024, 5, 10));
+    EXPECT_EQ(account.CONNECT_COUNT(), kMax);
+    account.setGold(kMax - 5);
+    account.setAddGold(100);
+    account.setPCoin(kMax - 1);
+    account.setAddPCoin(2);
+    account.setInGameCount(kMax);
+    account.setInGameCount_Increase();
+    account.setAccuScore(kMax - 10);
+    account.setAddAccuScore(kMax);
+    account.setRewardAdsPlayCount(kMax);
+    account.setRewardAdsPlayCount_Increase();
+    for (int i = 0; i < 3; ++i)
+        account.setAddPCoinIncrease();
+    EXPECT_EQ(account.GOLD(), kMax);
+    EXPECT_EQ(account.P_COIN(), kMax);
+    EXPECT_EQ(account.INGAME_COUNT(), kMax);
+    EXPECT_EQ(account.ACCU_SCORE(), kMax);
+    EXPECT_EQ(account.REWARD_ADS_PLAY_COUNT(), kMax);
+    for (const char* key : {"Reg_Gold", "Reg_PCoin", "Reg_InGameCount", "Reg_AccuScore",
+                            "Reg_RewardAdsPlayCount", "Reg_ConnectCount"})
+        EXPECT_EQ(PlayerPrefs::GetInt(key), kMax) << key;
+    // Spending still works from the top, and a debt stops at the bottom.
+    account.setAddGold(-kMax);
+    EXPECT_EQ(account.GOLD(), 0);
+    account.setGold(kMin + 1);
+    account.setAddGold(-10);
+    EXPECT_EQ(PlayerPrefs::GetInt("Reg_Gold"), kMin);
+}
+
+// A value of the wrong type under an account key is damage: the preference
+// file is kept aside as it was, the key starts over, the other keys stay.
+TEST_F(AccountTest, AKeyOfTheWrongTypeIsDamageNotASilentZero) {
+    PlayerPrefs::SetString("Reg_Gold", "abc");
+    PlayerPrefs::SetInt("Reg_BestScore", 77);
+    PlayerPrefs::SetInt("Reg_AdsGoldTime", 5);
+    PlayerPrefs::SetString("Other_Text", "kept");
+    const std::string before = ReadRaw(prefsPath());
+    Restart();
+    testsupport::LogCapture log;
+    Account& account = LoadAccount();
+    EXPECT_EQ(log.Count("Reg_Gold"), 1);
+    EXPECT_EQ(log.Count("prefs.json.bad"), 1);
+    EXPECT_EQ(ReadRaw(m_dir / "prefs.json.bad"), before);
+    EXPECT_EQ(account.GOLD(), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("Reg_Gold", -1), 0);
+    EXPECT_EQ(account.BEST_SCORE(), 77);
+    EXPECT_TRUE(account.IsAdsGoldPlay());
+    EXPECT_FALSE(PlayerPrefs::HasKey("Reg_AdsGoldTime"));
+    EXPECT_EQ(PlayerPrefs::GetString("Other_Text"), "kept");
+
+    // The next start finds nothing wrong and leaves the file aside alone.
+    Restart();
+    testsupport::LogCapture quiet;
+    LoadAccount();
+    EXPECT_EQ(quiet.Count("PlayerPrefs"), 0);
+    EXPECT_EQ(ReadRaw(m_dir / "prefs.json.bad"), before);
 }
 
 TEST_F(AccountTest, TheDevelopmentResetForgetsEverything) {

@@ -96,6 +96,51 @@ TEST_F(InventoryTest, ADamagedInventoryIsAFirstStartAndIsReplaced) {
     EXPECT_FALSE(account.m_dicRewardData->ContainsKey(ED::ItemType::Unit));
 }
 
+// The damaged file is what support needs to see: the save that replaces it
+// moves it aside first, and only the last damaged one is kept.
+TEST_F(InventoryTest, ADamagedSaveIsKeptAsideBeforeItIsWrittenOver) {
+    const std::filesystem::path itemAside = itemFile().string() + ".bad";
+    const std::filesystem::path pictureAside = pictureFile().string() + ".bad";
+    WriteRaw(itemAside, "an older damaged inventory");
+    WriteRaw(itemFile(), "not a save");
+    WriteRaw(pictureFile(), "\x01\x02 no pictures");
+    Account& account = LoadAccount();
+    EXPECT_TRUE(account.IsFirstConnect());
+    EXPECT_EQ(ReadRaw(itemAside), "not a save");
+    EXPECT_EQ(ReadRaw(pictureAside), "\x01\x02 no pictures");
+    EXPECT_TRUE(FileMgr::getItemDataLoad());
+    EXPECT_TRUE(Decrypted(pictureFile()));
+
+    // A file that read well is simply replaced, and the one aside stays.
+    ASSERT_TRUE(account.setItemChange(ED::ItemType::Unit, ED::ItemGrade::Special));
+    EXPECT_EQ(ReadRaw(itemAside), "not a save");
+    EXPECT_EQ(FileMgr::getItemDataLoad()->size(), account.m_dicItemData->Find(ED::ItemType::Unit)->size() +
+                                                      account.m_dicItemData->Find(ED::ItemType::Box)->size());
+}
+
+// A save touched by an editor (a byte-order mark, a final line end, wrapped
+// lines) is the player's save, not a first start.
+TEST_F(InventoryTest, ASaveWithABomAndLineEndsKeepsTheWornSpecialUnitAndThePieces) {
+    {
+        Account& account = LoadAccount();
+        ASSERT_TRUE(account.setItemChange(ED::ItemType::Unit, ED::ItemGrade::Special));
+        account.setRewardPieceComplete(*TableData::getPieceRow(1, 1));
+    }
+    for (const auto& file : {itemFile(), pictureFile()}) {
+        const std::string base64 = ReadRaw(file);
+        std::string wrapped = "\xEF\xBB\xBF";
+        for (std::size_t i = 0; i < base64.size(); i += 64)
+            wrapped += base64.substr(i, 64) + "\r\n";
+        WriteRaw(file, wrapped);
+    }
+    Restart();
+    Account& again = LoadAccount();
+    EXPECT_FALSE(again.IsFirstConnect());
+    EXPECT_EQ(again.getCurSelectItem(ED::ItemType::Unit)->m_nUniqueIndex, 2);
+    EXPECT_EQ(again.getBuyedPieceCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(itemFile().string() + ".bad"));
+}
+
 TEST_F(InventoryTest, SwitchingToTheSpecialUnitAndBackWritesBothFilesEachTime) {
     Account& account = LoadAccount();
     for (auto [grade, expected] : {std::pair{ED::ItemGrade::Special, 2}, std::pair{ED::ItemGrade::Normal, 1},

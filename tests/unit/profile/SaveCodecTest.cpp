@@ -170,8 +170,8 @@ TEST_F(SaveFileTest, DamagedFilesAreAbsentLoggedOnceAndLeftAlone) {
         {"cut mid-block", good.substr(0, 20)},
         {"not Base64", "!!!!" + good.substr(4)},
         {"padding removed", good.substr(0, good.size() - 2)},
-        {"line end added", good + "\n"},
-        {"byte-order mark", "\xEF\xBB\xBF" + good},
+        {"a byte-order mark inside", good.substr(0, 8) + "\xEF\xBB\xBF" + good.substr(8)},
+        {"a byte-order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF" + good},
         {"wrong password", FileUtils::Encrypt(R"({"m_cArrayData":[{"m_nUniqueIndex":1}]})", "other")},
         {"not JSON", FileUtils::Encrypt("m_cArrayData", kKey)},
         {"JSON but no object", FileUtils::Encrypt("[1]", kKey)},
@@ -185,6 +185,37 @@ TEST_F(SaveFileTest, DamagedFilesAreAbsentLoggedOnceAndLeftAlone) {
         EXPECT_EQ(log.Count("cannot be read"), 1) << c.what;
         EXPECT_EQ(log.lines().size(), 1u) << c.what;
         EXPECT_EQ(ReadRaw(itemFile()), c.bytes) << c.what;
+    }
+}
+
+// What an editor or a file-sync tool does to a text file is not damage.
+TEST_F(SaveFileTest, ABomLineEndsAndLineWrappingAroundTheBase64StillLoad) {
+    const std::string json =
+        R"({"m_cArrayData":[{"m_nViewItemIndex":2,"m_nUniqueIndex":2,"m_nIsSelect":1,"m_nGrade":2,"m_nGetState":2}]})";
+    const std::string good = FileUtils::Encrypt(json, kKey);
+    std::string wrapped;
+    for (std::size_t i = 0; i < good.size(); i += 76)
+        wrapped += good.substr(i, 76) + "\r\n";
+    ASSERT_GT(good.size(), 76u);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"line end", good + "\n"},
+        {"Windows line end", good + "\r\n"},
+        {"byte-order mark", "\xEF\xBB\xBF" + good},
+        {"byte-order mark and line end", "\xEF\xBB\xBF" + good + "\n"},
+        {"wrapped at 76", wrapped},
+        {"spaces and tabs around", " \t" + good + " \t\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRaw(itemFile(), c.bytes);
+        testsupport::LogCapture log;
+        const auto loaded = FileMgr::getItemDataLoad();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->at(0), Item(2, 2, 1, 2, 2));
+        EXPECT_TRUE(log.lines().empty());
     }
 }
 

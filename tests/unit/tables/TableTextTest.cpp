@@ -109,7 +109,7 @@ struct LinesCase {
     const char* name;
     std::string text;
     std::vector<int32_t> keys;         // rows kept, in file order
-    std::vector<std::string> skipped;  // the skip lines logged
+    std::vector<std::string> skipped;  // the lines named in the one line logged
 };
 
 class TableTextCases : public TablesTest {};
@@ -124,11 +124,8 @@ TEST_F(TableTextCases, LineEndsBlankLinesAndShortLines) {
         {"carriage return and line feed", header + "\r\n1,10,0\r\n2,10,1\r\n", {1, 2}, {}},
         {"carriage returns alone", header + "\r1,10,0\r2,10,1\r", {1, 2}, {}},
         {"blank lines at the end", header + "\n1,10,0\n\n\r\n\n", {1}, {}},
-        {"blank line inside", header + "\n1,10,0\n\n2,10,1\n", {1, 2}, {"PieceTable line 3"}},
-        {"short lines",
-         header + "\r\n1,10\r\n2,10,1\r\n3\r\n4,10,2",
-         {2, 4},
-         {"PieceTable line 2", "PieceTable line 4"}},
+        {"blank line inside", header + "\n1,10,0\n\n2,10,1\n", {1, 2}, {"line 3:"}},
+        {"short lines", header + "\r\n1,10\r\n2,10,1\r\n3\r\n4,10,2", {2, 4}, {"line 2:", "line 4:"}},
         {"extra cells ignored", header + "\n1,10,0,extra,,cells\n", {1}, {}},
         {"first key wins", header + "\n5,10,0\n5,20,1\n6,10,1\n", {5, 6}, {}},
     };
@@ -141,10 +138,29 @@ TEST_F(TableTextCases, LineEndsBlankLinesAndShortLines) {
         for (const PieceTableRow& row : list.m_Data)
             keys.push_back(row.m_UniqueIndex);
         EXPECT_EQ(keys, c.keys);
-        EXPECT_EQ(log.lines().size(), c.skipped.size());
+        ASSERT_EQ(log.lines().size(), c.skipped.empty() ? 0u : 1u);
         for (const std::string& skip : c.skipped)
-            EXPECT_EQ(log.Count(skip + ":"), 1) << skip;
+            EXPECT_EQ(log.Count(skip), 1) << skip;
+        if (!c.skipped.empty()) {
+            EXPECT_EQ(log.Count("PieceTable " + c.skipped.front()), 1);
+        }
     }
+}
+
+// A damaged table is one log line naming it, however many lines it loses;
+// the first few are named.
+TEST_F(TableTextCases, ManySkippedLinesAreOneLogLine) {
+    std::string text = "m_UniqueIndex,m_PictureIndex,m_Sort\n";
+    for (int i = 0; i < 200; ++i)
+        text += i % 2 ? "\xff,1,2\n" : "7\n";
+    testsupport::LogCapture log;
+    PieceTableList list;
+    EXPECT_TRUE(TableMgr::setReadTable(list, "PieceTable", text));
+    EXPECT_EQ(list.Count(), 0u);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.Count("PieceTable line 2: fewer cells"), 1);
+    EXPECT_EQ(log.Count("; line 3: not UTF-8 text;"), 1);
+    EXPECT_EQ(log.Count("; and 195 more (200 lines skipped)"), 1);
 }
 
 TEST_F(TableTextCases, FirstRowWithAKeyIsTheOneKept) {

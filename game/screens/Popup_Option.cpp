@@ -1,0 +1,198 @@
+#include "game/screens/Popup_Option.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
+#include "engine/device/Device.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/profile/Account.h"
+#include "game/shell/GLOBAL.h"
+#include "game/shell/SceneMgr.h"
+#include "game/tables/TableData.h"
+#include "game/toolkit/SoundMgr.h"
+
+namespace {
+
+void playClick() {
+    SoundMgr::Instance()->setPlay_FX(ED::SoundType::ButtonClick, 1.f, false);
+}
+
+void setSprite(engine::Image* img, const char* name) {
+    if (!img)
+        return;
+    img->SetSprite(GLOBAL::getAtlas("Atlas_Main", name));
+    img->SetNativeSize();
+}
+
+}  // namespace
+
+bool Popup_Option::IsWired() const {
+    const auto all = [](const auto& list, size_t count) {
+        if (list.size() != count)
+            return false;
+        for (const auto& ref : list) {
+            if (!ref)
+                return false;
+        }
+        return true;
+    };
+    const bool pages = all(m_goPage, 2);
+    const bool deviceTypes = all(m_goDeviceType, 2);
+    const bool languageMarks = all(m_goLanguage, static_cast<size_t>(ED::LanguageType::None));
+    const std::string missing = engine::MissingNames(
+        {ENGINE_REF(pages), ENGINE_REF(deviceTypes), ENGINE_REF(languageMarks), ENGINE_REF(m_txtVersion),
+         ENGINE_REF(m_goBtnPrivate), ENGINE_REF(m_imgSoundMute), ENGINE_REF(m_imgSoundToggleOnOffBG),
+         ENGINE_REF(m_imgSoundTogglePoint), ENGINE_REF(m_imgVibes), ENGINE_REF(m_imgVibesToggleOnOffBG),
+         ENGINE_REF(m_imgVibesTogglePoint)});
+    return ENGINE_CHECK_MSG(missing.empty(), fmt::format("Popup_Option: the popup does not set {}", missing));
+}
+
+void Popup_Option::setPlay() {
+    // The popup's wiring, checked where it is first used.
+    if (!IsWired())
+        return;
+    if (m_goDeviceType[0])
+        m_goDeviceType[0]->SetActive(true);
+    if (m_goDeviceType[1])
+        m_goDeviceType[1]->SetActive(false);
+    setUp_Page(PageType::Main);
+    setUp_Sound();
+    setUp_Vibes();
+    setUp_Language();
+    setUp_Labels();
+    if (m_txtVersion)
+        m_txtVersion->SetText(fmt::format("ver_{}", engine::Device::Get().versionText()));
+}
+
+void Popup_Option::setUp_Labels() {
+    for (const auto& [txt, key] : m_listLabel) {
+        if (txt)
+            txt->SetText(TableData::getStringData(key).value_or(key));
+    }
+}
+
+void Popup_Option::setUp_Page(PageType eType) {
+    m_eType = eType;
+    for (size_t i = 0; i < m_goPage.size(); ++i) {
+        if (m_goPage[i])
+            m_goPage[i]->SetActive(i == static_cast<size_t>(eType));
+    }
+}
+
+void Popup_Option::drawSwitch(const SwitchLook& look, engine::Image* icon, engine::Image* track,
+                              engine::Image* knob) {
+    setSprite(icon, look.icon);
+    setSprite(track, look.track);
+    setSprite(knob, look.knob);
+    if (knob) {
+        knob->transform()->SetLocalScale({look.knobScale, look.knobScale, 1.f});
+        knob->rectTransform()->SetAnchoredPosition({look.knobX, 0.f});
+    }
+}
+
+void Popup_Option::setUp_Sound() {
+    Account* account = Account::Instance();
+    drawSwitch(account->IsMute() ? kSoundOff : kSoundOn, m_imgSoundMute.get(), m_imgSoundToggleOnOffBG.get(),
+               m_imgSoundTogglePoint.get());
+    SoundMgr::Instance()->setMute(account->IsMute());
+}
+
+void Popup_Option::setUp_Vibes() {
+    drawSwitch(Account::Instance()->IsVibes() ? kVibesOn : kVibesOff, m_imgVibes.get(),
+               m_imgVibesToggleOnOffBG.get(), m_imgVibesTogglePoint.get());
+}
+
+void Popup_Option::setUp_Language() {
+    const ED::LanguageType language = Account::Instance()->LANGUAGE();
+    for (size_t i = 0; i < m_goLanguage.size(); ++i) {
+        if (m_goLanguage[i])
+            m_goLanguage[i]->SetActive(i == static_cast<size_t>(language));
+    }
+    if (m_txtLanguage) {
+        const std::string key = "Lang_" + std::string(EnumName(language));
+        m_txtLanguage->SetText(TableData::getStringData(key).value_or(key));
+    }
+    // The privacy-policy link is offered to Korean players only.
+    if (m_goBtnPrivate)
+        m_goBtnPrivate->SetActive(language == ED::LanguageType::Korean);
+}
+
+void Popup_Option::setClosed() {
+    if (m_eType == PageType::Language) {
+        if (m_bIsLanguageChanged)
+            refreshScreenBehind();
+        m_bIsLanguageChanged = false;
+        setPlay();
+        return;
+    }
+    ClosePopup(false);
+}
+
+void Popup_Option::Event_Close() {
+    playClick();
+    setClosed();
+}
+
+void Popup_Option::Event_SoundMute() {
+    Account* account = Account::Instance();
+    account->setMute(!account->IsMute(), true);
+    setUp_Sound();
+    // After the switch, so that the click is heard when the sound comes back on.
+    playClick();
+}
+
+void Popup_Option::Event_Vibration() {
+    playClick();
+    Account* account = Account::Instance();
+    account->setVibes(!account->IsVibes());
+    setUp_Vibes();
+    if (account->IsVibes())
+        engine::Device::Get().Vibrate(kVibrationMs);
+}
+
+void Popup_Option::Event_Language() {
+    playClick();
+    setUp_Page(PageType::Language);
+}
+
+void Popup_Option::Event_LanguageChanged(int index) {
+    if (index < 0 || index >= static_cast<int>(ED::LanguageType::None))
+        return;
+    const auto eType = static_cast<ED::LanguageType>(index);
+    Account* account = Account::Instance();
+    if (account->LANGUAGE() == eType)
+        return;
+    playClick();
+    account->setLanguage(eType);
+    setUp_Language();
+    // The popup's own words follow at once; the screen behind follows when
+    // the language page is closed.
+    setUp_Labels();
+    m_bIsLanguageChanged = true;
+}
+
+void Popup_Option::Event_MakerHomepage() {
+    playClick();
+    GLOBAL::setOpenWebPage(engine::Settings::Text("maker_homepage_url", kDefaultHomepageUrl));
+}
+
+void Popup_Option::Event_Private() {
+    playClick();
+    GLOBAL::setOpenWebPage(engine::Settings::Text("privacy_policy_url", kDefaultPrivacyUrl));
+}
+
+void Popup_Option::refreshScreenBehind() {
+    if (m_cbRefreshScreen) {
+        m_cbRefreshScreen();
+        return;
+    }
+}
+
+void Popup_Option::OnExit() {
+    UIPopup::OnExit();
+}

@@ -1,0 +1,99 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "game/shell/ED.h"
+#include "game/shell/UIPopup.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+// The settings: sound and vibration switches, the language, the version and
+// the links to the maker's pages. It opens on its main page; the language
+// button leads to the language page, whose close button comes back to the
+// main page (redrawing the screen behind when the language changed).
+class Popup_Option : public UIPopup {
+public:
+    enum class PageType : uint8_t { Main = 0, Language = 1 };
+
+    // How a switch is drawn in one state (sprites of "Atlas_Main").
+    struct SwitchLook {
+        const char* icon;
+        const char* track;
+        const char* knob;
+        float knobScale;
+        float knobX;
+    };
+    static constexpr SwitchLook kSoundOn{"icon_sound_on", "toggle_2", "button_5", 0.63f, 73.f};
+    static constexpr SwitchLook kSoundOff{"icon_sound_off", "toggle_3", "toggle_4", 1.f, 0.f};
+    static constexpr SwitchLook kVibesOn{"icon_bibe_on", "toggle_2", "button_5", 0.63f, 73.f};
+    static constexpr SwitchLook kVibesOff{"icon_bibe_off", "toggle_3", "toggle_4", 1.f, 0.f};
+    // One short buzz when vibration is switched on, so the player feels it works.
+    static constexpr int kVibrationMs = 60;
+
+    Popup_Option() = default;
+    Popup_Option(const Popup_Option& other) = default;
+
+    // One page per PageType, by its value.
+    std::vector<engine::Ref<engine::GameObject>> m_goPage;
+    // Two alternative groups of controls: the first is shown, the second hidden.
+    std::array<engine::Ref<engine::GameObject>, 2> m_goDeviceType;
+    engine::Ref<engine::Text> m_txtVersion;
+    engine::Ref<engine::GameObject> m_goBtnPrivate;
+    engine::Ref<engine::Image> m_imgSoundMute;
+    engine::Ref<engine::Image> m_imgSoundToggleOnOffBG;
+    engine::Ref<engine::Image> m_imgSoundTogglePoint;
+    engine::Ref<engine::Image> m_imgVibes;
+    engine::Ref<engine::Image> m_imgVibesToggleOnOffBG;
+    engine::Ref<engine::Image> m_imgVibesTogglePoint;
+    // One selection mark per ED::LanguageType, by its value.
+    std::vector<engine::Ref<engine::GameObject>> m_goLanguage;
+    // The language button's word: the language in use, named in itself.
+    engine::Ref<engine::Text> m_txtLanguage;
+    PageType m_eType = PageType::Main;
+    bool m_bIsLanguageChanged = false;
+    // The popup's own words and the string keys they show; written again on
+    // every showing and at once when the language changes.
+    std::vector<std::pair<engine::Ref<engine::Text>, std::string>> m_listLabel;
+    // What redraws the screen behind after a language change; the flow
+    // manager's refresh of the current screen when none is set.
+    std::function<void()> m_cbRefreshScreen;
+
+    void setPlay();
+    void setUp_Page(PageType eType);
+    void setUp_Sound();
+    void setUp_Vibes();
+    void setUp_Language();
+    // The close button: back to the main page from the language page, else closes.
+    void setClosed();
+
+    void Event_Close();
+    void Event_SoundMute();
+    void Event_Vibration();
+    void Event_Language();
+    // Bound to each language button with its ED::LanguageType value.
+    void Event_LanguageChanged(int index);
+    void Event_MakerHomepage();
+    void Event_Private();
+
+    void OnExit() override;
+
+    // The maker's pages when the settings do not name them.
+    static constexpr std::string_view kDefaultHomepageUrl = "https://skyhop.example/";
+    static constexpr std::string_view kDefaultPrivacyUrl = "https://skyhop.example/privacy";
+
+private:
+    static void drawSwitch(const SwitchLook& look, engine::Image* icon, engine::Image* track,
+                           engine::Image* knob);
+    void setUp_Labels();
+    // Every reference the prefab must set is set; a failed check names the missing ones.
+    bool IsWired() const;
+    void refreshScreenBehind();
+};

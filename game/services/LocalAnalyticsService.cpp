@@ -1,0 +1,65 @@
+#include "game/services/LocalAnalyticsService.h"
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Debug.h"
+
+LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path dataFolder, bool enabled)
+    : m_file(std::move(dataFolder) / kFileName), m_bIsEnabled(enabled) {}
+
+LocalAnalyticsService::~LocalAnalyticsService() {
+    Join();
+}
+
+void LocalAnalyticsService::Join() {
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(m_mutex);
+        workers.swap(m_workers);
+    }
+    for (auto& t : workers) {
+        if (t.joinable())
+            t.join();
+    }
+}
+
+void LocalAnalyticsService::CheckReady(std::function<void(bool)> answer) {
+    const bool ready = m_bIsEnabled;
+    std::lock_guard lock(m_mutex);
+    m_workers.emplace_back([answer = std::move(answer), ready] {
+        if (answer)
+            answer(ready);
+    });
+}
+
+void LocalAnalyticsService::LogEvent(const std::string& name, const std::vector<Param>& params) {
+    if (!m_bIsEnabled)
+        return;
+    nlohmann::ordered_json line;
+    line["event"] = name;
+    line["time"] =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : params)
+        p[key] = value;
+    line["params"] = std::move(p);
+
+    std::error_code ec;
+    std::filesystem::create_directories(m_file.parent_path(), ec);
+    const auto size = std::filesystem::file_size(m_file, ec);
+    if (!ec && size >= kMaxFileBytes) {
+        engine::Debug::LogWarning("analytics log is full, event not written");
+        return;
+    }
+    // One whole line per write, so a crash can cut only the last line short.
+    std::ofstream out(m_file, std::ios::app | std::ios::binary);
+    out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    out.flush();
+    if (!out)
+        engine::Debug::LogWarning("analytics log could not be written");
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include <filesystem>
+
+// The services of a machine without a phone's SDKs (the desktop, the
+// headless runs of the command line): the local games service and the
+// analytics that write to the data folder. Reads the settings, so it is
+// called once they are loaded.
+void InstallLocalServices(const std::filesystem::path& dataFolder);

@@ -1,0 +1,327 @@
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Settings.h"
+#include "engine/device/Device.h"
+#include "engine/platform/headless/HeadlessDevice.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/screens/Popup_Msg.h"
+#include "game/screens/Popup_Notice.h"
+#include "game/screens/Popup_Option.h"
+#include "tests/support/TestSupport.h"
+#include "tests/unit/popups/PopupFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// The real option and notice popups (the base fixture stands counting ones
+// in their place), a device, and a preference file that outlives a reopening.
+class DialogTest : public PopupTest {
+protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        if (IsSkipped())
+            return;
+        device = std::make_unique<HeadlessDevice>(dir.path());
+        Device::Set(device.get());
+        PlayerPrefs::Open(PrefsFile());
+        content::RegisterPopupPrefabs();
+        Account::Instance()->setLanguage(ED::LanguageType::English);
+    }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        Settings::Clear();
+        Device::Set(nullptr);
+        PopupTest::TearDown();
+    }
+    std::filesystem::path PrefsFile() const { return dir.path() / "prefs.json"; }
+
+    Popup_Option* ShowOption() {
+        auto* option = mgr->setShowPopup<Popup_Option>(PopupType::Option);
+        EXPECT_NE(option, nullptr);
+        if (option)
+            option->setPlay();
+        return option;
+    }
+    static std::string SpriteName(const Ref<Image>& img) {
+        return img && img->sprite() ? img->sprite()->name() : std::string("(none)");
+    }
+    static std::vector<bool> Shown(const std::vector<Ref<GameObject>>& list) {
+        std::vector<bool> out;
+        for (const auto& go : list)
+            out.push_back(go && go->activeSelf());
+        return out;
+    }
+    // The popup's words that are on screen now.
+    static std::vector<std::string> Words(const Popup_Option* option) {
+        std::vector<std::string> out;
+        for (const auto& [txt, key] : option->m_listLabel)
+            out.push_back(txt->text());
+        out.push_back(option->m_txtLanguage->text());
+        return out;
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<HeadlessDevice> device;
+};
+
+}  // namespace
+
+TEST_F(DialogTest, TheSwitchesAreDrawnByTheAccountAndKeptInThePreferences) {
+    Popup_Option* option = ShowOption();
+    ASSERT_NE(option, nullptr);
+    struct Look {
+        std::string icon, track, knob;
+        float scale;
+        Vector2 position;
+    };
+    auto sound = [&] {
+        return Look{SpriteName(option->m_imgSoundMute), SpriteName(option->m_imgSoundToggleOnOffBG),
+                    SpriteName(option->m_imgSoundTogglePoint),
+                    option->m_imgSoundTogglePoint->transform()->localScale().x,
+                    option->m_imgSoundTogglePoint->rectTransform()->anchoredPosition()};
+    };
+    Account::Instance()->setMute(false, true);
+    option->setUp_Sound();
+    Look on = sound();
+    EXPECT_EQ(on.icon, "icon_sound_on");
+    EXPECT_EQ(on.track, "toggle_2");
+    EXPECT_EQ(on.knob, "button_5");
+    EXPECT_FLOAT_EQ(on.scale, 0.63f);
+    EXPECT_EQ(on.position, Vector2(73.f, 0.f));
+
+    option->Event_SoundMute();
+    Look off = sound();
+    EXPECT_TRUE(Account::Instance()->IsMute());
+    EXPECT_EQ(off.icon, "icon_sound_off");
+    EXPECT_EQ(off.track, "toggle_3");
+    EXPECT_EQ(off.knob, "toggle_4");
+    EXPECT_FLOAT_EQ(off.scale, 1.f);
+    EXPECT_EQ(off.position, Vector2(0.f, 0.f));
+    // Drawn at the sprites' own sizes.
+    EXPECT_EQ(option->m_imgSoundTogglePoint->rectTransform()->sizeDelta(),
+              option->m_imgSoundTogglePoint->nativeSize());
+
+    Account::Instance()->setVibes(false);
+    option->setUp_Vibes();
+    option->Event_Vibration();
+    EXPECT_EQ(SpriteName(option->m_imgVibes), "icon_bibe_on");
+    EXPECT_EQ(device->vibrations(), std::vector<int>{Popup_Option::kVibrationMs});
+    option->Event_Vibration();
+    EXPECT_EQ(SpriteName(option->m_imgVibes), "icon_bibe_off");
+    EXPECT_EQ(SpriteName(option->m_imgVibesTogglePoint), "toggle_4");
+    EXPECT_EQ(device->vibrations().size(), 1u) << "switching vibration off does not buzz";
+
+    // Both settings are on disk the moment they change.
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(PrefsFile());
+    EXPECT_EQ(PlayerPrefs::GetInt(Account::kRegMute, -1), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(Account::kRegVibes, -1), 0);
+}
+
+TEST_F(DialogTest, TheLanguagePageComesBackToTheMainPageAndRedrawsTheScreenOnlyAfterAChange) {
+    Popup_Option* option = ShowOption();
+    ASSERT_NE(option, nullptr);
+    int refreshes = 0;
+    option->m_cbRefreshScreen = [&refreshes] { ++refreshes; };
+    EXPECT_EQ(option->m_eType, Popup_Option::PageType::Main);
+    EXPECT_EQ(Shown(option->m_goPage), (std::vector<bool>{true, false}));
+    EXPECT_TRUE(option->m_goDeviceType[0]->activeSelf());
+    EXPECT_FALSE(option->m_goDeviceType[1]->activeSelf());
+
+    option->Event_Language();
+    EXPECT_EQ(Shown(option->m_goPage), (std::vector<bool>{false, true}));
+    // The current language again: nothing changes.
+    option->Event_LanguageChanged(static_cast<int>(ED::LanguageType::English));
+    EXPECT_FALSE(option->m_bIsLanguageChanged);
+    option->Event_Close();
+    EXPECT_EQ(option->m_eType, Popup_Option::PageType::Main);
+    EXPECT_TRUE(mgr->IsEnable(PopupType::Option));
+    EXPECT_EQ(refreshes, 0);
+
+    option->Event_Language();
+    option->Event_LanguageChanged(static_cast<int>(ED::LanguageType::Japanese));
+    EXPECT_TRUE(option->m_bIsLanguageChanged);
+    EXPECT_EQ(Shown(option->m_goLanguage), (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(refreshes, 0) << "the screen behind waits for the page to close";
+    option->Event_Close();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_FALSE(option->m_bIsLanguageChanged);
+    EXPECT_EQ(Shown(option->m_goPage), (std::vector<bool>{true, false}));
+
+    // On the main page the close button closes.
+    option->Event_Close();
+    EXPECT_FALSE(mgr->IsEnable(PopupType::Option));
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(DialogTest, TheBackKeyClosesFromTheLanguagePageWithoutARedraw) {
+    Popup_Option* option = ShowOption();
+    ASSERT_NE(option, nullptr);
+    int refreshes = 0;
+    option->m_cbRefreshScreen = [&refreshes] { ++refreshes; };
+    option->Event_Language();
+    option->Event_LanguageChanged(static_cast<int>(ED::LanguageType::Korean));
+    // A message over the options goes first, then the options themselves.
+    auto* msg = mgr->setShowPopup<Popup_Msg>(PopupType::Msg);
+    ASSERT_NE(msg, nullptr);
+    msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel);
+    EXPECT_TRUE(mgr->IsOnTheTopClosePopup());
+    EXPECT_FALSE(mgr->IsEnable(PopupType::Msg));
+    EXPECT_TRUE(mgr->IsEnable(PopupType::Option));
+    EXPECT_TRUE(mgr->IsOnTheTopClosePopup());
+    EXPECT_FALSE(mgr->IsEnable(PopupType::Option));
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_FALSE(mgr->IsOnTheTopClosePopup());
+}
+
+TEST_F(DialogTest, ChangingTheLanguageRewritesEveryWordOfThePopupAtOnce) {
+    Popup_Option* option = ShowOption();
+    ASSERT_NE(option, nullptr);
+    const std::vector<std::string> english = Words(option);
+    EXPECT_EQ(english.front(), "Settings");
+    EXPECT_EQ(option->m_txtLanguage->text(), "English");
+
+    option->Event_Language();
+    option->Event_LanguageChanged(static_cast<int>(ED::LanguageType::Japanese));
+    const std::vector<std::string> japanese = Words(option);
+    EXPECT_EQ(japanese.front(), "設定");
+    EXPECT_EQ(option->m_txtLanguage->text(), "日本語");
+    for (size_t i = 0; i < english.size(); ++i) {
+        // The language names read the same in every language; every other word changed.
+        const std::string& key = i < option->m_listLabel.size() ? option->m_listLabel[i].second : "Lang_";
+        if (key.rfind("Lang_", 0) != 0) {
+            EXPECT_NE(japanese[i], english[i]) << key;
+        }
+    }
+    EXPECT_EQ(Account::Instance()->LANGUAGE(), ED::LanguageType::Japanese);
+    EXPECT_EQ(PlayerPrefs::GetInt(Account::kRegLanguage, -1), static_cast<int>(ED::LanguageType::Japanese));
+
+    // A message shown now speaks the new language too.
+    auto* msg = mgr->setShowPopup<Popup_Msg>(PopupType::Msg);
+    msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel);
+    EXPECT_EQ(msg->m_txtMsg->text(), "ゲームを終了しますか？");
+}
+
+TEST_F(DialogTest, ThePrivacyLinkIsForKoreanPlayersAndTheVersionIsLabelled) {
+    device->SetVersionText("1.2.3");
+    const std::vector<std::pair<ED::LanguageType, bool>> cases = {{ED::LanguageType::Korean, true},
+                                                                  {ED::LanguageType::Japanese, false},
+                                                                  {ED::LanguageType::English, false},
+                                                                  {ED::LanguageType::China_S, false},
+                                                                  {ED::LanguageType::China_T, false}};
+    for (const auto& [language, shown] : cases) {
+        Account::Instance()->setLanguage(language);
+        Popup_Option* option = ShowOption();
+        ASSERT_NE(option, nullptr);
+        EXPECT_EQ(option->m_goBtnPrivate->activeSelf(), shown) << EnumName(language);
+        EXPECT_EQ(option->m_txtVersion->text(), "ver_1.2.3");
+    }
+}
+
+TEST_F(DialogTest, TheLinksOpenOnlyWebAddressesFromTheSettings) {
+    const auto settings = dir.path() / "settings.json";
+    std::ofstream(settings)
+        << R"({"maker_homepage_url": "https://maker.test/", "privacy_policy_url": "file:///etc/passwd",
+                                  "store_url": "market://details?id=skyhop"})";
+    ASSERT_TRUE(Settings::Load(settings));
+    Popup_Option* option = ShowOption();
+    ASSERT_NE(option, nullptr);
+    testsupport::LogCapture log;
+    option->Event_MakerHomepage();
+    option->Event_Private();
+    EXPECT_EQ(device->openedURLs(), std::vector<std::string>{"https://maker.test/"});
+
+    // The rating request's store button does nothing on a machine without that store.
+    auto* msg = mgr->setShowPopup<Popup_Msg>(PopupType::Msg);
+    msg->setPlay("Sys_Rate_Us", ED::PopupMsgType::RateUs);
+    msg->Event_Comment();
+    EXPECT_FALSE(mgr->IsEnable(PopupType::Msg));
+    EXPECT_EQ(device->openedURLs().size(), 1u);
+}
+
+TEST(WebAddressTest, OnlyHttpAndHttpsOnOneLinePass) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"https://skyhop.example/store", true},
+        {"HTTP://skyhop.example", true},
+        {"http://", false},
+        {"", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"market://details?id=1", false},
+        {"https://a.example/ --flag", false},
+        {"https://a.example/\nsecond", false},
+        {" https://a.example/", false},
+    };
+    for (const auto& [url, ok] : cases)
+        EXPECT_EQ(GLOBAL::IsWebAddress(url), ok) << url;
+}
+
+TEST_F(DialogTest, TheNoticeFillsTheWidthAndScrollsItsFullHeight) {
+    auto* notice = mgr->setShowPopup<Popup_Notice>(PopupType::Notice);
+    ASSERT_NE(notice, nullptr);
+    notice->setPlay();
+    EXPECT_TRUE(notice->m_goRoot->activeSelf());
+    const Vector2 native = notice->m_img->nativeSize();
+    ASSERT_GT(native.x, 0.f);
+    const float width = notice->m_rectTrnRoot->rect().width;
+    RectTransform* rt = notice->m_img->rectTransform();
+    EXPECT_FLOAT_EQ(rt->sizeDelta().x, width);
+    EXPECT_NEAR(rt->sizeDelta().y, width / native.x * native.y, 0.01f);
+    EXPECT_EQ(rt->pivot(), Vector2(0.f, 1.f));
+    EXPECT_EQ(rt->anchorMin(), Vector2(0.f, 1.f));
+    EXPECT_EQ(rt->anchoredPosition(), Vector2(0.f, 0.f));
+    EXPECT_NEAR(notice->m_scrollRect->content()->sizeDelta().y, rt->sizeDelta().y, 0.01f);
+    EXPECT_GT(rt->sizeDelta().y, notice->m_rectTrnRoot->rect().height) << "a tall notice that scrolls";
+    EXPECT_EQ(notice->m_txtOneDayDisable->text(), "Don’t show again today");
+
+    // Closed by the back key, it hides its content for the next showing.
+    EXPECT_TRUE(mgr->IsOnTheTopClosePopup());
+    EXPECT_FALSE(notice->m_goRoot->activeSelf());
+}
+
+TEST_F(DialogTest, TheNoticeCheckBoxIsKeptAcrossStarts) {
+    Account::Instance()->setNoticeDisable_Save(false);
+    auto* notice = mgr->setShowPopup<Popup_Notice>(PopupType::Notice);
+    ASSERT_NE(notice, nullptr);
+    notice->setPlay();
+    EXPECT_FALSE(notice->m_goOneDayDisbleCheck->activeSelf());
+    notice->Event_OneDayDisable();
+    EXPECT_TRUE(notice->m_goOneDayDisbleCheck->activeSelf());
+    EXPECT_TRUE(Account::Instance()->IsNoticeDisable());
+
+    // The next start reads the flag back from the preference file.
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(PrefsFile());
+    Account::Instance()->setLoad();
+    EXPECT_TRUE(Account::Instance()->IsNoticeDisable());
+    notice->setPlay();
+    EXPECT_TRUE(notice->m_goOneDayDisbleCheck->activeSelf());
+
+    notice->Event_OneDayDisable();
+    EXPECT_FALSE(Account::Instance()->IsNoticeDisable());
+    EXPECT_FALSE(notice->m_goOneDayDisbleCheck->activeSelf());
+}
+
+TEST_F(DialogTest, EachMessageReplacesTheLastOnesLayoutAndCallbacks) {
+    auto* msg = mgr->setShowPopup<Popup_Msg>(PopupType::Msg);
+    ASSERT_NE(msg, nullptr);
+    int firstAnswers = 0;
+    int secondCloses = 0;
+    msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel, [&](bool) { ++firstAnswers; });
+    msg->setPlay("Msg_Download_Success", ED::PopupMsgType::Btn_One_Ok, [&] { ++secondCloses; });
+    EXPECT_EQ(msg->m_eType, ED::PopupMsgType::Btn_One_Ok);
+    EXPECT_FALSE(msg->m_cbResultValue);
+    msg->Event_Ok();
+    EXPECT_EQ(firstAnswers, 0);
+    EXPECT_EQ(secondCloses, 1);
+    EXPECT_FALSE(msg->m_cbResult);
+}
