@@ -272,8 +272,6 @@ SpriteRenderer* Mark(const Atlases& a, const char* name, Transform* parent, cons
 
 // ---- the nine sets
 
-constexpr float kGround1 = -4.3f;
-
 GameObject* Episode1(const Atlases& a, Transform* root, StoryManager* mgr,
                      std::vector<Ref<ParticleSystem>>& fx) {
     GameObject* set = Node("EP1", root);
