@@ -127,6 +127,7 @@ test('the page loads without errors and its first frame is the game', async () =
     const frame = decodePng(shot);
     expectAPicture(frame);
     const diff = compareFrames(frame, decodePng(fs.readFileSync(desktopFirstFrame())));
+    console.log(`first frame against the desktop's: ${diff.why}`);
     assert.ok(diff.ok, `the first frame differs from the desktop's: ${diff.why} (see ${outDir})`);
     assert.deepEqual(problems, []);
   } finally {
