@@ -10,7 +10,9 @@
 
 namespace app {
 
-int Autoplay(const Options& o, const Launch& launch) {
+namespace {
+
+int Simulate(const Options& o, const Launch& launch) {
     engine::HeadlessApp app(HeadlessConfig(o, launch));
     if (app.config().render && !app.rendering()) {
         std::fprintf(stderr, "skyhop: no offscreen rendering for --screenshot (see the log above)\n");
@@ -22,20 +24,49 @@ int Autoplay(const Options& o, const Launch& launch) {
     sim.runs = o.runs;
     sim.forcePerfect = o.forcePerfect;
     sim.maxFrames = o.maxFrames;
-    const auto runs = SimulateRuns(app, sim, [&o](const SimulatedRun& run) {
+    sim.keepGoing = &KeepRunning;
+    const Simulation result = SimulateRuns(app, sim, [&o](const SimulatedRun& run) {
         if (o.report)
             std::cout << RunReportLine(run) << std::endl;
     });
-    std::cout << RunSummaryLine(runs) << std::endl;
+    // A run that cannot start says so alone: a summary of nothing reads like a result.
+    if (result.end == SimulationEnd::RunCannotStart && result.runs.empty()) {
+        std::fprintf(stderr,
+                     "skyhop: run 1 cannot start: the play scene has no hero (see the log; are the "
+                     "item and reward tables there?)\n");
+        return 2;
+    }
+    std::cout << RunSummaryLine(result.runs) << std::endl;
+    switch (result.end) {
+        case SimulationEnd::Done:
+            return 0;
+        case SimulationEnd::SceneNotReady:
+            std::fprintf(stderr, "skyhop: the play scene did not come up for run %zu\n",
+                         result.runs.size() + 1);
+            return 1;
+        case SimulationEnd::RunCannotStart:
+            std::fprintf(stderr, "skyhop: run %zu cannot start: the play scene has no hero\n",
+                         result.runs.size() + 1);
+            return 2;
+        case SimulationEnd::Stopped:
+            std::fprintf(stderr, "skyhop: stopped by a signal after %zu of %d runs\n", result.runs.size(),
+                         o.runs);
+            return 128 + StopSignal();
+    }
+    return 1;
+}
+
+}  // namespace
+
+int Autoplay(const Options& o, Launch& launch) {
+    // The app and its files close first; the scratch folder goes however the runs ended.
+    const int code = Simulate(o, launch);
     if (launch.scratch) {
+        launch.lock.Release();
         std::error_code ec;
         std::filesystem::remove_all(*launch.scratch, ec);
     }
-    if (static_cast<int>(runs.size()) < o.runs) {
-        std::fprintf(stderr, "skyhop: the play scene did not come up for run %zu\n", runs.size() + 1);
-        return 1;
-    }
-    return 0;
+    return code;
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -35,15 +37,30 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
 
 }  // namespace
 
+std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t least, int64_t most) {
+    // Digits only: no sign, no spaces, nothing after; from_chars refuses what does not fit.
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return std::nullopt;
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < least || value > most)
+        return std::nullopt;
+    return value;
+}
+
 ParseResult ParseCommandLine(int argc, char** argv) {
     ParseResult result;
     Options& o = result.options;
     CLI::App cli{"Skyhop: hop from box to box and build the tallest stack.", "skyhop"};
     cli.set_version_flag("--version", std::string("skyhop ") + SKYHOP_VERSION);
     cli.add_flag("--headless", o.headless, "Run without a window (virtual clock, no sound device)");
-    cli.add_option("--frames", o.frames, "Headless: stop after N frames");
+    // The numbers are read as text and checked here, so that an empty value or
+    // one too large is refused rather than read as 0 or cut down to what fits.
+    std::string frames, seed, runs, maxFrames;
+    cli.add_option("--frames", frames, "Headless: stop after N frames")->type_name("UINT");
     cli.add_option("--scene", o.scene, "Start in this scene instead of the start scene");
-    cli.add_option("--seed", o.seed, "Seed of the random generator, to replay a run exactly");
+    cli.add_option("--seed", seed, "Seed of the random generator, to replay a run exactly")
+        ->type_name("UINT");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves, preferences and the log");
     cli.add_option("--assets", o.assetsDir,
                    "Folder of the built resources (default: assets next to the program)");
@@ -52,12 +69,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     std::string size;
     cli.add_option("--size", size,
                    "WxH: the headless frame (default 1080x1920) or the window (default 540x960)");
-    cli.add_flag("--autoplay", o.autoplay,
-                 "Headless: play runs of the play scene with the automatic player");
+    cli.add_flag("--autoplay", o.autoplay, "Headless: play runs of the play scene with the automatic player");
     cli.add_flag("--force-perfect", o.forcePerfect, "Autoplay: every landing counts as perfect");
-    cli.add_option("--runs", o.runs, "Autoplay: the number of runs (default 1)");
+    cli.add_option("--runs", runs, "Autoplay: the number of runs (default 1)")->type_name("UINT");
     cli.add_flag("--report", o.report, "Autoplay: print one JSON line per run before the summary");
-    cli.add_option("--max-frames", o.maxFrames, "Autoplay: end a run still going after F frames");
+    cli.add_option("--max-frames", maxFrames, "Autoplay: end a run still going after F frames")
+        ->type_name("UINT");
     // Support and debugging: reads a player's data folder and changes nothing.
     CLI::App* save = cli.add_subcommand("save", "Look into the player's saves");
     save->require_subcommand(1);
@@ -77,11 +94,40 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         std::fprintf(stderr, "skyhop: %s (see --help)\n", e.what());
         result.exitCode = 2;
     }
-    if (result.exitCode < 0 && cli.count("--frames") && o.frames < 0) {
-        std::fprintf(stderr, "skyhop: --frames: %lld is not a frame count (see --help)\n",
-                     static_cast<long long>(o.frames));
-        result.exitCode = 2;
+    struct Number {
+        const char* name;
+        const std::string& text;
+        int64_t least, most;
+        const char* what;
+    };
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+    const Number numbers[] = {
+        {"--frames", frames, 0, kMost, "a frame count"},
+        {"--seed", seed, 0, std::numeric_limits<uint32_t>::max(), "a seed"},
+        {"--runs", runs, 1, 1000000, "a number of runs"},
+        {"--max-frames", maxFrames, 0, kMost, "a frame cap"},
+    };
+    std::optional<int64_t> values[std::size(numbers)];
+    for (size_t i = 0; i < std::size(numbers) && result.exitCode < 0; ++i) {
+        const Number& n = numbers[i];
+        if (!cli.count(n.name))
+            continue;
+        values[i] = ParseWholeNumber(n.text, n.least, n.most);
+        if (!values[i]) {
+            std::fprintf(stderr, "skyhop: %s: \"%s\" is not %s from %lld to %lld (see --help)\n", n.name,
+                         n.text.c_str(), n.what, static_cast<long long>(n.least),
+                         static_cast<long long>(n.most));
+            result.exitCode = 2;
+        }
     }
+    if (values[0])
+        o.frames = *values[0];
+    if (values[1])
+        o.seed = static_cast<uint32_t>(*values[1]);
+    if (values[2])
+        o.runs = static_cast<int>(*values[2]);
+    if (values[3])
+        o.maxFrames = *values[3];
     if (result.exitCode < 0) {
         const char* wrong = nullptr;
         if (o.autoplay && !o.headless)
@@ -90,12 +136,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             wrong = "--autoplay plays the scene InGame";
         else if (o.autoplay && (!o.screenshot.empty() || cli.count("--frames")))
             wrong = "--autoplay counts its own frames; use --max-frames";
-        else if (!o.autoplay && (o.forcePerfect || o.report || cli.count("--runs") || cli.count("--max-frames")))
+        else if (!o.autoplay &&
+                 (o.forcePerfect || o.report || cli.count("--runs") || cli.count("--max-frames")))
             wrong = "--force-perfect, --runs, --report and --max-frames need --autoplay";
-        else if (o.runs < 1 || o.runs > 1000000)
-            wrong = "--runs: the number of runs is 1 to 1000000";
-        else if (o.maxFrames < 0)
-            wrong = "--max-frames: the cap is a positive number of frames";
         if (wrong) {
             std::fprintf(stderr, "skyhop: %s (see --help)\n", wrong);
             result.exitCode = 2;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -36,6 +37,10 @@ struct ParseResult {
     int exitCode = -1;
     Options options;
 };
+
+// A whole number written in digits alone, from `least` to `most`; nothing
+// for an empty text, a sign, other characters or a value out of the range.
+std::optional<int64_t> ParseWholeNumber(std::string_view text, int64_t least, int64_t most);
 
 // Parses the command line. Errors are one line on standard error and exit code 2.
 ParseResult ParseCommandLine(int argc, char** argv);

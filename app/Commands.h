@@ -12,7 +12,7 @@ int PlayInWindow(const Options& options, const Launch& launch);
 // into a PNG), or in real time until interrupted.
 int PlayHeadless(const Options& options, const Launch& launch);
 // Headless runs of the play scene by its automatic player, reported.
-int Autoplay(const Options& options, const Launch& launch);
+int Autoplay(const Options& options, Launch& launch);
 // `skyhop save dump`: the saves of the data folder, readable.
 int DumpSaveFolder(const Options& options, const char* argv0);
 

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "app/Commands.h"
@@ -57,8 +58,9 @@ int PlayHeadless(const Options& o, const Launch& launch) {
     if (!launch.scene.empty())
         app.LoadScene(launch.scene);
     RunFrames(app, o.frames);
-    if (!o.screenshot.empty() && !app.Screenshot(o.screenshot)) {
-        std::fprintf(stderr, "skyhop: cannot write the screenshot \"%s\"\n", o.screenshot.c_str());
+    std::string why;
+    if (!o.screenshot.empty() && !app.Screenshot(o.screenshot, &why)) {
+        std::fprintf(stderr, "skyhop: --screenshot: %s\n", why.c_str());
         return 1;
     }
     return 0;

@@ -1,8 +1,9 @@
 #include "app/Launch.h"
 
+#include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <system_error>
@@ -16,10 +17,76 @@ namespace app {
 
 namespace {
 
-std::atomic<bool> g_interrupted{false};
+volatile std::sig_atomic_t g_stopSignal = 0;
 
-void OnSignal(int) {
-    g_interrupted = true;
+void OnSignal(int signal) {
+    g_stopSignal = signal;
+}
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    // The first signal asks politely; a second one, while the game is still
+    // winding down, ends it at once the usual way.
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+bool ProcessGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// The owner's process id in a scratch folder's name, or 0 when the name is not one of ours.
+pid_t ScratchOwner(const std::string& name) {
+    const std::string prefix = kScratchPrefix;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    long pid = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 100000000)
+            return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return static_cast<pid_t>(pid);
+}
+
+int CheckScreenshotFolder(const std::string& screenshot) {
+    if (screenshot.empty())
+        return -1;
+    std::filesystem::path folder = std::filesystem::path(screenshot).parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::fprintf(stderr, "skyhop: --screenshot: there is no folder \"%s\" to save the picture in\n",
+                     folder.string().c_str());
+        return 2;
+    }
+    return -1;
+}
+
+int TakeDataFolder(Launch& launch) {
+    // Without any home folder the device settles on a folder of its own.
+    if (launch.dataDir.empty())
+        return -1;
+    std::string why;
+    switch (launch.lock.Acquire(launch.dataDir, kLockFileName, why)) {
+        case engine::DataFolderLock::Outcome::Held:
+            return -1;
+        case engine::DataFolderLock::Outcome::InUse:
+            std::fprintf(
+                stderr,
+                "skyhop: the data folder %s is in use by another game (%s); one game per data folder\n",
+                launch.dataDir.string().c_str(), why.c_str());
+            return 2;
+        case engine::DataFolderLock::Outcome::CannotWrite:
+            break;
+    }
+    std::fprintf(stderr, "skyhop: cannot write in the data folder %s (%s)\n", launch.dataDir.string().c_str(),
+                 why.c_str());
+    return 2;
 }
 
 }  // namespace
@@ -37,7 +104,29 @@ std::filesystem::path ExecutableDir(const char* argv0) {
 }
 
 bool KeepRunning() {
-    return !g_interrupted;
+    return g_stopSignal == 0;
+}
+
+int StopSignal() {
+    return g_stopSignal;
+}
+
+int SweepStaleScratch(const std::filesystem::path& tempDir) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(tempDir, ec)) {
+        const pid_t owner = ScratchOwner(entry.path().filename().string());
+        if (owner <= 0 || owner == ::getpid() || !entry.is_directory(ec))
+            continue;
+        // A live owner keeps its folder; so does a folder whose lock is held,
+        // in case the process id belongs to another process view of the system.
+        if (!ProcessGone(owner) || engine::DataFolderLock::IsHeld(entry.path(), kLockFileName))
+            continue;
+        std::error_code removeError;
+        if (std::filesystem::remove_all(entry.path(), removeError) > 0 && !removeError)
+            ++removed;
+    }
+    return removed;
 }
 
 int Prepare(const Options& o, const char* argv0, Launch& launch) {
@@ -47,16 +136,6 @@ int Prepare(const Options& o, const char* argv0, Launch& launch) {
         return 2;
     }
     launch.assetsDir = *assets.folder;
-    // The automatic player plays real runs that count on the account: unless
-    // asked for a folder, it plays on a scratch one, never the player's own.
-    if (o.autoplay && o.dataDir.empty()) {
-        std::error_code ec;
-        launch.scratch =
-            std::filesystem::temp_directory_path(ec) / ("skyhop-autoplay-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(*launch.scratch, ec);
-    }
-    launch.dataDir = launch.scratch ? *launch.scratch
-                                    : engine::DeviceCommon::DataFolder(o.dataDir, Identity().dataFolderName);
 
     content::RegisterAll();
     launch.scene = o.scene.empty() ? content::StartSceneName() : o.scene;
@@ -68,9 +147,25 @@ int Prepare(const Options& o, const char* argv0, Launch& launch) {
                      known.empty() ? "none yet" : known.c_str());
         return 2;
     }
+    // Known before any frame runs, not after all of them.
+    if (const int code = CheckScreenshotFolder(o.screenshot); code >= 0)
+        return code;
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // The automatic player plays real runs that count on the account: unless
+    // asked for a folder, it plays on a scratch one, never the player's own.
+    if (o.autoplay && o.dataDir.empty()) {
+        std::error_code ec;
+        const auto temp = std::filesystem::temp_directory_path(ec);
+        SweepStaleScratch(temp);
+        launch.scratch = temp / (kScratchPrefix + std::to_string(::getpid()));
+        std::filesystem::remove_all(*launch.scratch, ec);
+    }
+    launch.dataDir = launch.scratch ? *launch.scratch
+                                    : engine::DeviceCommon::DataFolder(o.dataDir, Identity().dataFolderName);
+    if (const int code = TakeDataFolder(launch); code >= 0)
+        return code;
+
+    CatchStopSignals();
     return -1;
 }
 

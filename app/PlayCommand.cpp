@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/Commands.h"
 #include "engine/core/Debug.h"
@@ -6,6 +8,22 @@
 #include "game/services/LocalServices.h"
 
 namespace app {
+
+namespace {
+
+// The displays the window was asked to open on, as the environment names
+// them; empty when none is named.
+std::string NamedDisplays() {
+    std::string named;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            named += std::string(named.empty() ? "" : " or ") + variable + "=\"" + value + "\"";
+    }
+    return named;
+}
+
+}  // namespace
 
 int PlayInWindow(const Options& o, const Launch& launch) {
     engine::SdlApp::Config window;
@@ -21,7 +39,13 @@ int PlayInWindow(const Options& o, const Launch& launch) {
     std::string why;
     auto desktop = engine::SdlApp::Create(window, failure, why);
     if (!desktop) {
-        if (failure == engine::SdlApp::Failure::NoDisplay)
+        const std::string displays = NamedDisplays();
+        if (failure == engine::SdlApp::Failure::NoDisplay && !displays.empty())
+            std::fprintf(
+                stderr,
+                "skyhop: cannot open the display %s (%s); to run without a window: skyhop --headless\n",
+                displays.c_str(), why.c_str());
+        else if (failure == engine::SdlApp::Failure::NoDisplay)
             std::fprintf(stderr,
                          "skyhop: no display available (%s); to run without a window: skyhop --headless\n",
                          why.c_str());

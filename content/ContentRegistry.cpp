@@ -2,7 +2,10 @@
 
 #include "content/RenderDemo.h"
 #include "content/ToolkitContent.h"
+#include "content/begin/BeginScene.h"
 #include "content/effects/EffectPrefabs.h"
+#include "content/gallery/GalleryContent.h"
+#include "content/main/MainScene.h"
 #include "content/play/InGameDisplay.h"
 #include "content/play/InGameScene.h"
 #include "content/story/StoryScene.h"
@@ -29,14 +32,18 @@ void RegisterAll() {
     play::RegisterPlayDisplay();
     play::RegisterUnitPrefabs();
     play::RegisterInGameScene();
+    gallery::RegisterGalleryScreen();
+    gallery::RegisterPiecePopups();
+    gallery::RegisterGalleryDemo();
     story::RegisterStoryScene();
+    main::RegisterMainScene();
+    begin::RegisterBeginScene();
 }
 
 std::string StartSceneName() {
-    // The start scene comes with the boot sequence, and the direct start of
-    // the play scene with the run; until they exist the game opens on the
-    // demo of everything it can show.
-    for (const char* name : {"Begin", "InGame", "RenderDemo"})
+    // The game opens on its start scene; a build without it falls back to
+    // the play scene started on its own, then to the demo.
+    for (const char* name : {begin::kSceneName, "InGame", "RenderDemo"})
         if (engine::SceneManager::HasScene(name))
             return name;
     const auto names = engine::SceneManager::SceneNames();

@@ -1,11 +1,19 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 
 namespace engine {
-class GameObject;
+class Animation;
 class SpriteAtlas;
 class SpriteRenderer;
 class Image;
@@ -42,6 +50,12 @@ engine::SpriteRenderer* Place(const std::shared_ptr<engine::Sprite>& sprite, con
                               engine::Vector3 scale = engine::Vector3::one(),
                               engine::Transform* parent = nullptr);
 
+// The same for a sprite found by name in the game's sprite registry (the
+// world atlases); the object is made even when the sprite is missing.
+engine::SpriteRenderer* Picture(const char* name, engine::Transform* parent, const std::string& sprite,
+                                engine::Vector3 at, const char* layer, int order,
+                                engine::Vector3 scale = engine::Vector3::one());
+
 }  // namespace world
 
 namespace ui {
@@ -69,6 +83,20 @@ engine::RectTransform* Stretch(const char* name, engine::Transform* parent, floa
 engine::Image* Picture(const char* name, engine::Transform* parent,
                        const std::shared_ptr<engine::Sprite>& sprite, engine::Vector2 position = {},
                        engine::Vector2 size = {});
+// Makes the object a button (or uses its button) that calls the handler. It
+// is bound through a reference, not to the object itself, so that a copy of
+// the prefab answers for itself: the copy's reference points into the copy.
+template <typename T>
+void OnClick(engine::GameObject* go, T* target, void (T::*handler)()) {
+    auto* button = go->GetComponent<engine::Button>();
+    if (!button)
+        button = go->AddComponent<engine::Button>();
+    engine::Ref<T> ref = target;
+    button->onClick().Subscribe(engine::Delegate<void()>::From([ref, handler] {
+        if (ref)
+            (ref.get()->*handler)();
+    }));
+}
 // A dialog's body: the dim over the screen that swallows touches, and the
 // cream frame of `size` at `position`, returned.
 engine::Image* DialogFrame(engine::Transform* root, engine::Vector2 size, engine::Vector2 position,
@@ -80,5 +108,52 @@ engine::Text* DialogRibbon(engine::Transform* frame, const char* sprite, float w
 engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2 size,
                     engine::Vector2 position, int fontSize, engine::Color color);
 
+// A button that calls `handler` on the component it was built for; bound to
+// the member rather than the object, so a copy of a prefab answers for itself.
+template <typename T>
+engine::Button* Bind(engine::GameObject* go, T* target, void (T::*handler)()) {
+    auto* button = go->AddComponent<engine::Button>();
+    engine::Ref<T> ref = target;
+    button->onClick().Subscribe(engine::Delegate<void()>::From([ref, handler] {
+        if (ref)
+            (ref.get()->*handler)();
+    }));
+    return button;
+}
+
 }  // namespace ui
+
+namespace clips {
+
+// A clip over the animated object and its children; keys are (time, value).
+struct ClipBuilder {
+    std::shared_ptr<engine::AnimationClip> clip = std::make_shared<engine::AnimationClip>();
+
+    explicit ClipBuilder(const char* name, float length, engine::WrapMode wrap = engine::WrapMode::Once) {
+        clip->name = name;
+        clip->wrapMode = wrap;
+        clip->SetLength(length);
+    }
+    ClipBuilder& Track(const char* path, const char* property, std::vector<engine::Keyframe> keys) {
+        clip->floatTracks.push_back({path, property, engine::AnimationCurve(std::move(keys))});
+        return *this;
+    }
+    // A text property (a sprite name) held from each key to the next.
+    ClipBuilder& Text(const char* path, const char* property, std::vector<engine::TextTrack::Key> keys) {
+        clip->textTracks.push_back({path, property, std::move(keys)});
+        return *this;
+    }
+    // At `time` the operation is called on the animated object's behaviours.
+    ClipBuilder& Event(float time, const char* function) {
+        clip->events.push_back({time, function, {}});
+        return *this;
+    }
+};
+
+// An Animation holding the clips (the first is its default), never playing by itself.
+engine::Animation* Animate(engine::GameObject* go, const std::shared_ptr<engine::AnimationClip>& clip);
+engine::Animation* Animate(engine::GameObject* go,
+                           const std::vector<std::shared_ptr<engine::AnimationClip>>& clips);
+
+}  // namespace clips
 }  // namespace content

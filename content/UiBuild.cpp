@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/ToolkitContent.h"
+#include "engine/anim/Animation.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -80,3 +81,23 @@ Text* Label(const char* name, Transform* parent, Vector2 size, Vector2 position,
 }
 
 }  // namespace content::ui
+
+namespace content::clips {
+
+engine::Animation* Animate(engine::GameObject* go, const std::shared_ptr<engine::AnimationClip>& clip) {
+    return Animate(go, std::vector<std::shared_ptr<engine::AnimationClip>>{clip});
+}
+
+engine::Animation* Animate(engine::GameObject* go,
+                           const std::vector<std::shared_ptr<engine::AnimationClip>>& clips) {
+    auto* anim = go->AddComponent<engine::Animation>();
+    // Played when something happens, never on its own.
+    anim->playAutomatically = false;
+    for (const auto& clip : clips)
+        anim->AddClip(clip);
+    if (!clips.empty())
+        anim->SetDefaultClip(clips.front()->name);
+    return anim;
+}
+
+}  // namespace content::clips

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/toolkit/SpriteManager.h"
 
 namespace content::world {
 
@@ -24,6 +25,11 @@ SpriteRenderer* Place(const std::shared_ptr<engine::Sprite>& sprite, const char*
     r->SetSortingLayerName(layer);
     r->SetSortingOrder(order);
     return r;
+}
+
+SpriteRenderer* Picture(const char* name, Transform* parent, const std::string& sprite, Vector3 at,
+                        const char* layer, int order, Vector3 scale) {
+    return Place(SpriteManager::Instance()->GetSprite(sprite), name, at, layer, order, scale, parent);
 }
 
 }  // namespace content::world

@@ -28,16 +28,25 @@ void AbandonRun(InGameMgr& mgr) {
 
 }  // namespace
 
-std::vector<SimulatedRun> SimulateRuns(engine::HeadlessApp& app, const SimulatorOptions& options,
-                                       const std::function<void(const SimulatedRun&)>& onRun) {
-    std::vector<SimulatedRun> runs;
+Simulation SimulateRuns(engine::HeadlessApp& app, const SimulatorOptions& options,
+                        const std::function<void(const SimulatedRun&)>& onRun) {
+    Simulation result;
+    const auto stopAsked = [&options] { return options.keepGoing && !options.keepGoing(); };
     app.LoadScene("InGame");
-    if (!app.StepUntil(ReadyForRun, static_cast<int>(options.startFrames)))
-        return runs;
+    if (!app.StepUntil(ReadyForRun, static_cast<int>(options.startFrames))) {
+        result.end = SimulationEnd::SceneNotReady;
+        return result;
+    }
 
     for (int i = 1; i <= options.runs; ++i) {
-        if (!app.StepUntil(ReadyForRun, static_cast<int>(options.startFrames)))
+        if (stopAsked()) {
+            result.end = SimulationEnd::Stopped;
             break;
+        }
+        if (!app.StepUntil(ReadyForRun, static_cast<int>(options.startFrames))) {
+            result.end = SimulationEnd::SceneNotReady;
+            break;
+        }
         const engine::Ref<InGameMgr> mgr(InGameMgr::Instance());
         SimulatedRun run;
         run.index = i;
@@ -47,14 +56,18 @@ std::vector<SimulatedRun> SimulateRuns(engine::HeadlessApp& app, const Simulator
             if (mgr)
                 run.stats = mgr->STATS();
         };
-        // The automatic player stays on from run to run once started.
-        if (mgr->m_bIsAuto)
-            mgr->setPlay(onFinish);
-        else
-            mgr->setPlay_Auto(onFinish);
+        // The automatic player stays on from run to run once started. The
+        // scene is ready, so a refusal means this run can never start: waiting
+        // for it to end would wait for ever.
+        const bool started = mgr->m_bIsAuto ? mgr->setPlay(onFinish) : mgr->setPlay_Auto(onFinish);
+        if (!started) {
+            result.end = SimulationEnd::RunCannotStart;
+            break;
+        }
         if (options.forcePerfect)
             mgr->m_bIsTestForcePerfectAuto = true;
 
+        bool stopped = false;
         while (!finished) {
             if (!mgr)
                 break;  // the scene went away under the run
@@ -64,14 +77,23 @@ std::vector<SimulatedRun> SimulateRuns(engine::HeadlessApp& app, const Simulator
                 AbandonRun(*mgr);
                 break;
             }
+            if (stopAsked()) {
+                AbandonRun(*mgr);
+                stopped = true;
+                break;
+            }
             app.Step(1);
             ++run.frames;
         }
+        if (stopped) {
+            result.end = SimulationEnd::Stopped;
+            break;
+        }
         if (onRun)
             onRun(run);
-        runs.push_back(run);
+        result.runs.push_back(run);
     }
-    return runs;
+    return result;
 }
 
 std::string RunReportLine(const SimulatedRun& run) {

@@ -20,6 +20,9 @@ struct SimulatorOptions {
     int64_t maxFrames = 0;
     // Frames to wait for the scene to come up before giving up.
     int64_t startFrames = 600;
+    // Asked between runs and between frames (optional): false stops the
+    // simulation, and the run in progress is dropped unreported.
+    std::function<bool()> keepGoing;
 };
 
 struct SimulatedRun {
@@ -29,10 +32,24 @@ struct SimulatedRun {
     bool capped = false;
 };
 
+// Why a simulation ended.
+enum class SimulationEnd {
+    Done,            // every run asked for was played
+    SceneNotReady,   // the play scene never became ready for a run
+    RunCannotStart,  // the scene was ready but refused the run (no hero: the tables are missing)
+    Stopped,         // keepGoing said stop
+};
+
+struct Simulation {
+    std::vector<SimulatedRun> runs;
+    SimulationEnd end = SimulationEnd::Done;
+};
+
 // Loads "InGame", plays `runs` runs and returns them; `onRun` (optional) hears
-// each one as it ends. Fewer runs come back when the scene never became ready.
-std::vector<SimulatedRun> SimulateRuns(engine::HeadlessApp& app, const SimulatorOptions& options,
-                                       const std::function<void(const SimulatedRun&)>& onRun = {});
+// each one as it ends. Fewer runs come back, with the reason, when the
+// simulation ends early.
+Simulation SimulateRuns(engine::HeadlessApp& app, const SimulatorOptions& options,
+                        const std::function<void(const SimulatedRun&)>& onRun = {});
 
 // One run as a line of JSON, and the summary line of a set of runs.
 std::string RunReportLine(const SimulatedRun& run);

@@ -2,6 +2,7 @@
 #include "content/effects/EffectPrefabs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
+#include "engine/core/TransformInterpolation.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/toolkit/EffectGatCoin.h"
 #include "game/toolkit/LumpAnimation.h"
@@ -28,6 +29,8 @@ engine::GameObject* Build() {
     spin->isLoop = true;
     spin->isPlay = true;
     coin->AddComponent<MovePath>();
+    // Its flight runs in fixed steps.
+    coin->AddComponent<engine::TransformInterpolation>();
     coin->SetActive(false);
 
     effect->obj_coin = coin;

@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
+#include "engine/core/TransformInterpolation.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/screens/spriteFont.h"
@@ -155,6 +156,8 @@ engine::GameObject* Build() {
     coins->transform()->SetLocalPosition({0.f, kGiftMiddle, 0.f});
     engine::SpriteRenderer* coin = kit::SpriteObject("Coin", coins->transform(), "gift_coin", {}, 3);
     coin->gameObject()->AddComponent<MovePath>();
+    // Its flight runs in fixed steps.
+    coin->gameObject()->AddComponent<engine::TransformInterpolation>();
     coin->gameObject()->SetActive(false);
 
     gift->ani_main = anim;

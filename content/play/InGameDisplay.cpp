@@ -38,19 +38,6 @@ std::shared_ptr<engine::Sprite> InGame(const char* name) {
     return ui::Sprite(kInGameAtlas, name);
 }
 
-// A button that calls `handler` on the component it was built for; bound to
-// the member rather than the object, so a copy of a prefab answers for itself.
-template <typename T>
-Button* Bind(GameObject* go, T* target, void (T::*handler)()) {
-    auto* button = go->AddComponent<Button>();
-    Ref<T> ref = target;
-    button->onClick().Subscribe(Delegate<void()>::From([ref, handler] {
-        if (ref)
-            (ref.get()->*handler)();
-    }));
-    return button;
-}
-
 // A white label with a soft shadow a few units below; the shadow follows
 // whatever text the label is given.
 Text* ShadedLabel(const char* name, Transform* parent, Vector2 size, Vector2 position, int fontSize,
@@ -64,29 +51,9 @@ Text* ShadedLabel(const char* name, Transform* parent, Vector2 size, Vector2 pos
     return txt;
 }
 
-// A clip over the animated object and its children; keys are (time, value).
-struct ClipBuilder {
-    std::shared_ptr<AnimationClip> clip = std::make_shared<AnimationClip>();
-
-    explicit ClipBuilder(const char* name, float length) {
-        clip->name = name;
-        clip->wrapMode = WrapMode::Once;
-        clip->SetLength(length);
-    }
-    ClipBuilder& Track(const char* path, const char* property, std::vector<Keyframe> keys) {
-        clip->floatTracks.push_back({path, property, AnimationCurve(std::move(keys))});
-        return *this;
-    }
-};
-
-Animation* Animate(GameObject* go, const std::shared_ptr<AnimationClip>& clip) {
-    auto* anim = go->AddComponent<Animation>();
-    // Played by the display when something happens, never on its own.
-    anim->playAutomatically = false;
-    anim->AddClip(clip);
-    anim->SetDefaultClip(clip->name);
-    return anim;
-}
+using clips::Animate;
+using clips::ClipBuilder;
+using ui::Bind;
 
 using KI = KeyInterpolation;
 
@@ -116,6 +83,16 @@ std::shared_ptr<AnimationClip> RewardClip(float y) {
         .Track("", "localScale.x", {{0.f, 0.2f}, {0.14f, 1.2f, KI::EaseOut}, {0.26f, 0.95f}, {0.34f, 1.f}})
         .Track("", "localScale.y", {{0.f, 0.2f}, {0.14f, 1.2f, KI::EaseOut}, {0.26f, 0.95f}, {0.34f, 1.f}})
         .Track("", "RectTransform.anchoredPosition.y", {{0.f, y}, {1.5f, y}, {1.9f, y + 90.f, KI::EaseIn}})
+        .clip;
+}
+
+// One number of the count after a pause: it pops in big and settles, then
+// fades just before the next one (half a second each).
+std::shared_ptr<AnimationClip> ResumeCountClip() {
+    return ClipBuilder("ingame_resume_count", 0.5f)
+        .Track("", "CanvasGroup.alpha", {{0.f, 0.f}, {0.06f, 1.f}, {0.38f, 1.f}, {0.5f, 0.f}})
+        .Track("", "localScale.x", {{0.f, 1.7f}, {0.16f, 0.94f, KI::EaseOut}, {0.24f, 1.f}})
+        .Track("", "localScale.y", {{0.f, 1.7f}, {0.16f, 0.94f, KI::EaseOut}, {0.24f, 1.f}})
         .clip;
 }
 
@@ -198,6 +175,16 @@ void BuildPause(Transform* root, UI_InGame* ui) {
     Bind(cover->gameObject(), ui, &UI_InGame::Event_Pause_Release);
     Image* play = ui::Picture("Play", cover->transform(), InGame("ingame_btn_release"), {0.f, 60.f});
     play->SetRaycastTarget(false);
+
+    // The count back into play, in the score's lettering, in the middle of
+    // the screen: each number pops in large and settles.
+    RectTransform* count = ui::Rect("ResumeCount", root, {600.f, 420.f}, {0.f, 120.f});
+    count->gameObject()->AddComponent<CanvasGroup>();
+    Text* digit = ShadedLabel("Digit", count->transform(), {600.f, 420.f}, {}, 330, Color::white(), 16.f);
+    auto* digitTxt = digit->gameObject()->AddComponent<UiText>();
+    ui->m_scrTxt_ResumeCount = digitTxt;
+    ui->m_aniResumeCount = Animate(count->gameObject(), ResumeCountClip());
+    count->gameObject()->SetActive(false);
     ui->m_goBtnPauseRelease = cover->gameObject();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformInterpolation.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -60,10 +61,7 @@ std::shared_ptr<engine::Sprite> Sprite(const std::string& name) {
     return SpriteManager::Instance()->GetSprite(name);
 }
 
-SpriteRenderer* Picture(const char* name, Transform* parent, const std::string& sprite, Vector3 at,
-                        const char* layer, int order, Vector3 scale = Vector3::one()) {
-    return world::Place(Sprite(sprite), name, at, layer, order, scale, parent);
-}
+using world::Picture;
 
 engine::BoxCollider2D* Collider(GameObject* go, engine::Vector2 size, engine::Vector2 offset) {
     auto* col = go->AddComponent<engine::BoxCollider2D>();
@@ -78,6 +76,8 @@ GameObject* BuildBoxTemplate(Transform* parent) {
     GameObject* root = GameObject::Create("BoxItem_Base", parent);
     root->SetTag(std::string(EnumName(ED::TagType::BoxItem_Base)));
     auto* box = root->AddComponent<BoxItem>();
+    // Boxes slide in fixed steps; drawn between them, they glide.
+    root->AddComponent<engine::TransformInterpolation>();
     box->m_bxColMe = Collider(root, {kBoxWidth, kBoxTopDepth}, {0.f, -kBoxTopDepth * 0.5f});
 
     const float sideHeight = kFloorHeight - kBoxTopDepth;
@@ -207,6 +207,8 @@ void Build(engine::Scene&) {
     cam->SetOrthographicSize(GLOBAL::fCamSize);
     cam->SetBackgroundColor(engine::Color::FromBytes(120, 190, 235));
     auto* front = camGo->AddComponent<InGameCam>();
+    // The camera climbs in fixed steps, and the markers below it rise in them.
+    camGo->AddComponent<engine::TransformInterpolation>();
     front->m_eCamType = InGameCam::CamType::Front;
     GameObject* realGo = GameObject::Create("Real Camera", rig->transform());
     realGo->transform()->SetLocalPosition({0.f, 0.f, -10.f});
@@ -221,6 +223,8 @@ void Build(engine::Scene&) {
     GameObject* gift = engine::Prefabs::Instantiate(effects::kRewardObjectPath, rewardMove->transform());
     gift->transform()->SetLocalPosition({3.4f, 0.f, 0.f});
     GameObject* bestMove = GameObject::Create("BestScore_Move", bonus->transform());
+    rewardMove->AddComponent<engine::TransformInterpolation>();
+    bestMove->AddComponent<engine::TransformInterpolation>();
     GameObject* marker = engine::Prefabs::Instantiate(effects::kBestScoreMarkerPath, bestMove->transform());
 
     // The interface: the display, the edge markers and the popups' root.

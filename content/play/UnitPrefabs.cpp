@@ -1,6 +1,6 @@
-#include <string>
-
 #include <fmt/format.h>
+
+#include <string>
 
 #include "content/effects/EffectKit.h"
 #include "content/play/InGameScene.h"
@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformInterpolation.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
@@ -87,7 +88,8 @@ GameObject* BuildUnit(const std::string& look) {
     stars.radius = 0.3f;
     stars.randomRotation = true;
     stars.startColor = engine::Color::FromBytes(255, 240, 160);
-    engine::ParticleSystem* failFx = kit::BurstObject("FailFx", visual->transform(), stars, {0.f, 1.1f, 0.f}, 20);
+    engine::ParticleSystem* failFx =
+        kit::BurstObject("FailFx", visual->transform(), stars, {0.f, 1.1f, 0.f}, 20);
     kit::Burst flares;
     flares.sprite = "eff_spark_round";
     flares.count = 16;
@@ -101,7 +103,8 @@ GameObject* BuildUnit(const std::string& look) {
     flares.shape = engine::ParticleShape::Circle;
     flares.radius = 0.5f;
     flares.startColor = engine::Color::FromBytes(255, 190, 90);
-    engine::ParticleSystem* feverFx = kit::BurstObject("FeverFx", visual->transform(), flares, {0.f, 0.6f, 0.f}, 20);
+    engine::ParticleSystem* feverFx =
+        kit::BurstObject("FeverFx", visual->transform(), flares, {0.f, 0.6f, 0.f}, 20);
 
     GameObject* shadow = GameObject::Create("Shadow", root->transform());
     shadow->transform()->SetLocalScale({kBodyScale, kBodyScale, 1.f});
@@ -131,6 +134,9 @@ GameObject* BuildUnit(const std::string& look) {
     unitAnim->SetAniSpriteName(UnitAnimation::HeroAniSpriteNames(look));
 
     root->AddComponent<ParabolaMove>();
+    // The jump moves the whole unit, the fail flight and the sink its visual.
+    root->AddComponent<engine::TransformInterpolation>();
+    visual->AddComponent<engine::TransformInterpolation>();
     auto* unit = root->AddComponent<ActorUnit>();
     unit->m_bxCol2D = box;
     unit->m_scrAnim = unitAnim;

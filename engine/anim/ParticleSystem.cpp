@@ -117,8 +117,8 @@ void ParticleSystem::Simulate(float dt) {
         p.rotation += p.angularVelocity * dt;
     }
     m_run.particles.erase(std::remove_if(m_run.particles.begin(), m_run.particles.end(),
-                                     [](const Particle& p) { return p.age >= p.lifetime; }),
-                      m_run.particles.end());
+                                         [](const Particle& p) { return p.age >= p.lifetime; }),
+                          m_run.particles.end());
 
     if (!m_run.playing)
         return;
@@ -186,6 +186,8 @@ bool ParticleSystem::GetWorldBounds(Rect& out) const {
 }
 
 void ParticleSystem::Submit(const RenderView& view, RenderQueue& queue) const {
+    if (!drawInWorld)
+        return;
     DrawState state;
     state.texture = sprite ? sprite->texture() : nullptr;
     state.material = sharedMaterial().get();

@@ -63,6 +63,9 @@ public:
 
     // --- look
     std::shared_ptr<Sprite> sprite;  // null: a plain white square
+    // False when an interface element draws the particles instead (UiParticles):
+    // they then live in the element's space and stay out of the world's passes.
+    bool drawInWorld = true;
 
     // The start colour of new particles; set while playing, it affects only
     // particles born afterwards.

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/TimeControl.h"
+#include "engine/core/TransformInterpolation.h"
 #include "engine/core/WorldInternal.h"
 #include "engine/input/Input.h"
 
@@ -79,11 +80,13 @@ void Engine::Frame(double unscaledSeconds) {
         loop.accumulator -= step;
         ++steps;
         Time::s_fixedTime += step;
+        TransformInterpolation::BeforeFixedStep();
         Time::s_inFixedStep = true;
         world.RunFixedUpdate();
         RunSystems(loop.fixed, static_cast<float>(step));
         Time::s_inFixedStep = false;
         RoutineScheduler::ResumePhase(RoutineScheduler::Phase::FixedStep);
+        TransformInterpolation::AfterFixedStep();
     }
     // A frame too long for eight steps drops the rest instead of snowballing.
     if (steps == kMaxFixedStepsPerFrame && loop.accumulator >= step)
@@ -102,8 +105,11 @@ void Engine::Frame(double unscaledSeconds) {
     // 5. LateUpdate.
     world.RunLateUpdate();
 
-    // 6. Render.
+    // 6. Render, with what fixed steps move drawn between its last two
+    // fixed-step states, as far along as the clock is towards the next step.
+    TransformInterpolation::BeginDraw(step > 0.0 ? static_cast<float>(loop.accumulator / step) : 1.f);
     RunSystems(loop.render);
+    TransformInterpolation::EndDraw();
 
     // 7. End of frame routines.
     RoutineScheduler::ResumePhase(RoutineScheduler::Phase::EndOfFrame);

@@ -55,4 +55,9 @@ std::filesystem::path DesktopDevice::persistentDataPath() const {
     return m_dataPath;
 }
 
+AlbumSaveResult DesktopDevice::SavePictureToAlbum(std::string_view album, std::string_view fileName,
+                                                  int width, int height, const std::vector<uint8_t>& rgba) {
+    return PictureAlbum::Save(PictureAlbum::DesktopPicturesFolder(), album, fileName, width, height, rgba);
+}
+
 }  // namespace engine

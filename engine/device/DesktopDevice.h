@@ -33,6 +33,9 @@ public:
     void Vibrate(int) override {}
     std::string versionText() const override;
     std::filesystem::path persistentDataPath() const override;
+    // Into the album's folder under the user's pictures folder.
+    AlbumSaveResult SavePictureToAlbum(std::string_view album, std::string_view fileName, int width,
+                                       int height, const std::vector<uint8_t>& rgba) override;
 
 private:
     std::string m_version;

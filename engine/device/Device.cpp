@@ -39,4 +39,9 @@ bool Device::IsSet() {
     return g_current.load(std::memory_order_acquire) != nullptr;
 }
 
+AlbumSaveResult DeviceServices::SavePictureToAlbum(std::string_view album, std::string_view fileName,
+                                                   int width, int height, const std::vector<uint8_t>& rgba) {
+    return PictureAlbum::Save(persistentDataPath(), album, fileName, width, height, rgba);
+}
+
 }  // namespace engine

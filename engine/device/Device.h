@@ -2,6 +2,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/device/PictureAlbum.h"
 
 namespace engine {
 
@@ -50,6 +54,11 @@ public:
     virtual std::string versionText() const = 0;
     // The per-user folder for saves and preferences; created on first use.
     virtual std::filesystem::path persistentDataPath() const = 0;
+    // Saves a picture (RGBA rows, top row first) as a PNG in the album of
+    // that name on the device. Where the device has no photo album, the
+    // album is a folder in the data folder.
+    virtual AlbumSaveResult SavePictureToAlbum(std::string_view album, std::string_view fileName, int width,
+                                               int height, const std::vector<uint8_t>& rgba);
 };
 
 // The current device; set once by the platform at start-up.

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -43,6 +44,11 @@ void Input::QueueKey(KeyCode key, bool down) {
     s_keyQueue.emplace_back(key, down);
 }
 
+void Input::QueueScroll(float notches, Vector2 position) {
+    s_scrollQueued += notches;
+    s_scrollPositionQueued = position;
+}
+
 void Input::SetScreenSize(int width, int height) {
     s_screenWidth = width;
     s_screenHeight = height;
@@ -62,6 +68,8 @@ void Input::BeginFrame() {
     std::fill(std::begin(s_keysDown), std::end(s_keysDown), false);
     std::fill(std::begin(s_keysUp), std::end(s_keysUp), false);
     s_mouseDown = s_mouseUp = false;
+    s_scroll = std::exchange(s_scrollQueued, 0.f);
+    s_scrollPosition = s_scrollPositionQueued;
 
     for (auto [key, down] : s_keyQueue) {
         const int k = static_cast<int>(key);
@@ -174,6 +182,8 @@ void Input::Reset() {
     std::fill(std::begin(s_keysDown), std::end(s_keysDown), false);
     std::fill(std::begin(s_keysUp), std::end(s_keysUp), false);
     s_mouse = s_mouseDown = s_mouseUp = false;
+    s_scroll = s_scrollQueued = 0.f;
+    s_scrollPosition = s_scrollPositionQueued = {};
     s_keyboardTapActive = false;
 }
 

@@ -52,6 +52,10 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition() { return s_mousePosition; }
+    // This frame's wheel (or trackpad pinch) movement in notches, positive
+    // away from the player (zoom in), and where the pointer stood then.
+    static float mouseScrollDelta() { return s_scroll; }
+    static Vector2 scrollPosition() { return s_scrollPosition; }
 
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
@@ -60,6 +64,8 @@ public:
     // Platform side.
     static void QueuePointer(PointerEvent e);
     static void QueueKey(KeyCode key, bool down);
+    // A wheel or pinch movement in notches at a pointer position (pixels, origin bottom-left).
+    static void QueueScroll(float notches, Vector2 position);
     static void SetScreenSize(int width, int height);
     // Folds the queued events into this frame's state (step 1 of a frame).
     static void BeginFrame();
@@ -81,6 +87,8 @@ private:
     static inline bool s_keysUp[static_cast<int>(KeyCode::Count)] = {};
     static inline bool s_mouse = false, s_mouseDown = false, s_mouseUp = false;
     static inline Vector2 s_mousePosition;
+    static inline float s_scroll = 0.f, s_scrollQueued = 0.f;
+    static inline Vector2 s_scrollPosition, s_scrollPositionQueued;
     static inline int s_screenWidth = 1080, s_screenHeight = 1920;
     static inline bool s_keyboardTapActive = false;
 };

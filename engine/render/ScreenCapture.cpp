@@ -2,7 +2,10 @@
 
 #include <stb/stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/render/GraphicsDevice.h"
@@ -30,25 +33,54 @@ std::vector<uint8_t> ScreenCapture::ReadScreenPixels(int& width, int& height) {
     return out;
 }
 
+namespace {
+
+bool Fail(std::string* why, std::string reason) {
+    if (why)
+        *why = std::move(reason);
+    else
+        Debug::LogError("ScreenCapture: {}", reason);
+    return false;
+}
+
+void Append(void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+    const auto* from = static_cast<const uint8_t*>(data);
+    bytes->insert(bytes->end(), from, from + size);
+}
+
+}  // namespace
+
 bool ScreenCapture::WritePNG(const std::filesystem::path& file, int width, int height,
-                             const std::vector<uint8_t>& rgba) {
+                             const std::vector<uint8_t>& rgba, std::string* why) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4)
-        return false;
-    if (!stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
-        Debug::LogError("ScreenCapture: cannot write \"{}\"", file.string());
-        return false;
-    }
+        return Fail(why, "no pixels to write to \"" + file.string() + "\"");
+    // Encoded in memory, then written and closed with every step checked: the
+    // encoder's own file writing never looks at whether the bytes arrived, so
+    // a full disk gave a cut-off picture and success.
+    std::vector<uint8_t> png;
+    if (!stbi_write_png_to_func(Append, &png, width, height, 4, rgba.data(), width * 4))
+        return Fail(why, "cannot encode \"" + file.string() + "\"");
+    // Written in place, not through a temporary file and a rename: the path
+    // may be a device or a pipe that must not be replaced by a file.
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out)
+        return Fail(why, "cannot write \"" + file.string() + "\" (" + std::strerror(errno) + ")");
+    const bool written = std::fwrite(png.data(), 1, png.size(), out) == png.size() && std::fflush(out) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed)
+        return Fail(
+            why, "cannot write \"" + file.string() + "\" (" + std::strerror(written ? errno : error) + ")");
     return true;
 }
 
-bool ScreenCapture::CaptureScreenshot(const std::filesystem::path& file) {
+bool ScreenCapture::CaptureScreenshot(const std::filesystem::path& file, std::string* why) {
     int w = 0, h = 0;
     auto pixels = ReadScreenPixels(w, h);
-    if (pixels.empty()) {
-        Debug::LogError("ScreenCapture: nothing to capture (no rendering device)");
-        return false;
-    }
-    return WritePNG(file, w, h, pixels);
+    if (pixels.empty())
+        return Fail(why, "nothing to capture (no rendering device)");
+    return WritePNG(file, w, h, pixels, why);
 }
 
 }  // namespace engine

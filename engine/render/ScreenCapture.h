@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -11,11 +12,12 @@ class ScreenCapture {
 public:
     // RGBA rows of the screen, top row first; empty without a graphics device.
     static std::vector<uint8_t> ReadScreenPixels(int& width, int& height);
-    // Writes them as a PNG; false (logged) without a device or when the file cannot be written.
-    static bool CaptureScreenshot(const std::filesystem::path& file);
-    // RGBA rows, top row first, to a PNG.
+    // Writes them as a PNG; false without a device or when the file cannot be
+    // written in full. The reason goes into `why` when given, else to the log.
+    static bool CaptureScreenshot(const std::filesystem::path& file, std::string* why = nullptr);
+    // RGBA rows, top row first, to a PNG; failures as above.
     static bool WritePNG(const std::filesystem::path& file, int width, int height,
-                         const std::vector<uint8_t>& rgba);
+                         const std::vector<uint8_t>& rgba, std::string* why = nullptr);
 };
 
 }  // namespace engine

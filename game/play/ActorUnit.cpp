@@ -128,6 +128,10 @@ engine::Vector2 ActorUnit::getBoxColSize() const {
     return {size.x * scale.x, size.y * scale.y};
 }
 
+bool ActorUnit::IsDescending() const {
+    return m_scrJump && m_scrJump->IsDescending();
+}
+
 bool ActorUnit::IsJumping() const {
     return m_scrJump && m_scrJump->IsPlaying();
 }

@@ -54,5 +54,7 @@ public:
     engine::Vector2 getBoxColSize() const;
     bool IsFalling() const { return m_bIsFalling; }
     bool IsJumping() const;
+    // In a flight and coming down: only so does the character land on a box.
+    bool IsDescending() const;
     void setColEnable(bool bIsEnable);
 };

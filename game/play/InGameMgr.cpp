@@ -251,6 +251,12 @@ void InGameMgr::setInit_BestScoreObj() {
 bool InGameMgr::setPlay(engine::Delegate<void()> cbFinish) {
     if (GLOBAL::eInGameState != ED::InGameState::Ready)
         return false;
+    // Without a hero nothing can land or fall, so the run would never end.
+    if (!m_scrUnit) {
+        engine::Debug::LogError(
+            "InGameMgr: no hero to play with (see the unit's line above); the run cannot start");
+        return false;
+    }
     m_cbInGameFinish = std::move(cbFinish);
     m_connReadyTimer = m_scrReadyTimer._EventFinish.Connect(this, &InGameMgr::cbReadyTimerFinish);
     m_scrReadyTimer.Set(kReadySeconds);
@@ -267,7 +273,7 @@ void InGameMgr::cbReadyTimerFinish() {
 
 void InGameMgr::FixedUpdate() {
     if (GLOBAL::eFlowState != ED::FlowState::InGame || GLOBAL::eInGameState == ED::InGameState::None ||
-        GLOBAL::bIsPause)
+        IsHeld())
         return;
     const float dt = engine::Time::deltaTime();
     if (m_scrReadyTimer.IsPlaying())
@@ -315,11 +321,51 @@ void InGameMgr::OnPressed() {
     setPlay_Jump();
 }
 
+bool InGameMgr::IsHeld() const {
+    return GLOBAL::bIsPause || m_bIsResumeCount;
+}
+
 void InGameMgr::setPause(bool bIsPause) {
+    StopRoutine(m_coResume);
+    m_bIsResumeCount = false;
+    m_scrUI->setResumeCount(0);
+    // A run in play does not go on the instant the cover goes: a box that was
+    // close would hit before the finger is back. The count runs with the
+    // pause flag already off, so the back key (which flips it) pauses again.
+    if (!bIsPause && GLOBAL::bIsPause && GLOBAL::eInGameState == ED::InGameState::Play) {
+        GLOBAL::bIsPause = false;
+        m_bIsResumeCount = true;
+        m_scrUI->setEnable_PauseRelease(false);
+        m_coResume = StartRoutine(coResumeCount());
+        return;
+    }
     GLOBAL::bIsPause = bIsPause;
     m_scrUI->setEnable_PauseRelease(bIsPause);
     if (m_scrUnit)
         m_scrUnit->setPause_Anim(bIsPause);
+}
+
+engine::Routine InGameMgr::coResumeCount() {
+    // In real time: the count is for the player, whatever the game's clock does.
+    for (int n = kResumeCountFrom; n >= 1; --n) {
+        m_scrUI->setResumeCount(n);
+        co_await engine::RealSeconds(kResumeCountStep);
+    }
+    m_scrUI->setResumeCount(0);
+    m_bIsResumeCount = false;
+    m_coResume = {};
+    if (m_scrUnit)
+        m_scrUnit->setPause_Anim(false);
+}
+
+void InGameMgr::OnApplicationPause(bool bIsPaused) {
+    if (!bIsPaused || GLOBAL::bIsPause || GLOBAL::eFlowState != ED::FlowState::InGame)
+        return;
+    // A run under way, or counting in to its start; a run waiting for its
+    // start button has nothing to hold.
+    if (GLOBAL::eInGameState == ED::InGameState::Play ||
+        (GLOBAL::eInGameState == ED::InGameState::Ready && m_scrReadyTimer.IsPlaying()))
+        setPause(true);
 }
 
 void InGameMgr::setGameFinish() {
@@ -390,6 +436,13 @@ bool InGameMgr::setPlay_Auto(engine::Delegate<void()> cbFinish) {
     m_bIsAuto = !m_bIsAuto;
     if (bWasOn)
         return false;
+    // The automatic player may take over a run under way, but it cannot play
+    // one that has no hero.
+    if (!m_scrUnit) {
+        m_bIsAuto = false;
+        setPlay(std::move(cbFinish));
+        return false;
+    }
     setPlay(std::move(cbFinish));
     StopRoutine(m_coAuto);
     m_coAuto = StartRoutine(coAutoPlay());
@@ -399,7 +452,7 @@ bool InGameMgr::setPlay_Auto(engine::Delegate<void()> cbFinish) {
 engine::Routine InGameMgr::coAutoPlay() {
     int nRemembered = 0;
     while (m_bIsAuto) {
-        if (GLOBAL::bIsPause) {
+        if (IsHeld()) {
             // Held with the rest of the run; a jump now would only freeze.
         } else if (GLOBAL::eInGameState == ED::InGameState::Play) {
             BoxItem* first = nullptr;

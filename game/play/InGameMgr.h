@@ -129,12 +129,22 @@ public:
     void Start() override;
     void OnDisable() override;
     void FixedUpdate() override;
+    // The game going to the background (a window losing focus) pauses a run
+    // with its cover, as the pause button does.
+    void OnApplicationPause(bool bIsPaused) override;
 
     void setReady();
     bool setPlay(engine::Delegate<void()> cbFinish);
     void cbReadyTimerFinish();
     void OnPressed();
+    // On: the run holds and the cover shows. Off during a run: a count of
+    // 3-2-1 (kResumeCountStep real seconds each) runs before play goes on.
     void setPause(bool bIsPause);
+    // Paused, or counting down to play again: the run does not move.
+    bool IsHeld() const;
+    bool IsResumeCounting() const { return m_bIsResumeCount; }
+    static constexpr int kResumeCountFrom = 3;
+    static constexpr float kResumeCountStep = 0.5f;
     void setGameFinish();
     void cbSceneMoveEff_Finish();
     bool setPlay_Auto(engine::Delegate<void()> cbFinish);
@@ -179,6 +189,7 @@ private:
     engine::Routine coFallingCheck();
     engine::Routine coMarkerFall(int nKind, int nValue);
     engine::Routine coAutoPlay();
+    engine::Routine coResumeCount();
 
     void setVibrate(int nMilliseconds) const;
     void processBoxItemMove(float fDeltaTime);
@@ -193,6 +204,8 @@ private:
     size_t m_nPerfectScanFrom = 0;
     RunStats m_stats;
     engine::RoutineHandle m_coAuto;
+    engine::RoutineHandle m_coResume;
+    bool m_bIsResumeCount = false;
     engine::RoutineHandle m_coFalling;
     // One subscription each per run: a continue comes back through setPlay
     // and the countdown's end without a set-up in between.

@@ -50,7 +50,8 @@ void PlayFX(ED::SoundType type, float volume = 1.f, bool loop = false) {
 }  // namespace
 
 void InGameMgr::setPlay_Jump() {
-    if (!InPlay() || m_bIsJumpPlay)
+    // During the count after a pause the cover is gone but the run still holds.
+    if (!InPlay() || m_bIsJumpPlay || IsHeld())
         return;
     if (m_bIsJump2Play) {
         StopRoutine(m_coJumpFinish);
@@ -130,6 +131,12 @@ void InGameMgr::processColliderCheck() {
     const engine::Vector3 pos = m_scrUnit->getBoxColPos();
     const auto hits = engine::Physics2D::OverlapBoxAll({pos.x, pos.y}, m_scrUnit->getBoxColSize(), 0.f);
 
+    // A box is landed on from above: the character comes down on its top at
+    // the end of the main jump. Meeting the top on the way up (a tap at the
+    // last moment) or in the little bounce after a landing (a tap far too
+    // early) is meeting the box's side, or else each box would have landing
+    // moments apart from its real window, and a player could not learn it.
+    const bool bIsComingDown = m_bIsJumpPlay && m_scrUnit->IsDescending();
     BoxItem* box = nullptr;
     bool bIsSuccess = false;
     int nFailDir = 0;
@@ -139,6 +146,8 @@ void InGameMgr::processColliderCheck() {
         engine::GameObject* go = hit->gameObject();
         const std::string& tag = go->tag();
         if (tag == EnumName(ED::TagType::BoxItem_Add)) {
+            if (!bIsComingDown)
+                continue;
             if (BoxItem* top = go->GetComponent<BoxItem>()) {
                 box = top;
                 m_nCurLandingBoxIndex = top->m_nIndex;
@@ -342,7 +351,7 @@ engine::Routine InGameMgr::coMarkerFall(int nKind, int nValue) {
         engine::Transform* t = mover.get();
         if (!t)
             co_return;
-        if (GLOBAL::bIsPause)
+        if (IsHeld())
             continue;
         engine::Vector3 p = t->localPosition();
         p.y = p.y + (-d - p.y) * std::clamp(engine::Time::deltaTime() * speed, 0.f, 1.f);

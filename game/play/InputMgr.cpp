@@ -1,5 +1,8 @@
 #include "game/play/InputMgr.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 
@@ -87,6 +90,14 @@ void InputMgr::Update() {
         const engine::Vector2 last0 = t0.position - t0.deltaPosition;
         const engine::Vector2 last1 = t1.position - t1.deltaPosition;
         OnPinch.Invoke((last0 - last1).magnitude() - (t0.position - t1.position).magnitude());
+    }
+
+    // Turning the wheel away zooms in, as spreading two fingers does (a negative pinch).
+    if (const float notches = engine::Input::mouseScrollDelta(); notches != 0.f && !OnZoomAt.Empty()) {
+        const engine::Vector2 at = engine::Input::scrollPosition();
+        const int steps = std::max(1, static_cast<int>(std::lround(std::fabs(notches) * kWheelSteps)));
+        for (int i = 0; i < steps; ++i)
+            OnZoomAt.Invoke(notches > 0.f ? -1.f : 1.f, {at.x, at.y, 0.f});
     }
 
     if (engine::Input::GetMouseButton(0) && !OnPanning.Empty()) {

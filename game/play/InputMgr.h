@@ -23,6 +23,8 @@ public:
     // screen pixels: positive as they close, negative as they spread.
     using PinchDelegate = engine::Event<float>;
     using PressMultiDelegate = engine::Event<>;
+    // A pinch value as above and the pointer in screen pixels.
+    using ZoomAtDelegate = engine::Event<float, engine::Vector3>;
 
     InputMgr() = default;
     InputMgr(const InputMgr& other) = default;
@@ -39,12 +41,18 @@ public:
     PinchDelegate OnPinch;
     // The second of exactly two fingers touched down this frame.
     PressMultiDelegate OnPressedMulti;
+    // The mouse wheel or a trackpad pinch, once per zoom step, about the
+    // pointer: kWheelSteps steps a notch.
+    ZoomAtDelegate OnZoomAt;
     // Where the first finger was at the end of the last frame, in screen
     // pixels; zero when no finger was down.
     engine::Vector3 m_v3LastPos;
 
     // The height of the screen-space interface, in its own units.
     static constexpr float kUiHeight = 1920.f;
+    // Zoom steps of one wheel notch: a finger pinch takes one a frame, which
+    // a wheel would need a hundred notches to match.
+    static constexpr int kWheelSteps = 8;
 
     bool IsPressed(int nIndex) const;
     bool IsPressedHold(int nIndex) const;

@@ -25,6 +25,8 @@ public:
     // Ends the flight here; with bIsCallbackReturn the finish callback runs as if it had landed.
     void Stop(bool bIsCallbackReturn);
     bool IsPlaying() const { return m_bIsPlay; }
+    // Under way and past its apex: the next step is lower than this one.
+    bool IsDescending() const { return m_bIsPlay && ty - g * elapsed_time < 0.f; }
     void setUp(WorldType eType) { m_eType = eType; }
 
     engine::Ref<engine::Transform> bullet;

@@ -32,6 +32,7 @@ void UI_InGame::setUp(bool bIsEnable) {
     setEnable_GetPiece(false);
     setEnable_Pause(true);
     setEnable_PauseRelease(false);
+    setResumeCount(0);
 }
 
 bool UI_InGame::IsEnable() const {
@@ -87,6 +88,24 @@ void UI_InGame::setEnable_GetPiece(bool bIsEnable) {
 
 void UI_InGame::setEnable_Pause(bool bIsEnable) {
     setActive(m_goPause, bIsEnable);
+}
+
+void UI_InGame::setResumeCount(int nCount) {
+    if (!m_scrTxt_ResumeCount)
+        return;
+    // The animated holder shows and hides the number with its pop.
+    engine::GameObject* shown =
+        m_aniResumeCount ? m_aniResumeCount->gameObject() : m_scrTxt_ResumeCount->gameObject();
+    if (nCount <= 0) {
+        shown->SetActive(false);
+        return;
+    }
+    shown->SetActive(true);
+    m_scrTxt_ResumeCount->setText(nCount);
+    if (m_aniResumeCount) {
+        m_aniResumeCount->Stop();
+        m_aniResumeCount->Play();
+    }
 }
 
 void UI_InGame::setEnable_PauseRelease(bool bIsEnable) {

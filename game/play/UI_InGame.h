@@ -39,6 +39,9 @@ public:
     engine::Ref<engine::Animation> m_aniCoinIcon;
     engine::Ref<engine::Animation> m_ani50Reward;
     engine::Ref<UiText> m_scrTxt_50Reward;
+    // The count before play goes on after a pause, and its pop.
+    engine::Ref<UiText> m_scrTxt_ResumeCount;
+    engine::Ref<engine::Animation> m_aniResumeCount;
     // Only in a scene started on its own for testing; empty otherwise.
     engine::Ref<engine::GameObject> m_goInGameStartBtn;
     engine::Ref<engine::GameObject> m_gotestAuto;
@@ -75,6 +78,8 @@ public:
     void setEnable_GetPiece(bool bIsEnable);
     void setEnable_Pause(bool bIsEnable);
     void setEnable_PauseRelease(bool bIsEnable);
+    // Shows `nCount` (3, 2, 1) of the count that ends a pause; 0 hides it.
+    void setResumeCount(int nCount);
 
     void Event_Pause();
     void Event_Pause_Release();

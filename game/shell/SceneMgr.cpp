@@ -7,8 +7,10 @@
 #include "engine/input/Input.h"
 #include "game/play/InGameMgr.h"
 #include "game/screens/Popup_Msg.h"
+#include "game/screens/UI_Gallery.h"
 #include "game/screens/StoryManager.h"
 #include "game/shell/GLOBAL.h"
+#include "game/shell/MainMgr.h"
 #include "game/shell/UIPopupMgr.h"
 
 namespace {
@@ -19,7 +21,7 @@ void LoadScene(const char* name) {
 
 }  // namespace
 
-void SceneMgr::setFlow(ED::FlowState eState, engine::Object* /*obj*/) {
+void SceneMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
     const ED::FlowState current = GLOBAL::eFlowState;
     switch (eState) {
         case ED::FlowState::Main:
@@ -42,7 +44,28 @@ void SceneMgr::setFlow(ED::FlowState eState, engine::Object* /*obj*/) {
             break;
     }
     // The rest are screens of the main scene, which switches them itself.
-    engine::Debug::LogWarning("SceneMgr: the screen {} needs the main scene", EnumName(eState));
+    if (!MainMgr::HasInstance()) {
+        engine::Debug::LogWarning("SceneMgr: the screen {} needs the main scene", EnumName(eState));
+        return;
+    }
+    MainMgr::Instance()->setFlow(eState, eState == ED::FlowState::Main ? obj : nullptr);
+}
+
+void SceneMgr::setRefreshScreen() {
+    switch (GLOBAL::eFlowState) {
+        case ED::FlowState::Main:
+        case ED::FlowState::Inventory:
+        case ED::FlowState::Gacha:
+        case ED::FlowState::Story:
+        case ED::FlowState::Gallery:
+            // The story is a scene of its own: without a main scene there is
+            // nothing of the main scene's to redraw.
+            if (MainMgr::HasInstance())
+                MainMgr::Instance()->setFlow(GLOBAL::eFlowState, nullptr);
+            break;
+        default:
+            break;
+    }
 }
 
 void SceneMgr::cbGameExitResult(bool bIsResult) {
@@ -72,9 +95,16 @@ void SceneMgr::processBackKey() {
             if (InGameMgr::HasInstance())
                 InGameMgr::Instance()->setPause(!GLOBAL::bIsPause);
             break;
+        case ED::FlowState::Gallery:
+            if (UI_Gallery::HasInstance())
+                UI_Gallery::Instance()->Event_BackKey();
+            break;
         case ED::FlowState::Story:
             if (StoryManager::HasInstance())
                 StoryManager::Instance()->Skip();
+            break;
+        case ED::FlowState::Gallery:
+            engine::Debug::LogWarning("SceneMgr: the back key has no gallery screen to go back from yet");
             break;
         default:
             break;

@@ -15,6 +15,9 @@ public:
     // Switches to a screen: the scene-level moves load "Main", "InGame" or
     // "Story"; moves between the main scene's own screens go to that scene.
     void setFlow(ED::FlowState eState, engine::Object* obj);
+    // Shows the current screen of the main scene again (after the language
+    // changed); nothing outside the main scene's screens.
+    void setRefreshScreen();
     void cbGameExitResult(bool bIsResult);
 
     void Update() override;

@@ -1,5 +1,6 @@
 #include "game/toolkit/RewardObjectController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -31,31 +32,46 @@ void RewardObjectController::SetIdle(int m_count) {
     m_bIsExplosion = false;
 }
 
+namespace {
+
+bool IsFlying(const engine::GameObject* coin) {
+    if (!coin || !coin->activeSelf())
+        return false;
+    const auto* path = coin->GetComponent<MovePath>();
+    return path && path->isPlay;
+}
+
+}  // namespace
+
 void RewardObjectController::CreateCoins(int m_count) {
     coinCount = m_count;
     if (col_coin) {
         const float scaleX = col_coin->transform()->localScale().x;
         radius = col_coin->radius() * 0.5f / (scaleX != 0.f ? scaleX : 1.f);
     }
-    // Coins shown again stop any flight they were on: a finished flight would
-    // hide them and pay gold for a gift that has not opened.
+    // A coin still on its way to the counter carries gold already credited to
+    // the account: it finishes its flight and pays on arrival, and the new set
+    // is made of the coins at rest (and new copies where there are too few).
+    // The resting coins go to the front, so the set is always the first
+    // `coinCount` of the list.
+    std::stable_partition(list_coin.begin(), list_coin.end(),
+                          [](const engine::Ref<engine::GameObject>& coin) { return !IsFlying(coin.get()); });
     for (auto& coin : list_coin)
-        if (coin) {
-            if (auto* path = coin->GetComponent<MovePath>())
-                path->Stop();
+        if (coin && !IsFlying(coin.get()))
             coin->SetActive(false);
-        }
     if (!origin_coin)
         return;
     for (int i = 0; i < coinCount; ++i) {
         engine::GameObject* coin = i < static_cast<int>(list_coin.size()) ? list_coin[i].get() : nullptr;
+        if (coin && IsFlying(coin))
+            coin = nullptr;
         if (!coin) {
             coin = engine::Instantiate(origin_coin.get(), origin_coin->transform()->parent());
             coin->transform()->SetLocalScale(engine::Vector3::one());
-            if (i < static_cast<int>(list_coin.size()))
+            if (i < static_cast<int>(list_coin.size()) && !list_coin[i])
                 list_coin[i] = coin;
             else
-                list_coin.emplace_back(coin);
+                list_coin.emplace(list_coin.begin() + std::min<size_t>(i, list_coin.size()), coin);
         }
         coin->SetActive(true);
         const float a1 = engine::Random::Range(0.f, 3600.f) * engine::Mathf::Deg2Rad;

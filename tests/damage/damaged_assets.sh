@@ -34,8 +34,10 @@ start() {
     rm -rf "$data"
     mkdir -p "$data"
     if [[ $mode == frames ]]; then
-        # Drawn, so that images and the font are decoded as on a screen.
-        timeout 60 "$bin" --headless --frames 20 --screenshot "$work/frame.png" --assets "$copy" \
+        # Drawn, so that images and the font are decoded as on a screen: the
+        # play scene started on its own draws every atlas and text at once
+        # (the start scene shows only its emblem for its first seconds).
+        timeout 60 "$bin" --headless --frames 20 --screenshot "$work/frame.png" --scene InGame --assets "$copy" \
             --data-dir "$data" >"$out" 2>&1
     else
         timeout 60 "$bin" --headless --autoplay --runs 1 --seed 3 --max-frames 20000 --assets "$copy" \

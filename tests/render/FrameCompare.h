@@ -44,6 +44,17 @@ inline Frame ReadFrame(engine::HeadlessApp& app) {
     return f;
 }
 
+// Switches drawing on for the last `frames` frames (the one before the last
+// lets anything that settles on its first drawn frame settle) and reads the last.
+inline Frame DrawLastFrames(engine::HeadlessApp& app, int frames = 2) {
+    EXPECT_TRUE(app.SetRendering(true))
+        << "no offscreen context: EGL surfaceless on Mesa is needed (see the log)";
+    if (!app.rendering())
+        return {};
+    app.Step(frames);
+    return ReadFrame(app);
+}
+
 // Fails on a frame of one flat colour, a frame that is mostly one colour
 // (a camera that drew nothing over its clear) or a frame with hardly any colours.
 inline void ExpectAPicture(const Frame& f) {
@@ -102,6 +113,14 @@ inline void ExpectMatchesReference(const Frame& f, const std::string& name) {
         ADD_FAILURE() << name << ": " << differing << " pixels (" << share * 100 << " %) differ by more than "
                       << kChannelTolerance << " (worst " << worst << "); this frame is in " << out;
     }
+}
+
+// A whole frame of the expected size that is a picture and matches its reference.
+inline void ExpectReference(const Frame& f, const std::string& name, int width, int height) {
+    ASSERT_EQ(f.width, width);
+    ASSERT_EQ(f.height, height);
+    ExpectAPicture(f);
+    ExpectMatchesReference(f, name);
 }
 
 }  // namespace rendertest

@@ -102,21 +102,9 @@ protected:
         ASSERT_TRUE(m_app->StepUntil(moment, kMaxFrames)) << "never reached: " << what;
     }
 
-    // Switches drawing on for the last frames and reads the last of them.
-    Frame Draw() {
-        EXPECT_TRUE(m_app->SetRendering(true))
-            << "no offscreen context: EGL surfaceless on Mesa is needed (see the log)";
-        if (!m_app->rendering())
-            return {};
-        m_app->Step(kDrawnFrames);
-        return rendertest::ReadFrame(*m_app);
-    }
-
-    void ExpectReference(const Frame& f, const std::string& name) {
-        ASSERT_EQ(f.width, kWidth);
-        ASSERT_EQ(f.height, kHeight);
-        rendertest::ExpectAPicture(f);
-        rendertest::ExpectMatchesReference(f, name);
+    Frame Draw() { return rendertest::DrawLastFrames(*m_app, kDrawnFrames); }
+    static void ExpectReference(const Frame& f, const std::string& name) {
+        rendertest::ExpectReference(f, name, kWidth, kHeight);
     }
 
     testsupport::TempDir m_data;

@@ -14,21 +14,14 @@
 #include "game/play/UI_InGame.h"
 #include "game/shell/UIPopupMgr.h"
 #include "scenario/RunFixture.h"
+#include "support/UiTouch.h"
 
 namespace {
 
 // A spot in the middle of the screen that no element of the display covers.
 constexpr engine::Vector2 kOpenScreen{540.f, 960.f};
 
-// The screen pixel at the centre of an element of the display.
-engine::Vector2 ScreenCentre(engine::GameObject* go) {
-    auto* rt = go->GetComponent<engine::RectTransform>();
-    engine::Vector3 corners[4];
-    rt->GetWorldCorners(corners);
-    const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
-    engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>();
-    return canvas ? canvas->rootCanvas()->WorldToScreenPoint(centre) : engine::Vector2{centre.x, centre.y};
-}
+using testsupport::ScreenCentre;
 
 // What the run looked like after each fixed step.
 struct StepRecord {
@@ -134,9 +127,14 @@ TEST_F(RunFlowTest, TheBackKeyPauseFreezesBoxesCharacterAndSpawning) {
     EXPECT_EQ(mgr->m_listBoxItem.size(), 1u);
     EXPECT_TRUE(InState(ED::InGameState::Play));
 
+    // Released, the count back into play runs first; then play goes on.
     app->PressBack();
     app->Step(3);
     EXPECT_FALSE(GLOBAL::bIsPause);
+    EXPECT_TRUE(mgr->IsResumeCounting());
+    EXPECT_FLOAT_EQ(box->transform()->position().x, boxX);
+    ASSERT_TRUE(app->StepUntil([this] { return !mgr->IsResumeCounting(); }, 120));
+    app->Step(3);
     EXPECT_NE(box->transform()->position().x, boxX);
     EXPECT_NE(mgr->m_scrUnit->transform()->localPosition().y, unitY);
     EXPECT_TRUE(mgr->m_bIsJumpPlay) << "play went on from where it stopped";

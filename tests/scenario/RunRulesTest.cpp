@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "engine/core/Transform.h"
+#include "game/play/UI_InGame.h"
+#include "game/toolkit/RewardObjectController.h"
 #include "game/toolkit/SoundMgr.h"
 #include "scenario/RunFixture.h"
 
@@ -255,6 +257,28 @@ TEST_F(RunTest, TheRewardObjectPaysATenthOfItsThresholdOncePerLanding) {
         EXPECT_EQ(Account::Instance()->GOLD() - gold, c.payout + (c.chain >= 0 ? 1 : 0));
         EXPECT_EQ(mgr->m_nReward50_Value, c.next);
     }
+}
+
+// The gift's gold goes to the account at the landing and to the counter one
+// coin at a time; the gift is set up again for the next threshold while its
+// coins are still in the air, and they must all arrive.
+TEST_F(RunTest, TheRewardObjectsCoinsAllReachTheCounter) {
+    ASSERT_TRUE(mgr->m_scrUI);
+    StartQuietPlay();
+    LandAt(0.f);
+    mgr->m_nCurScore = 49;
+    app->Step(5);
+    ASSERT_EQ(mgr->m_scrUI->getTextGold(), Account::Instance()->GOLD());
+    const int gold = Account::Instance()->GOLD();
+    LandAt(1.0f);  // 50, a normal landing: only the gift pays
+    ASSERT_EQ(Account::Instance()->GOLD(), gold + 5);
+    ASSERT_TRUE(app->StepUntil(
+        [this] { return mgr->m_nReward50_Value == 100 && mgr->m_scrReward50->m_bIsExplosion; }, 600))
+        << "the gift never opened";
+    ASSERT_TRUE(app->StepUntil([this] { return !mgr->m_scrReward50->m_bIsExplosion; }, 120));
+    app->Step(180);  // 3 s after the gift was set up again
+    EXPECT_EQ(mgr->m_scrUI->getTextGold(), Account::Instance()->GOLD());
+    EXPECT_EQ(mgr->m_scrReward50->coinCount, 10) << "the next gift has its own coins";
 }
 
 TEST_F(RunTest, TheRewardObjectComesDownOnlyInTheLastSixPoints) {

@@ -154,7 +154,7 @@ TEST(RunSimulatorTest, TheSameSeedGivesTheSameReport) {
             SimulatorOptions options;
             options.runs = 3;
             options.maxFrames = 3000;
-            const auto runs = SimulateRuns(app, options);
+            const auto runs = SimulateRuns(app, options).runs;
             for (const SimulatedRun& r : runs) {
                 lines.push_back(RunReportLine(r));
                 floors += r.stats.floors;

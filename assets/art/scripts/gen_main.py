@@ -28,6 +28,8 @@ def cloud_eyes(asleep):
     out = []
     for ex in (160, 260):
         if asleep:
+            # Lids of the cloud's own colour cover the open eyes drawn beneath.
+            out.append(ellipse(ex, 142, 27, 31, fill=hexc(CLOUD)))
             out.append(path(f"M{ex - 20},148 Q{ex},162 {ex + 20},148", sw=7))
         else:
             out.append(eye(ex, 142, 19, 23, look=(0, 0.4), pupil=0.58, sw=6))
@@ -117,6 +119,37 @@ def island():
     return doc(w, h, "".join(out))
 
 
+def sandcastle():
+    """The normal unit's decoration: a little sandcastle with a red pennant."""
+    w, h = 260, 240
+    sand, dark = hexc(SAND), hexc(shade(SAND, 0.14))
+    out = [ellipse(130, 222, 118, 14, fill=OUTLINE, opacity=0.18)]
+    for x, y, tw, th in ((22, 120, 64, 100), (174, 120, 64, 100), (70, 80, 120, 140)):
+        out.append(rrect(x, y, tw, th, 8, fill=sand, sw=7))
+        out.append(rrect(x + 4, y + th * 0.62, tw - 8, th * 0.34, 6, fill=dark))
+        for k in range(3):
+            cx = x + tw * (k + 0.5) / 3
+            out.append(rrect(cx - tw / 9, y - 16, tw * 2 / 9, 22, 4, fill=sand, sw=7))
+    out.append(path("M110,220 L110,178 Q130,160 150,178 L150,220 Z", fill="#8A6A4A", sw=6))
+    out.append(path("M130,64 L130,18", sw=6))
+    out.append(poly([(130, 18), (172, 30), (130, 42)], fill="#EA1C43", sw=5))
+    out.append(star(54, 170, 12, 5, fill="#FF8A7A", sw=3))
+    return doc(w, h, "".join(out))
+
+
+def surfboard():
+    """The special unit's decoration: a tangerine surfboard stuck in the sand."""
+    w, h = 200, 320
+    out = [ellipse(100, 300, 80, 12, fill=OUTLINE, opacity=0.18)]
+    board = "M100,20 Q150,90 140,220 Q130,300 100,306 Q70,300 60,220 Q50,90 100,20 Z"
+    out.append(path(board, fill="#FF8C42", sw=8))
+    out.append(path("M100,34 Q112,120 108,290", stroke="#E2203C", sw=12))
+    out.append(path("M86,60 Q76,110 78,160", stroke=WHITE, sw=7, opacity=0.6))
+    out.append(path(board, sw=8))
+    out.append(path("M30,300 Q100,270 170,300 Z", fill=hexc(SAND), sw=6))
+    return doc(w, h, "".join(out))
+
+
 def build():
     sprites, anims = [], {}
     for look in LOOKS:
@@ -174,4 +207,6 @@ def build():
         coins.append(f"main_coin{i}")
     anims["main_fx"] = {"dust": {"fps": 14, "frames": dusts}, "coin": {"fps": 12, "frames": coins}}
     sprites.append(dict(name="main_island", svg=island(), pivot=(0.5, 0.5)))
+    sprites.append(dict(name="main_lump_normal", svg=sandcastle(), pivot=(0.5, 0.08)))
+    sprites.append(dict(name="main_lump_guts", svg=surfboard(), pivot=(0.5, 0.06)))
     return {"name": "Main Atlas", "sprites": sprites, "animations": anims}

@@ -112,6 +112,77 @@ def logo():
     return doc(w, h, "".join(out))
 
 
+def plate():
+    """The main screen's dark glass plate behind numbers (nine-slice)."""
+    w, h, r = 160, 100, 36
+    body = (rrect(3, 7, w - 6, h - 10, r, fill=OUTLINE, opacity=0.25) +
+            rrect(3, 3, w - 6, h - 10, r, fill="#2B2440", opacity=0.62) +
+            rrect(5, 5, w - 10, h - 14, r - 2, stroke=WHITE, sw=3, opacity=0.35))
+    return doc(w, h, body), [40, 40, 40, 40]
+
+
+def unit_outline():
+    """A ring of gold and white dashes around the unit switch; it spins now and then."""
+    s, c, r = 200, 100, 86
+    out = [circle(c, c + 4, r, stroke=OUTLINE, sw=16, opacity=0.3), circle(c, c, r, stroke=OUTLINE, sw=18)]
+    n = 12
+    for i in range(n):
+        a0 = 2 * math.pi * i / n + 0.08
+        a1 = 2 * math.pi * (i + 1) / n - 0.08
+        x0, y0 = c + r * math.cos(a0), c + r * math.sin(a0)
+        x1, y1 = c + r * math.cos(a1), c + r * math.sin(a1)
+        col = GOLD if i % 2 == 0 else WHITE
+        out.append(path(f"M{f(x0)},{f(y0)} A{r},{r} 0 0 1 {f(x1)},{f(y1)}", stroke=col, sw=10))
+    return doc(s, s, "".join(out))
+
+
+def icon_play():
+    s = 100
+    tri = "M30,20 Q30,12 38,16 L82,44 Q88,50 82,56 L38,84 Q30,88 30,80 Z"
+    return doc(s, s, path(tri, fill=OUTLINE, opacity=0.3, extra=' transform="translate(0 5)"') +
+               path(tri, fill=WHITE, sw=7))
+
+
+def icon_clock():
+    s = 80
+    return doc(s, s, circle(40, 43, 32, fill=OUTLINE, opacity=0.3) + circle(40, 40, 32, fill=WHITE, sw=6) +
+               path("M40,22 L40,40 L53,47", stroke=OUTLINE, sw=6) + circle(40, 40, 4, fill=OUTLINE))
+
+
+def begin_sky():
+    w, h = 32, 256
+    g = lin_grad("sky", [(0, "#8FD3FF"), (0.62, "#C9EEFF"), (1, "#FFF3D6")])
+    return doc(w, h, rrect(0, 0, w, h, 0, fill="url(#sky)"), defs=g)
+
+
+def emblem():
+    """The game's emblem: the hero leaping over a little stack of boxes on a round patch of sky and sea."""
+    s, c = 560, 280
+    g = lin_grad("emb", [(0, "#8FD3FF"), (0.7, "#D8F3FF"), (1, "#FFFFFF")])
+    out = [circle(c, c + 10, 250, fill=OUTLINE, opacity=0.3), circle(c, c, 250, fill="url(#emb)")]
+    cid = "embclip"
+    inner = [rrect(0, 380, s, 200, 0, fill=hexc(SEA)),
+             path("M0,388 Q70,372 140,388 T280,388 T420,388 T560,388", stroke=WHITE, sw=8, opacity=0.7),
+             ellipse(c, 470, 220, 70, fill=hexc(SAND), sw=8)]
+    for i, (col, x) in enumerate(((1, 0), (2, 14), (3, -10))):
+        body = BOX[col]
+        y = 400 - i * 78
+        bx = c - 95 + x
+        box = (rrect(bx, y, 190, 82, 24, fill=hexc(shade(body, 0.18)), sw=8) +
+               rrect(bx, y, 190, 56, 24, fill=hexc(light(body, 0.1)), sw=8) +
+               rrect(bx + 18, y + 10, 60, 12, 6, fill=WHITE, opacity=0.55))
+        box += eye(bx + 70, y + 40, 11, 14, look=(0.2, -0.3), sw=5) + eye(bx + 120, y + 40, 11, 14, look=(0.2, -0.3), sw=5)
+        inner.append(box)
+    inner.append(group(hero("normal", uid="emb", lift=14, arms="up", feet="tuck", mouth="open", eyes="happy"),
+                       transform=f"translate({c - 150} {-22}) scale(1.25)"))
+    for x, y, r in ((110, 150, 16), (450, 120, 20), (420, 230, 12)):
+        inner.append(soft_star(x, y, r, fill=WHITE, sw=4))
+    out.append(clip_path(cid, circle(c, c, 250)))
+    out.append(group("".join(inner), clip=cid))
+    out.append(circle(c, c, 250, sw=12))
+    return doc(s, s, "".join(out), defs=g)
+
+
 def build():
     S = []
     S.append(dict(name="icon_skin_normal", svg=head_icon("normal")))
@@ -137,6 +208,14 @@ def build():
               "icon_close", "icon_back"):
         S.append(dict(name=n, svg=icon(n)))
     S.append(dict(name="title_logo", svg=logo()))
+    # The main screen and the start scene.
+    svg, b = plate()
+    S.append(dict(name="main_plate", svg=svg, border=b))
+    S.append(dict(name="main_unit_outline", svg=unit_outline()))
+    S.append(dict(name="main_icon_play", svg=icon_play()))
+    S.append(dict(name="main_icon_clock", svg=icon_clock()))
+    S.append(dict(name="begin_sky", svg=begin_sky()))
+    S.append(dict(name="logo_emblem", svg=emblem()))
     for s in S:
         s.setdefault("pivot", (0.5, 0.5))
     return {"name": "Atlas_Main", "sprites": S}

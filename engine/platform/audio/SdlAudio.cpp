@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixLimiter.h"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ public:
         if (!m_open)
             return;
         Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -55,6 +57,15 @@ public:
         }
         m_open = true;
         m_channels = Mix_AllocateChannels(0);
+        // A perfect chain over the music is several loud sounds at once: the
+        // channels are mixed with headroom and the limiter makes up the level.
+        Mix_MasterVolume(static_cast<int>(std::lround(MixLimiter::kChannelHeadroom * MIX_MAX_VOLUME)));
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_S16SYS) {
+            m_limiter = std::make_unique<MixLimiter>(frequency, channels);
+            Mix_SetPostMix(&SdlAudio::Limit, m_limiter.get());
+        }
         return true;
     }
 
@@ -85,6 +96,13 @@ public:
     }
 
 private:
+    // On the mixer's thread, once the channels are summed.
+    static void SDLCALL Limit(void* limiter, Uint8* stream, int bytes) {
+        static_cast<MixLimiter*>(limiter)->Process(reinterpret_cast<int16_t*>(stream),
+                                                   static_cast<size_t>(bytes) / sizeof(int16_t));
+    }
+
+    std::unique_ptr<MixLimiter> m_limiter;
     bool m_headless;
     bool m_open = false;
     int m_channels = 0;

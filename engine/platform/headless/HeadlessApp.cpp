@@ -70,13 +70,16 @@ void HeadlessApp::Present() {
         m_offscreen->Finish();
 }
 
-bool HeadlessApp::Screenshot(const std::filesystem::path& file) {
+bool HeadlessApp::Screenshot(const std::filesystem::path& file, std::string* why) {
     if (!m_offscreen) {
-        Debug::LogError("HeadlessApp: no screenshot without offscreen rendering");
+        if (why)
+            *why = "no offscreen rendering";
+        else
+            Debug::LogError("HeadlessApp: no screenshot without offscreen rendering");
         return false;
     }
     m_offscreen->Finish();
-    return ScreenCapture::CaptureScreenshot(file);
+    return ScreenCapture::CaptureScreenshot(file, why);
 }
 
 std::vector<uint8_t> HeadlessApp::ReadPixels(int& width, int& height) {

@@ -79,8 +79,9 @@ public:
     bool SetRendering(bool on);
     // Waits until the last frame is drawn, as a window's buffer swap would.
     void Present();
-    // The last frame drawn, as a PNG; false (logged) when not rendering.
-    bool Screenshot(const std::filesystem::path& file);
+    // The last frame drawn, as a PNG; false when not rendering or when the file
+    // cannot be written in full (the reason in `why` when given, else logged).
+    bool Screenshot(const std::filesystem::path& file, std::string* why = nullptr);
     // The last frame drawn, RGBA rows top row first; empty when not rendering.
     std::vector<uint8_t> ReadPixels(int& width, int& height);
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -13,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/device/DesktopDevice.h"
 #include "engine/device/Device.h"
+#include "engine/device/WindowPlacement.h"
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/GraphicsDevice.h"
@@ -71,6 +74,12 @@ struct SdlApp::Impl {
     float pointScale = 1.f;  // drawable pixels per window point (high-DPI)
     bool paused = false;
     bool mouseDown = false;
+    // The window's last size and place out of full screen: what the next
+    // start opens with.
+    WindowPlacement windowed;
+    std::vector<WindowPlacement::Area> displays;
+    // The frame is known once the window manager has framed the window.
+    bool frameFitted = false;
     std::map<SDL_FingerID, int> fingers;
 
     explicit Impl(Config c) : config(std::move(c)), device(config.identity, config.dataDir) {}
@@ -91,6 +100,46 @@ struct SdlApp::Impl {
         Input::SetScreenSize(gameW, gameH);
         device.SetScreenSize(gameW, gameH);
         RenderPipeline::SetFramebufferLayout(gameX, gameY, drawableW, drawableH);
+    }
+
+    bool IsFullscreen() const { return SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
+
+    void RememberWindowed() {
+        if (IsFullscreen() || (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+            return;
+        // Window managers place a window by its frame: remembering where the
+        // drawing area is would walk the window down a title bar each start.
+        int top = 0, left = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) != 0)
+            top = left = 0;
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        windowed.x -= left;
+        windowed.y -= top;
+        SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+    }
+
+    // The title bar is part of the window's height on screen: keep all of the
+    // window on its display once the window manager says how tall the bar is.
+    void FitFrame() {
+        if (frameFitted || IsFullscreen())
+            return;
+        int top = 0;
+        if (SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) != 0 || top <= 0)
+            return;
+        frameFitted = true;
+        RememberWindowed();
+        const WindowPlacement fitted = WindowPlacement::OnScreen(windowed, displays, top);
+        if (fitted == windowed)
+            return;
+        SDL_SetWindowSize(window, fitted.width, fitted.height);
+        SDL_SetWindowPosition(window, fitted.x, fitted.y);
+        windowed = fitted;
+    }
+
+    void SavePlacement() {
+        WindowPlacement p = windowed;
+        p.fullscreen = IsFullscreen();
+        WindowPlacement::Save(config.dataDir, p);
     }
 
     // Window coordinates (points, origin top-left) to game pixels (origin bottom-left).
@@ -140,6 +189,14 @@ struct SdlApp::Impl {
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                         case SDL_WINDOWEVENT_RESIZED:
                             UpdateLayout();
+                            RememberWindowed();
+                            break;
+                        case SDL_WINDOWEVENT_MOVED:
+                            RememberWindowed();
+                            break;
+                        case SDL_WINDOWEVENT_SHOWN:
+                        case SDL_WINDOWEVENT_EXPOSED:
+                            FitFrame();
                             break;
                         case SDL_WINDOWEVENT_FOCUS_LOST:
                         case SDL_WINDOWEVENT_MINIMIZED:
@@ -173,6 +230,18 @@ struct SdlApp::Impl {
                         {PointerEvent::Kind::Move, 0,
                          ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
                     break;
+                case SDL_MOUSEWHEEL: {
+                    // The wheel (and a trackpad's two-finger scroll or pinch) zooms
+                    // about the pointer; a flipped wheel turns the other way.
+                    float notches = e.wheel.preciseY;
+                    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                        notches = -notches;
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    if (notches != 0.f)
+                        Input::QueueScroll(notches, ToGame(static_cast<float>(mx), static_cast<float>(my)));
+                    break;
+                }
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
@@ -198,8 +267,8 @@ struct SdlApp::Impl {
                     if (key == KeyCode::None)
                         break;
                     if (key == KeyCode::F11 && e.type == SDL_KEYDOWN) {
-                        const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        RememberWindowed();
+                        SDL_SetWindowFullscreen(window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                         UpdateLayout();
                     }
                     Input::QueueKey(key, e.type == SDL_KEYDOWN);
@@ -220,6 +289,9 @@ std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::str
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     // An ES context through EGL, the same path as the headless target.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // The click that brings the window to the front is a tap too: a player
+    // coming back to the game taps once, not twice.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Without a display server SDL would fall back to drawing nowhere (its
     // offscreen driver); a window nobody sees is no window.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
@@ -250,10 +322,23 @@ std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::str
     auto app = std::unique_ptr<SdlApp>(new SdlApp());
     app->m_impl = std::make_unique<Impl>(config);
     Impl& m = *app->m_impl;
-    const int w = config.width > 0 ? config.width : 540;
-    const int h = config.height > 0 ? config.height : 960;
-    m.window = SDL_CreateWindow(config.identity.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // A size asked for wins; otherwise the player's last window, else one that
+    // fits the display (a laptop's is often shorter than a phone-shaped 960).
+    std::vector<WindowPlacement::Area> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    const WindowPlacement::Area primary =
+        displays.empty() ? WindowPlacement::Area{0, 0, 1080, 1920} : displays[0];
+    const std::optional<WindowPlacement> saved = WindowPlacement::Load(config.dataDir);
+    WindowPlacement place = config.width > 0 && config.height > 0
+                                ? WindowPlacement::Centred(primary, config.width, config.height)
+                            : saved ? WindowPlacement::OnScreen(*saved, displays)
+                                    : WindowPlacement::First(primary);
+    m.window = SDL_CreateWindow(config.identity.name.c_str(), place.x, place.y, place.width, place.height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m.window) {
         failure = Failure::NoDisplay;
         error = SDL_GetError();
@@ -261,6 +346,11 @@ std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::str
         return nullptr;
     }
     SDL_SetWindowMinimumSize(m.window, 180, 320);
+    m.windowed = place;
+    m.windowed.fullscreen = false;
+    m.displays = displays;
+    if (saved && saved->fullscreen && !(config.width > 0 && config.height > 0))
+        SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     m.context = SDL_GL_CreateContext(m.window);
     if (!m.context) {
         failure = Failure::NoGraphics;
@@ -290,6 +380,8 @@ SdlApp::~SdlApp() {
     if (!m_impl)
         return;
     Impl& m = *m_impl;
+    if (m.window)
+        m.SavePlacement();
     if (m.started) {
         Engine::Reset();
         if (m.renderSystem)

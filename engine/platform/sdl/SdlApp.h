@@ -14,15 +14,18 @@ namespace engine {
 // shape inside the window (letterboxed), so the screen the game sees is that
 // area; the mouse is touch 0, real touches are touches 1 and up, Escape is
 // the back key, F11 toggles full screen, and losing focus or minimising
-// pauses the application.
+// pauses the application. The window's size, place and full-screen state
+// are remembered in the data folder between starts.
 class SdlApp {
 public:
     struct Config {
         std::filesystem::path dataDir;
         std::filesystem::path assetsDir;
         std::optional<uint32_t> seed;
-        int width = 540;  // window size in screen points
-        int height = 960;
+        // Window size in screen points; 0 × 0 opens the player's last window,
+        // or on a first start one that fits the display.
+        int width = 0;
+        int height = 0;
         bool logToFile = true;
         // The app's name (the window's title), data folder, log and version.
         AppIdentity identity;

@@ -43,9 +43,10 @@ TEST_F(UiTest, CoinEffectFreeOnlyAfterItsFlightLanded) {
     }
 }
 
-// SetIdle again while the last explosion's coins are in the air: the coins
-// shown at the new gift must sit still, not finish the old flight.
-TEST_F(UiTest, RewardCoinsReshownDoNotResumeOldFlight) {
+// SetIdle again while the last explosion's coins are in the air: those
+// coins carry gold already credited, so they finish their flight and pay
+// once each; the new gift shows coins of its own, which sit still.
+TEST_F(UiTest, RewardCoinsOfTheNextGiftSitStillWhileTheLastOnesArrive) {
     GameObject* gift = GameObject::Create("Gift");
     GameObject* origin = GameObject::Create("CoinOrigin", gift->transform());
     origin->AddComponent<MovePath>();
@@ -57,15 +58,21 @@ TEST_F(UiTest, RewardCoinsReshownDoNotResumeOldFlight) {
     reward->SetIdle(30);
     ASSERT_EQ(reward->CoinsShown(), 3);
     reward->SetExplosion(nullptr);
-    Frame(3);  // coins leave (or wait to leave)
-    reward->SetIdle(30);  // the next gift: coins hidden, then shown scattered
-    const int goldAtIdle = gold;
+    Frame(3);             // coins leave (or wait to leave)
+    reward->SetIdle(30);  // the next gift: its coins shown scattered
+    ASSERT_EQ(reward->coinCount, 3);
+    std::vector<GameObject*> next;
     std::vector<Vector3> at;
-    for (auto& c : reward->list_coin)
-        at.push_back(c->transform()->localPosition());
+    for (int i = 0; i < reward->coinCount; ++i) {
+        next.push_back(reward->list_coin[static_cast<size_t>(i)].get());
+        at.push_back(next.back()->transform()->localPosition());
+        EXPECT_FALSE(next.back()->GetComponent<MovePath>()->isPlay) << "coin " << i << " is still flying";
+    }
     Frame(150);
-    EXPECT_EQ(gold, goldAtIdle) << "idle coins finished the old flight and paid gold";
-    EXPECT_EQ(reward->CoinsShown(), 3) << "idle coins flew off and hid themselves";
-    for (size_t i = 0; i < at.size(); ++i)
-        EXPECT_EQ(reward->list_coin[i]->transform()->localPosition(), at[i]) << "coin " << i << " moved";
+    EXPECT_EQ(gold, 3) << "every coin of the opened gift pays once";
+    EXPECT_EQ(reward->CoinsShown(), 3) << "the next gift's coins flew off and hid themselves";
+    for (size_t i = 0; i < next.size(); ++i) {
+        EXPECT_TRUE(next[i]->activeSelf()) << "coin " << i;
+        EXPECT_EQ(next[i]->transform()->localPosition(), at[i]) << "coin " << i << " moved";
+    }
 }

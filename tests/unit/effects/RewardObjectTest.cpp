@@ -117,6 +117,25 @@ TEST_F(RewardObjectTest, TheBurstSendsEveryCoinHomeAndReportsWhenTheAnimationEnd
     EXPECT_EQ(ended, 1);
 }
 
+TEST_F(RewardObjectTest, SettingUpTheNextGiftLetsTheFlyingCoinsArrive) {
+    int gold = 0;
+    gift->m_cbGoldIncrease = [&gold] { ++gold; };
+    gift->SetIdle(50);
+    gift->SetExplosion([this] { gift->SetIdle(100); });  // as the run controller does
+    Frames(6);  // the burst is over, the coins are still on their way
+    ASSERT_FALSE(gift->m_bIsExplosion);
+    EXPECT_EQ(gift->coinCount, 10);
+    Frames(12);
+    EXPECT_EQ(gold, 5) << "every coin of the first gift pays";
+    EXPECT_EQ(gift->CoinsShown(), 10) << "the next gift shows its own coins";
+    EXPECT_EQ(gift->list_coin.size(), 15u) << "the flying coins were not taken for the next gift";
+
+    // Once at rest, the coins of the first gift are reused again.
+    gift->SetIdle(150);
+    EXPECT_EQ(gift->CoinsShown(), 15);
+    EXPECT_EQ(gift->list_coin.size(), 15u);
+}
+
 TEST_F(RewardObjectTest, InitForgetsAPendingBurstCallback) {
     int ended = 0;
     gift->SetIdle(10);

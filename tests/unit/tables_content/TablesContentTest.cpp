@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "content/gallery/GalleryContent.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -407,6 +409,17 @@ TEST(Gallery, PicturesPiecesAndTheirTextsFitTogether) {
         }
         EXPECT_FALSE(pieceSlots.empty()) << "picture " << picture << " has no pieces";
         EXPECT_EQ(pieceSlots, expected) << "picture " << picture << ": slots must be 0..n-1, each once";
+    }
+    // Each picture's frame shape is one the cards carry, with one cover per piece.
+    for (const Row& picture : t.picture.rows) {
+        SCOPED_TRACE("picture " + picture.cells.at(0));
+        const content::gallery::FrameShape* shape = nullptr;
+        for (const auto& f : content::gallery::kFrames)
+            if (f.name == picture.cells[6])
+                shape = &f;
+        ASSERT_NE(shape, nullptr) << "no frame shape \"" << picture.cells[6] << "\"";
+        EXPECT_EQ(static_cast<size_t>(shape->cols * shape->rows), slots[cellInt(picture, 0)].size())
+            << "the frame's covers and the picture's pieces differ in number";
     }
 }
 

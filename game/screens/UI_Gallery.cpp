@@ -1,0 +1,614 @@
+#include "game/screens/UI_Gallery.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/Tweener.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/device/Device.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/play/InputMgr.h"
+#include "game/profile/Account.h"
+#include "game/screens/GalleryFrame.h"
+#include "game/screens/GalleryFullPicture.h"
+#include "game/screens/GalleryItem.h"
+#include "game/screens/Popup_Msg.h"
+#include "game/screens/Popup_UsePiece.h"
+#include "game/screens/UiText.h"
+#include "game/services/SocialController.h"
+#include "game/shell/GLOBAL.h"
+#include "game/shell/SceneMgr.h"
+#include "game/shell/UIPopupMgr.h"
+#include "game/tables/PieceTableRow.h"
+#include "game/tables/TableData.h"
+#include "game/toolkit/SoundMgr.h"
+
+namespace {
+
+void PlayFX(ED::SoundType eType, float fVolume = 1.f, bool bIsLoop = false) {
+    SoundMgr::Instance()->setPlay_FX(eType, fVolume, bIsLoop);
+}
+
+engine::RectTransform* RectOf(engine::GameObject* go) {
+    return go ? go->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+float Anchored(GalleryItem* item) {
+    engine::RectTransform* rt = item ? item->rectTrn() : nullptr;
+    return rt ? rt->anchoredPosition().x : 0.f;
+}
+
+void Place(GalleryItem* item, float x, float scale) {
+    engine::RectTransform* rt = item ? item->rectTrn() : nullptr;
+    if (!rt)
+        return;
+    rt->transform()->SetLocalScale({scale, scale, 1.f});
+    rt->SetAnchoredPosition({x, 0.f});
+    item->gameObject()->SetActive(true);
+}
+
+float MoveTowardsScale(float current, float target, float step) {
+    return engine::Mathf::MoveTowards(current, target, step);
+}
+
+}  // namespace
+
+GalleryItem* UI_Gallery::getItem(int nPage) const {
+    if (nPage < 0 || nPage >= getItemCount())
+        return nullptr;
+    return m_listItem[static_cast<size_t>(nPage)].get();
+}
+
+engine::Vector2 UI_Gallery::pointerUi() {
+    const engine::Vector3 p = InputMgr::Instance()->getPointPos(0);
+    return InputMgr::getScreenPosToUguiPos({p.x, p.y});
+}
+
+void UI_Gallery::setUp() {
+    // The screen starts hidden, where a search of the scene does not find it:
+    // whoever sets it up makes it the instance the back key and the flow reach.
+    singleton = this;
+    // The scene's wiring is checked once, here; the screen relies on it from then on.
+    const std::string missing = engine::MissingNames(
+        {ENGINE_REF(m_goRoot),           ENGINE_REF(m_goBottomRoot),    ENGINE_REF(m_scrFullPicture),
+         ENGINE_REF(m_scrGold),          ENGINE_REF(m_scrPiece),        ENGINE_REF(m_goBtnDownload),
+         ENGINE_REF(m_txtPage),          ENGINE_REF(m_txtPictureName),  ENGINE_REF(m_txtPictureCaption),
+         ENGINE_REF(m_goItemRoot),       ENGINE_REF(m_rectTrnMoveItem), ENGINE_REF(m_goItemBase),
+         ENGINE_REF(m_goBlock),          ENGINE_REF(obj_pieceEffect),   ENGINE_REF(rt_pieceEffectMask),
+         ENGINE_REF(img_eff_piece),      ENGINE_REF(img_piece_mask),    ENGINE_REF(obj_unlockEffect),
+         ENGINE_REF(ptc_unlockWhite[0]), ENGINE_REF(ptc_unlockWhite[1])});
+    if (!ENGINE_CHECK_MSG(missing.empty(), fmt::format("UI_Gallery: the scene does not set {}", missing)))
+        return;
+    setCreateItem();
+}
+
+void UI_Gallery::setCreateItem() {
+    engine::GameObject* base = m_goItemBase.get();
+    engine::GameObject* root = m_goItemRoot.get();
+    base->SetActive(false);
+    m_listItem.clear();
+    const std::vector<const PictureTableRow*> rows = TableData::getPictureRow();
+    for (size_t k = 0; k < rows.size(); ++k) {
+        // The pictures load with the gallery, not with the game.
+        GLOBAL::setAtlasLoad(rows[k]->m_Resources);
+        engine::GameObject* go = engine::Instantiate(base, root->transform());
+        go->transform()->SetLocalEulerAngles(engine::Vector3::zero());
+        go->transform()->SetLocalPosition(engine::Vector3::zero());
+        go->transform()->SetLocalScale(engine::Vector3::one());
+        char name[32];
+        std::snprintf(name, sizeof name, "Item_%02zu", k);
+        go->SetName(name);
+        go->SetActive(false);
+        auto* item = go->GetComponent<GalleryItem>();
+        if (!item)
+            continue;
+        item->setUp(*rows[k], static_cast<int>(k), engine::Bind(this, &UI_Gallery::cbSelect));
+        m_listItem.emplace_back(item);
+    }
+    const int n = getItemCount();
+    if (n < 3) {
+        // The carousel lays out a first card, its right neighbour and the last card.
+        engine::Debug::LogError("UI_Gallery: {} pictures; the gallery needs at least three", n);
+        for (int i = 0; i < n; ++i)
+            Place(getItem(i), i == 0 ? 0.f : getNextPos(0, i), i == 0 ? 1.f : 0.5f);
+        m_nCurPage = 0;
+        if (n > 0)
+            setRefresh_Info(0);
+        return;
+    }
+    Place(getItem(0), 0.f, 1.f);
+    if (engine::RectTransform* rt = getItem(1)->rectTrn())
+        rt->transform()->SetLocalScale({0.5f, 0.5f, 1.f});
+    Place(getItem(1), getNextPos(0, 1), 0.5f);
+    if (engine::RectTransform* rt = getItem(n - 1)->rectTrn())
+        rt->transform()->SetLocalScale({0.5f, 0.5f, 1.f});
+    Place(getItem(n - 1), -getNextPos(0, n - 1), 0.5f);
+    m_nCurPage = 0;
+    setRefresh_Info(0);
+}
+
+float UI_Gallery::getNextPos(int i, int j) {
+    GalleryItem* a = getItem(i);
+    GalleryItem* b = getItem(j);
+    engine::RectTransform* ra = a ? a->rectTrn() : nullptr;
+    engine::RectTransform* rb = b ? b->rectTrn() : nullptr;
+    if (!ra || !rb)
+        return 0.f;
+    return ra->rect().width * 0.5f + rb->rect().width * rb->transform()->localScale().x * 0.5f + kCardGap;
+}
+
+void UI_Gallery::setEnable(bool bIsEnable) {
+    if (bIsEnable) {
+        m_bIsPlay = true;
+        if (GalleryFullPicture* full = m_scrFullPicture.get())
+            full->setDisable();
+        if (engine::GameObject* bottom = m_goBottomRoot.get())
+            bottom->SetActive(true);
+        setBlock(false);
+        setRefresh(true);
+        PlayFX(ED::SoundType::BGM_Gallery, 1.f, true);
+    } else {
+        m_bIsPlay = false;
+        SoundMgr::Instance()->setStop_FX(ED::SoundType::BGM_Gallery, 1.f);
+    }
+    if (engine::GameObject* root = m_goRoot.get())
+        root->SetActive(bIsEnable);
+}
+
+void UI_Gallery::setRefresh(bool _bIsAllItem) {
+    const Account* account = Account::Instance();
+    if (UiText* gold = m_scrGold.get())
+        gold->setText(account->m_nGold);
+    if (UiText* piece = m_scrPiece.get())
+        piece->setText(account->m_nPCoin);
+    if (!_bIsAllItem)
+        return;
+    for (const auto& item : m_listItem)
+        if (item)
+            item->setPlay(false);
+}
+
+void UI_Gallery::setRefresh_Info(int k) {
+    GalleryItem* item = getItem(k);
+    if (item) {
+        const PictureTableRow& row = item->PictureRow();
+        if (engine::Text* name = m_txtPictureName.get())
+            name->SetText(TableData::getItemStrData(row.m_NameIndex).value_or(""));
+        if (engine::Text* caption = m_txtPictureCaption.get())
+            caption->SetText(TableData::getItemStrData(row.m_InfoIndex).value_or(""));
+    }
+    if (engine::Text* page = m_txtPage.get())
+        page->SetText(std::to_string(k + 1) + " / " + std::to_string(getItemCount()));
+    // The save button belongs to the full view of a finished picture.
+    if (engine::GameObject* download = m_goBtnDownload.get())
+        download->SetActive(false);
+}
+
+void UI_Gallery::setBlock(bool bIsOn) {
+    if (engine::GameObject* block = m_goBlock.get())
+        block->SetActive(bIsOn);
+}
+
+void UI_Gallery::Event_BackKey() {
+    if (m_bIsPieceEffect)
+        return;
+    GalleryFullPicture* full = m_scrFullPicture.get();
+    if (full && full->isEnable()) {
+        full->setDisable();
+        return;
+    }
+    Event_ReturnHome();
+}
+
+void UI_Gallery::Event_Drag_Begin() {
+    if (!m_bIsPlay)
+        return;
+    m_bIsTouchBlock = true;
+    m_v2StartPos = pointerUi();
+}
+
+void UI_Gallery::Event_Drag_End() {
+    if (m_bIsPlay && !IsRoutineRunning(m_coMove) && getItemCount() > 0) {
+        const engine::Vector2 end = pointerUi();
+        if ((end - m_v2StartPos).magnitude() > kSwipeDist) {
+            // A swipe to the left, or straight up or down, brings the next card on the right.
+            m_coMove = StartRoutine(coProcessMove(!(end.x > m_v2StartPos.x)));
+            return;
+        }
+    }
+    m_bIsTouchBlock = false;
+}
+
+void UI_Gallery::cbSelect(GalleryItem* item) {
+    if (m_bIsTouchBlock || !item)
+        return;
+    const int n = getItemCount();
+    const int tapped = item->PageIndex();
+    if (tapped != m_nCurPage) {
+        bool bIsRight;
+        if (tapped == 0 && m_nCurPage == n - 1)
+            bIsRight = true;
+        else if (m_nCurPage != 0)
+            bIsRight = m_nCurPage < tapped;
+        else
+            bIsRight = tapped != n - 1;
+        m_bIsTouchBlock = true;
+        StartRoutine(coProcessMove(bIsRight));
+        return;
+    }
+    m_scrSelectItem = item;
+    if (item->DATA() && item->DATA()->IsAllComplete()) {
+        if (engine::GameObject* bottom = m_goBottomRoot.get())
+            bottom->SetActive(false);
+        if (GalleryFullPicture* full = m_scrFullPicture.get()) {
+            full->setPlay(item->getSprite(), engine::Bind(this, &UI_Gallery::cbFullScreenFinish));
+        }
+        if (engine::GameObject* download = m_goBtnDownload.get())
+            download->SetActive(true);
+        return;
+    }
+    if (auto* popup = UIPopupMgr::Instance()->setShowPopup<Popup_UsePiece>(PopupType::UsePiece)) {
+        popup->setPlay(engine::Bind(this, &UI_Gallery::cbSelectResult));
+    }
+}
+
+void UI_Gallery::cbFullScreenFinish() {
+    if (engine::GameObject* bottom = m_goBottomRoot.get())
+        bottom->SetActive(true);
+    if (engine::GameObject* download = m_goBtnDownload.get())
+        download->SetActive(false);
+}
+
+void UI_Gallery::cbSelectResult(bool _bIsResult) {
+    GalleryItem* card = m_scrSelectItem.get();
+    m_scrSelectItem = nullptr;
+    if (!_bIsResult || !card)
+        return;
+    const int pictureIndex = card->PictureRow().m_UniqueIndex;
+    int slot = 0;
+    if (const cPictureData* data = card->DATA()) {
+        std::vector<int> missing;
+        for (size_t i = 0; i < data->m_aryHavedPiece.size(); ++i)
+            if (data->m_aryHavedPiece[i] == 0)
+                missing.push_back(static_cast<int>(i));
+        if (missing.empty())
+            return;
+        slot = missing[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(missing.size())))];
+    } else {
+        const int n = static_cast<int>(TableData::getPieceRowList(pictureIndex).size());
+        if (n <= 0)
+            return;
+        slot = engine::Random::Range(0, n);
+    }
+    const PieceTableRow* row = TableData::getPieceRow(pictureIndex, slot);
+    if (!row) {
+        engine::Debug::LogError("UI_Gallery: picture {} has no piece in slot {}", pictureIndex, slot);
+        return;
+    }
+    Account::Instance()->setRewardPieceComplete(*row);
+    m_nLastOpenedSlot = slot;
+    // The block and the back key go at once, before the routine's first frame.
+    m_bIsPieceEffect = true;
+    GLOBAL::bIsBackKey = false;
+    setBlock(true);
+    m_coPieceEffect = StartRoutine(coProcessOpenedPieceEffect(engine::Ref<GalleryItem>(card), slot));
+}
+
+void UI_Gallery::endPieceEffect() {
+    setRefresh_Info(m_nCurPage);
+    setBlock(false);
+    GLOBAL::bIsBackKey = true;
+    m_bIsPieceEffect = false;
+}
+
+engine::Routine UI_Gallery::coProcessMove(bool bIsRight) {
+    co_await engine::NextFrame();
+    const int n = getItemCount();
+    if (n == 0) {
+        m_bIsTouchBlock = false;
+        m_coMove = {};
+        co_return;
+    }
+    int current = m_nCurPage;
+    int m = 0;
+    int p = current;
+    if (bIsRight) {
+        current = (current + 1) % n;
+        m = (current + 1) % n;
+        p = current - 1 < 0 ? n - 1 : current - 1;
+    } else {
+        current = current - 1 < 0 ? n - 1 : current - 1;
+        m = current - 1 < 0 ? n - 1 : current - 1;
+        p = current + 1 >= n ? 0 : current + 1;
+    }
+    m_nCurPage = current;
+    GalleryItem* cur = getItem(current);
+    GalleryItem* next = getItem(m);
+    GalleryItem* prev = getItem(p);
+    if (engine::RectTransform* rt = next->rectTrn())
+        rt->transform()->SetLocalScale({0.5f, 0.5f, 1.f});
+    const float offset = getNextPos(current, m);
+    Place(next, Anchored(cur) + (bIsRight ? offset : -offset), 0.5f);
+
+    engine::RectTransform* container = m_rectTrnMoveItem.get();
+    const float target = -Anchored(cur);
+    float remaining = kMoveTime;
+    const float slideSpeed =
+        container ? std::fabs(container->anchoredPosition().x - target) / kMoveTime : 0.f;
+    const float zoomSpeed = 0.5f / kMoveTime;
+    engine::Ref<GalleryItem> curRef(cur), prevRef(prev);
+    while (true) {
+        co_await engine::EndOfFrame();
+        const float dt = engine::Time::deltaTime();
+        if (GalleryItem* c = curRef.get(); c && c->rectTrn()) {
+            const float s = MoveTowardsScale(c->rectTrn()->transform()->localScale().x, 1.f, zoomSpeed * dt);
+            c->rectTrn()->transform()->SetLocalScale({s, s, 1.f});
+        }
+        if (GalleryItem* q = prevRef.get(); q && q->rectTrn() && q != curRef.get()) {
+            const float s = MoveTowardsScale(q->rectTrn()->transform()->localScale().x, 0.5f, zoomSpeed * dt);
+            q->rectTrn()->transform()->SetLocalScale({s, s, 1.f});
+        }
+        if (container)
+            container->SetAnchoredPosition(
+                {engine::Mathf::MoveTowards(container->anchoredPosition().x, target, slideSpeed * dt), 0.f});
+        remaining -= dt;
+        if (remaining <= 0.f)
+            break;
+    }
+    if (container && curRef && curRef->rectTrn())
+        container->SetAnchoredPosition(curRef->rectTrn()->anchoredPosition() * -1.f);
+    setRefresh_Info(current);
+    m_coMove = {};
+    m_bIsTouchBlock = false;
+}
+
+engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> card, int nSlot) {
+    GLOBAL::bIsBackKey = false;
+    setBlock(true);
+    engine::GameObject* cover = card ? card->GetPieceObject(nSlot) : nullptr;
+    engine::Image* glow = img_eff_piece.get();
+    engine::Image* mask = img_piece_mask.get();
+    engine::RectTransform* clip = rt_pieceEffectMask.get();
+    if (!card || !cover || !glow || !mask || !clip || !obj_pieceEffect) {
+        // Without its pieces the reveal cannot play; the piece is already owned.
+        engine::Debug::LogError("UI_Gallery: the piece effect is missing a part");
+        if (card)
+            card->setPlay(false);
+        setRefresh(false);
+        endPieceEffect();
+        co_return;
+    }
+    obj_pieceEffect->SetActive(true);
+    if (auto* tween = obj_pieceEffect->GetComponent<engine::TweenAlpha>()) {
+        tween->ResetToBeginning();
+        tween->PlayForward();
+    }
+    if (engine::RectTransform* area = card->GetPieceMask())
+        clip->SetSizeDelta(area->rect().size() * card->rectTrn()->transform()->localScale().x);
+
+    // The glowing piece takes the cover's exact place, then moves under the clip.
+    engine::RectTransform* coverRt = RectOf(cover);
+    auto* coverImg = cover->GetComponent<engine::Image>();
+    engine::RectTransform* glowRt = glow->rectTransform();
+    glow->gameObject()->SetActive(true);
+    glow->SetSprite(coverImg ? coverImg->sprite() : nullptr);
+    glowRt->transform()->SetParent(cover->transform(), false);
+    glowRt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    glowRt->SetPivot(coverRt ? coverRt->pivot() : engine::Vector2(0.5f, 0.5f));
+    glowRt->SetSizeDelta(coverRt ? coverRt->rect().size() : engine::Vector2(100.f, 100.f));
+    glowRt->transform()->SetLocalPosition(engine::Vector3::zero());
+    glowRt->transform()->SetLocalEulerAngles(engine::Vector3::zero());
+    glowRt->transform()->SetLocalScale(engine::Vector3::one());
+    glow->SetColor(engine::Color(1.f, 1.f, 1.f, 0.f));
+    glowRt->transform()->SetParent(clip->transform(), true);
+
+    engine::RectTransform* maskRt = mask->rectTransform();
+    mask->gameObject()->SetActive(false);
+    maskRt->transform()->SetAsLastSibling();
+    mask->SetSprite(glow->sprite());
+    maskRt->SetPivot(glowRt->pivot());
+    maskRt->SetSizeDelta(glowRt->sizeDelta());
+    maskRt->transform()->SetPosition(glowRt->transform()->position());
+    maskRt->transform()->SetRotation(glowRt->transform()->rotation());
+    maskRt->transform()->SetLocalScale(glowRt->transform()->localScale());
+
+    if (engine::Image* old = img_picture.get())
+        engine::Object::Destroy(old->gameObject());
+    img_picture = nullptr;
+    if (engine::Image* source = card->GetImage()) {
+        engine::GameObject* copy = engine::Instantiate(source->gameObject(), source->transform()->parent());
+        copy->transform()->SetPosition(source->transform()->position());
+        copy->transform()->SetLocalScale(source->transform()->localScale());
+        copy->transform()->SetParent(maskRt->transform(), true);
+        copy->SetActive(true);
+        img_picture = copy->GetComponent<engine::Image>();
+        if (img_picture)
+            img_picture->SetColor(engine::Color(1.f, 1.f, 1.f, 0.f));
+    }
+    co_await engine::NextFrame();
+
+    PlayFX(ED::SoundType::Piece_Start, 0.5f);
+    float t = 0.f;
+    while (t < 1.f) {
+        if (img_eff_piece)
+            img_eff_piece->SetAlpha(t);
+        t = std::min(1.f, t + 1.5f * engine::Time::deltaTime());
+        co_await engine::NextFrame();
+    }
+    if (img_eff_piece)
+        img_eff_piece->SetAlpha(1.f);
+    co_await engine::Seconds(0.5f);
+
+    if (img_piece_mask) {
+        img_piece_mask->gameObject()->SetActive(true);
+        engine::Transform* mt = img_piece_mask->transform();
+        const engine::Vector3 s0 = mt->localScale();
+        const engine::Vector3 p0 = mt->position();
+        // One world unit above, in the canvas's own units.
+        const engine::Vector3 lift = mt->parent() ? mt->parent()->root()->TransformVector({0.f, 100.f, 0.f})
+                                                  : engine::Vector3(0.f, 100.f, 0.f);
+        if (obj_pieceEffect)
+            if (auto* tween = obj_pieceEffect->GetComponent<engine::TweenAlpha>())
+                tween->PlayReverse();
+        t = 0.f;
+        while (true) {
+            if (img_piece_mask) {
+                img_piece_mask->transform()->SetLocalScale(engine::Vector3::Lerp(s0 * 3.f, s0, t));
+                img_piece_mask->transform()->SetPosition(engine::Vector3::Lerp(p0 + lift, p0, t));
+            }
+            if (img_picture)
+                img_picture->SetAlpha(t);
+            if (t >= 1.f)
+                break;
+            co_await engine::NextFrame();
+            t = std::min(1.f, t + 7.f * engine::Time::deltaTime());
+        }
+    }
+
+    PlayFX(ED::SoundType::Piece_Finish, 1.f);
+    if (obj_pieceEffect)
+        obj_pieceEffect->SetActive(false);
+    if (img_eff_piece)
+        img_eff_piece->gameObject()->SetActive(false);
+    setRefresh(false);
+    if (card)
+        card->setPlay(true);
+
+    if (!card || !card->isUnlock()) {
+        if (img_picture)
+            engine::Object::Destroy(img_picture->gameObject());
+        img_picture = nullptr;
+        if (img_piece_mask)
+            img_piece_mask->gameObject()->SetActive(false);
+        endPieceEffect();
+        co_return;
+    }
+
+    Account* account = Account::Instance();
+    if (account->m_nAchievment_1Picture == 0) {
+        account->SetAchievment_1Picture_Save();
+        SocialController* social = SocialController::Instance();
+        social->SetAchievement(social->av_complete_picture);
+    }
+    co_await engine::Seconds(1.f);
+
+    PlayFX(ED::SoundType::Piece_Unlock, 1.f);
+    if (obj_unlockEffect)
+        obj_unlockEffect->SetActive(true);
+    if (img_picture && obj_unlockEffect) {
+        engine::RectTransform* white = img_picture->rectTransform();
+        // The flash covers the whole picture area, not only the piece.
+        white->transform()->SetParent(obj_unlockEffect->transform(), true);
+        if (engine::Image* source = card->GetImage()) {
+            white->transform()->SetPosition(source->transform()->position());
+            white->transform()->SetLocalScale(card->rectTrn()->transform()->localScale());
+        }
+        img_picture->SetSprite(nullptr);
+        img_picture->SetColor(engine::Color(1.f, 1.f, 1.f, 0.f));
+    }
+    if (img_piece_mask)
+        img_piece_mask->gameObject()->SetActive(false);
+    if (ptc_unlockWhite[0])
+        ptc_unlockWhite[0]->Play();
+    t = 0.f;
+    while (t < 1.f) {
+        t = std::min(1.f, t + 3.33f * engine::Time::deltaTime());
+        if (img_picture)
+            img_picture->SetAlpha(t);
+        co_await engine::NextFrame();
+    }
+    co_await engine::Seconds(1.f);
+
+    if (ptc_unlockWhite[1])
+        ptc_unlockWhite[1]->Play();
+    t = 0.f;
+    bool bIsWhiteGone = false;
+    float elapsed = 0.f;
+    while (true) {
+        if (ptc_unlockWhite[1]) {
+            const float s = engine::Mathf::Lerp(1.f, 1400.f, std::sin(t * 90.f * engine::Mathf::Deg2Rad));
+            ptc_unlockWhite[1]->transform()->SetLocalScale({s, s, s});
+        }
+        if (!bIsWhiteGone && elapsed >= 0.5f) {
+            bIsWhiteGone = true;
+            if (img_picture)
+                engine::Object::Destroy(img_picture->gameObject());
+            img_picture = nullptr;
+        }
+        if (t >= 1.f)
+            break;
+        co_await engine::NextFrame();
+        const float dt = engine::Time::deltaTime();
+        t = std::min(1.f, t + dt);
+        elapsed += dt;
+    }
+    if (!bIsWhiteGone && img_picture) {
+        engine::Object::Destroy(img_picture->gameObject());
+        img_picture = nullptr;
+    }
+    if (card)
+        card->setPlay(false);
+    co_await engine::Seconds(1.f);
+
+    if (obj_unlockEffect)
+        obj_unlockEffect->SetActive(false);
+    if (ptc_unlockWhite[1])
+        ptc_unlockWhite[1]->transform()->SetLocalScale(engine::Vector3::one());
+    endPieceEffect();
+}
+
+void UI_Gallery::Event_ReturnHome() {
+    PlayFX(ED::SoundType::ButtonClick);
+    // The main scene's manager fades back to the main screen.
+    SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+}
+
+void UI_Gallery::Event_HomePage() {
+    PlayFX(ED::SoundType::ButtonClick);
+    const std::string url = engine::Settings::Text("partner_homepage_url", kDefaultHomePage);
+    if (engine::Device::IsSet())
+        engine::Device::Get().OpenURL(url);
+}
+
+void UI_Gallery::Event_Download() {
+    if (m_bIsTouchBlock)
+        return;
+    PlayFX(ED::SoundType::ButtonClick);
+    GalleryItem* item = getItem(m_nCurPage);
+    if (!item)
+        return;
+    const std::string& file = item->PictureRow().m_FileName;
+    std::string name;
+    if (size_t first = file.find('_'); first != std::string::npos) {
+        const size_t second = file.find('_', first + 1);
+        name = file.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    }
+    std::shared_ptr<engine::Texture> texture = item->getTexture();
+    if (!texture || !engine::Device::IsSet()) {
+        cbDownloadResult(false, "");
+        return;
+    }
+    const std::string album = engine::Settings::Text("gallery_album", kDefaultAlbum);
+    const engine::AlbumSaveResult result = engine::Device::Get().SavePictureToAlbum(
+        album, name, texture->width(), texture->height(), texture->GetPixels());
+    cbDownloadResult(result.success, result.path.string());
+}
+
+void UI_Gallery::cbDownloadResult(bool bIsSuccess, const std::string& strPath) {
+    if (bIsSuccess)
+        engine::Debug::Log("UI_Gallery: picture saved to {}", strPath);
+    if (auto* msg = UIPopupMgr::Instance()->setShowPopup<Popup_Msg>(PopupType::Msg))
+        msg->setPlay(bIsSuccess ? "Msg_Download_Success" : "Msg_Download_Failed",
+                     ED::PopupMsgType::Btn_One_Ok);
+}

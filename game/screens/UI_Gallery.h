@@ -1,0 +1,113 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "game/shell/Singleton.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class ParticleSystem;
+class RectTransform;
+class Text;
+class TweenAlpha;
+}  // namespace engine
+class GalleryFullPicture;
+class GalleryItem;
+class UiText;
+
+// The gallery: every picture of the picture table as a card in a carousel
+// that wraps around at both ends. Tapping the current unfinished picture
+// offers a random missing piece for gold or a piece coin and reveals it; the
+// last piece plays the unlock; a finished picture opens full screen and can
+// be saved to the device's album.
+class UI_Gallery : public Singleton<UI_Gallery> {
+public:
+    UI_Gallery() = default;
+    UI_Gallery(const UI_Gallery& other) = default;
+
+    // The slide between two cards, in seconds.
+    static constexpr float kMoveTime = 0.3f;
+    // A release farther than this (interface units) from its press is a swipe.
+    static constexpr float kSwipeDist = 30.f;
+    // The gap between a card and its neighbour, in interface units.
+    static constexpr float kCardGap = 100.f;
+    // The album the pictures are saved under, unless the settings name another.
+    static constexpr std::string_view kDefaultAlbum = "skyhop";
+    static constexpr std::string_view kDefaultHomePage = "https://skyhop.example/partner";
+
+    engine::Ref<engine::GameObject> m_goRoot;
+    engine::Ref<engine::GameObject> m_goBottomRoot;
+    engine::Ref<GalleryFullPicture> m_scrFullPicture;
+    engine::Ref<UiText> m_scrGold;
+    engine::Ref<UiText> m_scrPiece;
+    engine::Ref<engine::GameObject> m_goBtnDownload;
+    engine::Ref<engine::Text> m_txtPage;
+    engine::Ref<engine::Text> m_txtPictureName;
+    engine::Ref<engine::Text> m_txtPictureCaption;
+    engine::Ref<engine::GameObject> m_goItemRoot;
+    engine::Ref<engine::RectTransform> m_rectTrnMoveItem;
+    engine::Ref<engine::GameObject> m_goItemBase;
+    engine::Ref<engine::GameObject> m_goBlock;
+    std::vector<engine::Ref<GalleryItem>> m_listItem;
+    bool m_bIsPlay = false;
+    engine::Vector2 m_v2StartPos;
+    engine::RoutineHandle m_coMove;
+    bool m_bIsTouchBlock = false;
+    int m_nCurPage = 0;
+    engine::Ref<GalleryItem> m_scrSelectItem;
+    engine::Ref<engine::GameObject> obj_pieceEffect;
+    engine::Ref<engine::RectTransform> rt_pieceEffectMask;
+    engine::Ref<engine::Image> img_eff_piece;
+    engine::Ref<engine::Image> img_piece_mask;
+    engine::Ref<engine::Image> img_picture;
+    engine::Ref<engine::GameObject> obj_unlockEffect;
+    std::array<engine::Ref<engine::ParticleSystem>, 2> ptc_unlockWhite;
+
+    // Once, when the main scene starts: the cards.
+    void setUp();
+    void setEnable(bool bIsEnable);
+    void setRefresh(bool _bIsAllItem);
+    void setRefresh_Info(int k);
+    // The back key while the gallery is the screen: the full view first.
+    void Event_BackKey();
+
+    void Event_Drag_Begin();
+    void Event_Drag_End();
+    void cbSelect(GalleryItem* item);
+    void cbSelectResult(bool _bIsResult);
+    void cbFullScreenFinish();
+    void Event_ReturnHome();
+    void Event_HomePage();
+    void Event_Download();
+    void cbDownloadResult(bool bIsSuccess, const std::string& strPath);
+
+    // width(i) · 0.5 + width(j) · scaleX(j) · 0.5 + the gap, card i at full size.
+    float getNextPos(int i, int j);
+    int getCurPage() const { return m_nCurPage; }
+    int getItemCount() const { return static_cast<int>(m_listItem.size()); }
+    GalleryItem* getItem(int nPage) const;
+    // A piece animation is under way (the blocker is up).
+    bool IsPieceEffectPlaying() const { return m_bIsPieceEffect; }
+    // The slot drawn by the last purchase; -1 before any.
+    int getLastOpenedSlot() const { return m_nLastOpenedSlot; }
+
+    engine::Routine coProcessMove(bool bIsRight);
+    engine::Routine coProcessOpenedPieceEffect(engine::Ref<GalleryItem> card, int nSlot);
+
+private:
+    void setCreateItem();
+    void setBlock(bool bIsOn);
+    void endPieceEffect();
+    // The interface position of the first finger.
+    static engine::Vector2 pointerUi();
+
+    bool m_bIsPieceEffect = false;
+    int m_nLastOpenedSlot = -1;
+    engine::RoutineHandle m_coPieceEffect;
+};

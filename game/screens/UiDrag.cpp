@@ -1,0 +1,45 @@
+#include "game/screens/UiDrag.h"
+
+#include "engine/core/Transform.h"
+#include "game/play/InputMgr.h"
+
+void UiDrag::setEnable(bool bIsEnable) {
+    UiAction::setEnable(bIsEnable);
+    InputMgr* input = InputMgr::Instance();
+    // Unsubscribing first keeps a second switch-on from listening twice.
+    input->OnPressed.Unsubscribe(this, &UiDrag::OnPressed);
+    input->OnPressedHold.Unsubscribe(this, &UiDrag::OnPressedHold);
+    if (bIsEnable) {
+        input->OnPressed.Subscribe(this, &UiDrag::OnPressed);
+        input->OnPressedHold.Subscribe(this, &UiDrag::OnPressedHold);
+        m_v3BasePos = m_trnTarget ? m_trnTarget->localPosition() : engine::Vector3::zero();
+        setTargetSize();
+        return;
+    }
+    if (m_v3BasePos != engine::Vector3::zero() && m_trnTarget)
+        m_trnTarget->SetLocalPosition(m_v3BasePos);
+    m_v3BasePos = engine::Vector3::zero();
+}
+
+void UiDrag::OnPressed() {
+    m_v3TouchPos = InputMgr::Instance()->getPointPos(0);
+}
+
+void UiDrag::OnPressedHold() {
+    engine::Transform* target = m_trnTarget.get();
+    if (!target)
+        return;
+    const engine::Vector3 p = InputMgr::Instance()->getPointPos(0);
+    const engine::Vector3 d = m_v3TouchPos - p;
+    if (d.magnitude() <= m_fIgnoreDist)
+        return;
+    target->SetLocalPosition(target->localPosition() - d * m_fActionSpeed);
+    m_v3TouchPos = p;
+}
+
+void UiDrag::OnDestroy() {
+    if (InputMgr::HasInstance()) {
+        InputMgr::Instance()->OnPressed.Unsubscribe(this, &UiDrag::OnPressed);
+        InputMgr::Instance()->OnPressedHold.Unsubscribe(this, &UiDrag::OnPressedHold);
+    }
+}

@@ -1,0 +1,50 @@
+#include "game/screens/UiZoom.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Transform.h"
+#include "game/play/InputMgr.h"
+
+float UiZoom::getZoomStep(float fValue, float k) {
+    if (fValue >= 1.f)
+        return k;
+    if (fValue <= -1.f)
+        return -k;
+    return 0.f;
+}
+
+float UiZoom::getZoomScale(float fScale, float fValue, float k, float fMin, float fMax) {
+    return engine::Mathf::Clamp(fScale - getZoomStep(fValue, k), fMin, fMax);
+}
+
+void UiZoom::setEnable(bool bIsEnable) {
+    UiAction::setEnable(bIsEnable);
+    InputMgr* input = InputMgr::Instance();
+    input->OnPinch.Unsubscribe(this, &UiZoom::OnPinch);
+    input->OnPressedMulti.Unsubscribe(this, &UiZoom::OnPressedMulti);
+    if (bIsEnable) {
+        input->OnPinch.Subscribe(this, &UiZoom::OnPinch);
+        input->OnPressedMulti.Subscribe(this, &UiZoom::OnPressedMulti);
+        setTargetSize();
+    }
+}
+
+void UiZoom::OnPinch(float fValue) {
+    engine::Transform* target = m_trnTarget.get();
+    if (!target)
+        return;
+    const engine::Vector3 s = target->localScale();
+    const float scale = getZoomScale(s.x, fValue, m_fActionSpeed, m_fScale_Min, m_fScale_Max);
+    target->SetLocalScale({scale, scale, s.z});
+    setCheckScreenOut();
+}
+
+void UiZoom::OnPressedMulti() {
+    engine::Debug::Log("멀티 터치");
+}
+
+void UiZoom::OnDestroy() {
+    if (InputMgr::HasInstance()) {
+        InputMgr::Instance()->OnPinch.Unsubscribe(this, &UiZoom::OnPinch);
+        InputMgr::Instance()->OnPressedMulti.Unsubscribe(this, &UiZoom::OnPressedMulti);
+    }
+}

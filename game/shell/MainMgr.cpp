@@ -1,0 +1,456 @@
+#include "game/shell/MainMgr.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
+#include "game/profile/Account.h"
+#include "game/profile/FileMgr.h"
+#include "game/screens/Popup_Msg.h"
+#include "game/screens/Popup_Notice.h"
+#include "game/screens/UI_Main.h"
+#include "game/services/SocialController.h"
+#include "game/shell/GLOBAL.h"
+#include "game/shell/MainSceneController.h"
+#include "game/shell/SceneMgr.h"
+#include "game/shell/SceneMoveEffect.h"
+#include "game/shell/UIPopupMgr.h"
+#include "game/shell/UI_Title.h"
+#include "game/tables/TableMgr.h"
+#include "game/toolkit/AnimationEventTrigger.h"
+#include "game/toolkit/LcTimer.h"
+#include "game/toolkit/SoundMgr.h"
+
+namespace {
+
+// The arrival after exactly this many finished runs asks for a rating.
+constexpr int32_t kRateUsRunCount = 5;
+
+}  // namespace
+
+MainMgr::MainMgr() = default;
+MainMgr::~MainMgr() = default;
+
+void MainMgr::Awake() {
+    // The scene's wiring is checked here, once; a manager wired wrongly does
+    // not become the scene's manager and starts nothing.
+    const std::string missing = engine::MissingNames(
+        {ENGINE_REF(m_scrSceneMoveEff), ENGINE_REF(m_scrMainController), ENGINE_REF(m_scrTitleUI),
+         ENGINE_REF(m_scrMainUI), ENGINE_REF(m_animFadeInOut)});
+    if (!ENGINE_CHECK_MSG(missing.empty(), fmt::format("MainMgr: the scene does not set {}", missing))) {
+        SetEnabled(false);
+        return;
+    }
+    singleton = this;
+    GLOBAL::eScreenRatio = GLOBAL::GetScreenRatio();
+    AnimationEventTrigger::MoveScreenHook().Subscribe(this, &MainMgr::setCheck_MoveScreen);
+    AnimationEventTrigger::MoveScreenFinishHook().Subscribe(this, &MainMgr::setFinish_MoveScreen);
+}
+
+void MainMgr::OnDestroy() {
+    AnimationEventTrigger::MoveScreenHook().Unsubscribe(this, &MainMgr::setCheck_MoveScreen);
+    AnimationEventTrigger::MoveScreenFinishHook().Unsubscribe(this, &MainMgr::setFinish_MoveScreen);
+}
+
+void MainMgr::Start() {
+    if (!enabled())
+        return;
+    StartRoutine(coStart());
+}
+
+void MainMgr::setPlay_MainSounds() {
+    SoundMgr* sound = SoundMgr::Instance();
+    if (!sound->IsPlay_FX(ED::SoundType::Main_Wave))
+        sound->setPlay_FX(ED::SoundType::Main_Wave, 0.5f, true);
+    if (!sound->IsPlay_FX(ED::SoundType::BGM_Main))
+        sound->setPlay_FX(ED::SoundType::BGM_Main, 1.f, true);
+}
+
+void MainMgr::setStop_MainSounds() {
+    SoundMgr* sound = SoundMgr::Instance();
+    sound->setStop_FX(ED::SoundType::Main_Wave);
+    sound->setStop_FX(ED::SoundType::BGM_Main, 1.f);
+}
+
+engine::Routine MainMgr::coStart() {
+    if (m_scrSceneMoveEff)
+        m_scrSceneMoveEff->setUp();
+    if (m_scrMainController)
+        m_scrMainController->Init(true);
+    if (m_scrMainUI)
+        m_scrMainUI->setEnable(false);
+
+    Account* account = Account::Instance();
+    bool bIsNotice = false;
+    const ED::FlowState arrivedFrom = GLOBAL::eFlowState;
+    if (arrivedFrom != ED::FlowState::None && arrivedFrom != ED::FlowState::Begin &&
+        !account->IsFirstConnect()) {
+        // Back from a run or from the story: the transition uncovers the screen.
+        if (m_scrSceneMoveEff)
+            m_scrSceneMoveEff->setPlay(SceneMoveEffect::PlayType::Rewind,
+                                       engine::Bind(this, &MainMgr::cbSceneMoveEff_Finish));
+        setCheck_AdsGoldTime();
+    } else {
+        if (m_scrTitleUI)
+            m_scrTitleUI->setPlay();
+        if (arrivedFrom == ED::FlowState::None) {
+            // Started on its own: nothing before this scene loaded the game's data.
+            if (GLOBAL::bIsAllDataInit)
+                FileMgr::setDataDeleteAll();
+            GLOBAL::eStartType = ED::StartType::Main;
+            co_await TableMgr::Instance()->coSetUp();
+            GLOBAL::loadAtlas();
+            account = Account::Instance();
+            account->setLoad();
+            SceneMgr::Instance();
+            SoundMgr::Instance()->setUp();
+            SoundMgr::Instance()->VolumeFX(account->VOLUME());
+        }
+        account->setFirstConnect(false);
+        setCheck_AdsGoldTime();
+        while (m_scrTitleUI && m_scrTitleUI->IsPlay())
+            co_await engine::NextFrame();
+        SocialController* social = SocialController::Instance();
+        social->Init();
+        social->InitLogIn();
+        bIsNotice = true;
+    }
+
+    setPlay_MainSounds();
+    if (m_scrMainUI)
+        m_scrMainUI->setUp();
+    if (m_scrMainController)
+        m_scrMainController->setPlay(true);
+
+    while (m_scrSceneMoveEff && m_scrSceneMoveEff->IsEnable())
+        co_await engine::NextFrame();
+    while (m_scrMainController && m_scrMainController->IsAnim())
+        co_await engine::NextFrame();
+    co_await engine::Seconds(kOpeningWaitSeconds);
+
+    if (bIsNotice && !Account::Instance()->IsNoticeDisable()) {
+        if (auto* notice = UIPopupMgr::Instance()->setShowPopup<Popup_Notice>(PopupType::Notice))
+            notice->setPlay();
+        else
+            engine::Debug::LogWarning("MainMgr: the notice could not be shown");
+    }
+
+    setFlow(ED::FlowState::Main, nullptr);
+    setCheck_AdsGoldTime();
+    GLOBAL::bIsSceneMove = false;
+
+    account = Account::Instance();
+    if (account->INGAME_COUNT() == kRateUsRunCount && !account->IsReviewPop()) {
+        if (auto* msg = UIPopupMgr::Instance()->setShowPopup<Popup_Msg>(PopupType::Msg))
+            msg->setPlay("Sys_Rate_Us", ED::PopupMsgType::RateUs);
+        else
+            engine::Debug::LogWarning("MainMgr: the rating request could not be shown");
+        account->setReviewPopComplete();
+    }
+    m_bIsStarted = true;
+}
+
+bool MainMgr::IsScreenReady(ED::FlowState eState) {
+    switch (eState) {
+        case ED::FlowState::Story:
+            if (!engine::SceneManager::HasScene("Story")) {
+                engine::Debug::LogWarning("MainMgr: there is no story scene yet; the story stays closed");
+                return false;
+            }
+            return true;
+        case ED::FlowState::Gallery:
+            engine::Debug::LogWarning(
+                "MainMgr: the main scene has no gallery screen yet; the gallery stays closed");
+            return false;
+        default:
+            return true;
+    }
+}
+
+void MainMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
+    if (eState == ED::FlowState::Begin || eState == ED::FlowState::InGame)
+        return;
+    GLOBAL::eFlowState = eState;
+    UI_Main* ui = m_scrMainUI.get();
+    switch (eState) {
+        case ED::FlowState::Main:
+            if (!obj && ui)
+                ui->setEnable(true);
+            setPlay_MainSounds();
+            break;
+        case ED::FlowState::Gacha:
+        case ED::FlowState::Story:
+            if (ui)
+                ui->setEnable(false);
+            break;
+        case ED::FlowState::Gallery:
+            if (ui)
+                ui->setEnable(false);
+            setStop_MainSounds();
+            break;
+        default:
+            break;
+    }
+    // The gallery, gacha and inventory screens have not come to the main
+    // scene yet; the flow state is theirs all the same.
+    if (eState == ED::FlowState::Gallery || eState == ED::FlowState::Gacha ||
+        eState == ED::FlowState::Inventory)
+        engine::Debug::LogWarning("MainMgr: the screen {} has nothing to show yet", EnumName(eState));
+}
+
+void MainMgr::setRefresh(bool bIsOnlyUI) {
+    if (GLOBAL::eFlowState != ED::FlowState::Main)
+        return;
+    if (!bIsOnlyUI && m_scrMainController)
+        m_scrMainController->SetUnit();
+    if (m_scrMainUI)
+        m_scrMainUI->setRefresh();
+}
+
+void MainMgr::setPlay_MoveFade(const char* strObj, ED::FlowState eNext) {
+    if (GLOBAL::bIsSceneMove)
+        return;
+    // A move whose target the game cannot show yet never starts: the player
+    // stays on the screen they are on.
+    if (!IsScreenReady(eNext))
+        return;
+    m_eNextScene = eNext;
+    GLOBAL::bIsSceneMove = true;
+    m_strSceneMoveObj = strObj ? strObj : "";
+    if (m_animFadeInOut) {
+        m_animFadeInOut->gameObject()->SetActive(true);
+        m_animFadeInOut->Stop();
+        m_animFadeInOut->Play();
+    }
+    if (m_scrMainUI)
+        m_scrMainUI->setEnable_Block(true);
+    setStop_MainSounds();
+}
+
+void MainMgr::setCheck_MoveScreen() {
+    const ED::FlowState current = GLOBAL::eFlowState;
+    if (current == ED::FlowState::Gallery) {
+        SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+    } else if (current == ED::FlowState::Main &&
+               (m_eNextScene == ED::FlowState::Gallery || m_eNextScene == ED::FlowState::Story)) {
+        SceneMgr::Instance()->setFlow(m_eNextScene, nullptr);
+    }
+    m_strSceneMoveObj.clear();
+}
+
+void MainMgr::setFinish_MoveScreen() {
+    if (GLOBAL::eFlowState == ED::FlowState::Gallery)
+        GLOBAL::bIsSceneMove = false;
+}
+
+void MainMgr::setPlay_Story() {
+    setPlay_MoveFade(nullptr, ED::FlowState::Story);
+}
+
+void MainMgr::setPlay_InGame() {
+    if (GLOBAL::bIsSceneMove)
+        return;
+    // The jump only starts once the entrance is over; until then the start
+    // button is under the blocker and a request from elsewhere is dropped.
+    if (m_scrMainController && m_scrMainController->IsAnim()) {
+        engine::Debug::Log("MainMgr: the character is still coming in; the run waits for a new press");
+        return;
+    }
+    GLOBAL::bIsSceneMove = true;
+    m_eNextScene = ED::FlowState::InGame;
+    if (UI_Main* ui = m_scrMainUI.get()) {
+        ui->setEnable_Block(true);
+        ui->setEnable_Score(false);
+        ui->setEnable_Ads(false);
+        ui->setEnable_AdsTimer(false);
+    }
+    if (m_scrMainController)
+        m_scrMainController->GamePlay(engine::Bind(this, &MainMgr::cbPlay_SceneMoveEffect));
+    else
+        cbPlay_SceneMoveEffect();
+}
+
+void MainMgr::cbPlay_SceneMoveEffect() {
+    setStop_MainSounds();
+    if (m_scrSceneMoveEff)
+        m_scrSceneMoveEff->setPlay(SceneMoveEffect::PlayType::Play,
+                                   engine::Bind(this, &MainMgr::cbSceneMoveEff_Finish));
+    else
+        SceneMgr::Instance()->setFlow(m_eNextScene, nullptr);
+}
+
+void MainMgr::cbSceneMoveEff_Finish() {
+    SceneMoveEffect* eff = m_scrSceneMoveEff.get();
+    if (!eff)
+        return;
+    switch (eff->PLAY_TYPE()) {
+        case SceneMoveEffect::PlayType::Play:
+            SceneMgr::Instance()->setFlow(m_eNextScene, nullptr);
+            break;
+        case SceneMoveEffect::PlayType::Rewind:
+            eff->setUp();
+            break;
+        default:
+            break;
+    }
+}
+
+void MainMgr::setChangeUnit() {
+    if (m_scrMainController)
+        m_scrMainController->setChangeUnit(engine::Bind(this, &MainMgr::cbChangeUnitFinish));
+    setRefresh(true);
+    if (m_scrMainUI)
+        m_scrMainUI->setEnable_Block(true);
+    if (!m_scrMainController)
+        cbChangeUnitFinish();
+}
+
+void MainMgr::cbChangeUnitFinish() {
+    if (m_scrMainUI)
+        m_scrMainUI->setEnable_Block(false);
+}
+
+int MainMgr::getAdsGold() const {
+    return AdsGoldFor(Account::Instance()->REWARD_ADS_PLAY_COUNT());
+}
+
+void MainMgr::setPlay_Ads_Gold() {
+    SoundMgr* sound = SoundMgr::Instance();
+    sound->Pause_FX(ED::SoundType::BGM_Main);
+    sound->Pause_FX(ED::SoundType::Main_Wave);
+    if (UI_Main* ui = m_scrMainUI.get()) {
+        ui->setUiOff(true, true);
+        ui->setEnable_Block(true);
+    }
+    GLOBAL::setOpenRewardAds(ED::RewardAdsType::Gold, engine::Bind(this, &MainMgr::cbAds_Gold_Success),
+                             engine::Bind(this, &MainMgr::cbAds_Gold_Failed));
+}
+
+void MainMgr::cbAds_Gold_Failed() {
+    if (UI_Main* ui = m_scrMainUI.get()) {
+        ui->setUiOff(false, true);
+        ui->setEnable_Block(false);
+    }
+}
+
+void MainMgr::cbAds_Gold_Success() {
+    if (m_scrMainController)
+        m_scrMainController->GetCoinEff(engine::Bind(this, &MainMgr::cbAds_Gold_Eff_Finish),
+                                        engine::Bind(this, &MainMgr::cbAds_Gold_Eff_Cloud_Finish));
+    Account* account = Account::Instance();
+    account->setAdsGoldDateSave();
+    setCheck_AdsGoldTime();
+    const int nGold = getAdsGold();
+    StopRoutine(m_coGoldIncrease);
+    m_coGoldIncrease = StartRoutine(coProcessGoldAds_GoldIncrease(account->GOLD(), nGold));
+    account->setAddGold(nGold);
+    account->setRewardAdsPlayCount_Increase();
+    if (m_scrMainUI)
+        m_scrMainUI->setEnable_AdsTimer(false);
+    SoundMgr* sound = SoundMgr::Instance();
+    sound->setPlay_FX(ED::SoundType::Main_Wave, 0.5f, true);
+    sound->setPlay_FX(ED::SoundType::BGM_Main, 1.f, true);
+    if (!m_scrMainController) {
+        cbAds_Gold_Eff_Finish();
+        cbAds_Gold_Eff_Cloud_Finish();
+    }
+}
+
+void MainMgr::cbAds_Gold_Eff_Finish() {
+    if (UI_Main* ui = m_scrMainUI.get()) {
+        ui->setEnable_Block(false);
+        ui->setUiOff(false, true);
+    }
+}
+
+void MainMgr::cbAds_Gold_Eff_Cloud_Finish() {
+    // The offer may have come back meanwhile (a clock moved on): then the
+    // button stands where the countdown would.
+    if (m_scrMainUI && !Account::Instance()->IsAdsGoldPlay())
+        m_scrMainUI->setEnable_AdsTimer(true);
+}
+
+engine::Routine MainMgr::coProcessGoldAds_GoldIncrease(int nBaseGold, int nAddGold) {
+    co_await engine::Seconds(kGoldCountDelay);
+    // One gold at a time by the clock rather than one per wait: a hundred
+    // steps in 1.5 s are shorter than a frame, and the count must still end on time.
+    float fElapsed = 0.f;
+    int nShown = -1;
+    while (nAddGold > 0) {
+        fElapsed += engine::Time::deltaTime();
+        const int nStep =
+            std::min(nAddGold, static_cast<int>(std::floor(fElapsed / kGoldCountSeconds * nAddGold)));
+        if (nStep != nShown && m_scrMainUI) {
+            nShown = nStep;
+            m_scrMainUI->setText_Gold(nBaseGold + nStep);
+        }
+        if (nStep >= nAddGold)
+            break;
+        co_await engine::NextFrame();
+    }
+    if (m_scrMainUI)
+        m_scrMainUI->setText_Gold(Account::Instance()->GOLD());
+}
+
+void MainMgr::setCheck_AdsGoldTime() {
+    setPlay_Ads(Account::Instance()->IsAdsGoldPlay());
+}
+
+void MainMgr::setPlay_Ads(bool bIsPlay) {
+    UI_Main* ui = m_scrMainUI.get();
+    if (bIsPlay) {
+        if (ui) {
+            ui->setEnable_Ads(true);
+            ui->setEnable_AdsTimer(false);
+        }
+        if (m_scrMainController)
+            m_scrMainController->setPosibleAds(true);
+        if (m_scrAdsGoldDelay && m_scrAdsGoldDelay->IsPlaying()) {
+            m_scrAdsGoldDelay->ResetReady();
+            m_scrAdsGoldDelay->Set(0.f, true);
+        }
+        return;
+    }
+    if (ui) {
+        ui->setEnable_AdsTimer(true);
+        ui->setEnable_Ads(false);
+    }
+    if (m_scrMainController)
+        m_scrMainController->setPosibleAds(false);
+    if (!m_scrAdsGoldDelay)
+        m_scrAdsGoldDelay = std::make_unique<LcTimer>();
+    m_scrAdsGoldDelay->_EventFinish.Unsubscribe(this, &MainMgr::cbAdsGoldDelayFinish);
+    m_scrAdsGoldDelay->_EventFinish.Subscribe(this, &MainMgr::cbAdsGoldDelayFinish);
+    // Only minutes and seconds count: a wait of more than an hour (the
+    // device's clock went back) is cut to what is left of its last hour.
+    const auto remain = Account::Instance()->getAdsGoldRemainTime().count();
+    const float fSeconds = remain > 0 ? static_cast<float>((remain / 60 % 60) * 60 + remain % 60) : 0.f;
+    m_scrAdsGoldDelay->ResetReady();
+    m_scrAdsGoldDelay->Set(fSeconds, true);
+    if (fSeconds > 0.f)
+        m_scrAdsGoldDelay->Play(false);
+    if (ui)
+        ui->setAdsTimer(fSeconds);
+}
+
+void MainMgr::cbAdsGoldDelayFinish() {
+    setPlay_Ads(true);
+}
+
+void MainMgr::Update() {
+    LcTimer* timer = m_scrAdsGoldDelay.get();
+    if (!timer || !timer->IsPlaying())
+        return;
+    timer->Update();
+    // The finish may have switched the offer back on and stopped the timer.
+    if (timer->IsPlaying() && m_scrMainUI)
+        m_scrMainUI->setAdsTimer(std::max(0.f, timer->remain()));
+}

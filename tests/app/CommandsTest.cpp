@@ -1,0 +1,296 @@
+// The `skyhop` program run as a player runs it: a process with arguments, an
+// exit code and what it prints. Each case that could hang has a deadline.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Launch.h"
+#include "engine/device/DataFolderLock.h"
+#include "support/TestSupport.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// One started `skyhop`: its output goes to files in `dir`.
+class Skyhop {
+public:
+    Skyhop(const fs::path& dir, const std::vector<std::string>& args,
+           const std::vector<std::string>& env = {})
+        : m_out(dir / "stdout.txt"), m_err(dir / "stderr.txt") {
+        std::vector<std::string> argStore = {std::getenv("SKYHOP_EXE")};
+        argStore.insert(argStore.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : argStore)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        // The test's own environment (resources, sound driver) with `env` over it.
+        std::vector<std::string> envStore(env);
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            bool replaced = false;
+            for (const std::string& mine : env)
+                replaced = replaced || mine.substr(0, mine.find('=')) == name;
+            if (!replaced)
+                envStore.push_back(entry);
+        }
+        std::vector<char*> envp;
+        for (std::string& e : envStore)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, m_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        m_started = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Skyhop() {
+        if (m_started && m_code == kRunning) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    static constexpr int kRunning = -1000;
+
+    // The exit code (128 + the signal when one ended it), or kRunning when it
+    // was still going at the deadline.
+    int Wait(std::chrono::seconds deadline = std::chrono::seconds(60)) {
+        const auto until = std::chrono::steady_clock::now() + deadline;
+        while (m_started && m_code == kRunning && std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+                m_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return m_code;
+    }
+    pid_t pid() const { return m_pid; }
+    std::string out() const { return ReadAll(m_out); }
+    std::vector<std::string> errLines() const { return Lines(ReadAll(m_err)); }
+
+private:
+    fs::path m_out, m_err;
+    pid_t m_pid = 0;
+    bool m_started = false;
+    int m_code = kRunning;
+};
+
+#define REQUIRE_PROGRAM()                                          \
+    if (!std::getenv("SKYHOP_EXE") || !testsupport::BuiltAssets()) \
+    GTEST_SKIP() << "no built program or resources"
+
+// A copy of the built resources, by links, whose table `table` is missing
+// (or, with `empty`, an empty file).
+fs::path AssetsWithout(const fs::path& root, const std::string& table, bool empty) {
+    const fs::path built = testsupport::BuiltAssets();
+    const fs::path copy = root / ("assets-" + table + (empty ? "-empty" : "-missing"));
+    fs::create_directories(copy / "Data");
+    for (const auto& entry : fs::directory_iterator(built)) {
+        if (entry.path().filename() != "Data")
+            fs::create_symlink(entry.path(), copy / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(built / "Data")) {
+        if (entry.path().stem() != table)
+            fs::create_symlink(entry.path(), copy / "Data" / entry.path().filename());
+        else if (empty)
+            std::ofstream(copy / "Data" / entry.path().filename());
+    }
+    return copy;
+}
+
+// A process id that no process has now: a child that has ended and been reaped.
+pid_t DeadProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(CommandsTest, BadFoldersAreOneLineAndExitTwoBeforeAnythingStarts) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    std::ofstream(dir / "a-file") << "not a folder";
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+        fs::path untouched;  // a folder that must not have been made
+    };
+    const std::string data = (dir / "data").string();
+    const std::vector<Case> cases = {
+        // Even root cannot make a folder under a regular file.
+        {{"--headless", "--frames", "1", "--data-dir", (dir / "a-file" / "data").string()},
+         "cannot write in the data folder",
+         {}},
+        {{"--headless", "--frames", "1", "--data-dir", (dir / "a-file").string()},
+         "cannot write in the data folder",
+         {}},
+        {{"--headless", "--frames", "1", "--data-dir", data, "--screenshot",
+          (dir / "nowhere" / "shot.png").string()},
+         "no folder",
+         dir / "data"},
+        {{"save", "dump", "--data-dir", (dir / "missing").string()}, "no data folder", dir / "missing"},
+    };
+    for (const Case& c : cases) {
+        Skyhop run(dir.path(), c.args);
+        EXPECT_EQ(run.Wait(), 2) << testing::PrintToString(c.args);
+        const auto err = run.errLines();
+        ASSERT_EQ(err.size(), 1u) << testing::PrintToString(err);
+        EXPECT_NE(err[0].find(c.says), std::string::npos) << err[0];
+        EXPECT_EQ(run.out(), "");
+        if (!c.untouched.empty()) {
+            EXPECT_FALSE(fs::exists(c.untouched)) << c.untouched;
+        }
+    }
+}
+
+TEST(CommandsTest, OneGameAtATimePerDataFolder) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    const fs::path data = dir / "data";
+    {
+        Skyhop first(dir.path(), {"--headless", "--frames", "2", "--data-dir", data.string()});
+        ASSERT_EQ(first.Wait(), 0);
+    }
+    Skyhop dumpFree(dir.path(), {"save", "dump", "--data-dir", data.string()});
+    ASSERT_EQ(dumpFree.Wait(), 0);
+    EXPECT_TRUE(dumpFree.errLines().empty()) << testing::PrintToString(dumpFree.errLines());
+
+    // This test process plays the game that holds the folder.
+    engine::DataFolderLock hold;
+    std::string why;
+    ASSERT_EQ(hold.Acquire(data, app::kLockFileName, why), engine::DataFolderLock::Outcome::Held) << why;
+    const std::string self = "process " + std::to_string(::getpid());
+
+    Skyhop second(dir.path(), {"--headless", "--frames", "2", "--data-dir", data.string()});
+    EXPECT_EQ(second.Wait(), 2);
+    const auto err = second.errLines();
+    ASSERT_EQ(err.size(), 1u) << testing::PrintToString(err);
+    EXPECT_NE(err[0].find("in use"), std::string::npos) << err[0];
+    EXPECT_NE(err[0].find(self), std::string::npos) << err[0];
+
+    // Reading takes no hold: it reads, and says who is writing meanwhile.
+    Skyhop dump(dir.path(), {"save", "dump", "--data-dir", data.string()});
+    EXPECT_EQ(dump.Wait(), 0);
+    const auto dumpErr = dump.errLines();
+    ASSERT_EQ(dumpErr.size(), 1u) << testing::PrintToString(dumpErr);
+    EXPECT_NE(dumpErr[0].find(self), std::string::npos) << dumpErr[0];
+    EXPECT_NE(dump.out().find("data folder:"), std::string::npos);
+
+    hold.Release();
+    Skyhop third(dir.path(), {"--headless", "--frames", "2", "--data-dir", data.string()});
+    EXPECT_EQ(third.Wait(), 0) << testing::PrintToString(third.errLines());
+}
+
+TEST(CommandsTest, AutoplayWithoutItemOrRewardTableEndsAtOnce) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    for (const std::string table : {"ItemTable", "RewardTable"}) {
+        for (const bool empty : {false, true}) {
+            const fs::path assets = AssetsWithout(dir.path(), table, empty);
+            Skyhop run(dir.path(),
+                       {"--headless", "--autoplay", "--runs", "3", "--assets", assets.string(), "--data-dir",
+                        (dir / ("data-" + table + std::to_string(empty))).string()});
+            const int code = run.Wait(std::chrono::seconds(60));
+            ASSERT_NE(code, Skyhop::kRunning)
+                << table << (empty ? " empty" : " missing") << ": autoplay hangs";
+            EXPECT_EQ(code, 2) << table;
+            EXPECT_EQ(run.out(), "") << "no summary of runs that never were";
+            const auto err = run.errLines();
+            ASSERT_FALSE(err.empty());
+            EXPECT_NE(err.back().find("cannot start"), std::string::npos) << err.back();
+        }
+    }
+}
+
+TEST(CommandsTest, AutoplayStopsOnASignalWithTheSummarySoFarAndClearsItsScratch) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    const fs::path temp = dir / "tmp";
+    fs::create_directories(temp);
+    // Left behind by an autoplay that was killed, and one of a process still alive.
+    const fs::path stale = temp / (std::string(app::kScratchPrefix) + std::to_string(DeadProcessId()));
+    const fs::path alive = temp / (std::string(app::kScratchPrefix) + std::to_string(::getpid()));
+    fs::create_directories(stale);
+    fs::create_directories(alive);
+    std::ofstream(stale / "prefs.json") << "{}";
+
+    for (const int signal : {SIGTERM, SIGINT}) {
+        Skyhop run(dir.path(),
+                   {"--headless", "--autoplay", "--report", "--runs", "1000000", "--max-frames", "200"},
+                   {"TMPDIR=" + temp.string()});
+        const fs::path scratch = temp / (std::string(app::kScratchPrefix) + std::to_string(run.pid()));
+        // Two reported runs, then the signal.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Lines(run.out()).size() < 2 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_GE(Lines(run.out()).size(), 2u);
+        EXPECT_TRUE(fs::exists(scratch));
+        EXPECT_FALSE(fs::exists(stale)) << "the dead autoplay's scratch folder is swept at start";
+        EXPECT_TRUE(fs::exists(alive));
+        ::kill(run.pid(), signal);
+        EXPECT_EQ(run.Wait(), 128 + signal);
+        const auto out = Lines(run.out());
+        ASSERT_FALSE(out.empty());
+        const std::string& summary = out.back();
+        EXPECT_NE(summary.find("\"summary\":true"), std::string::npos) << summary;
+        EXPECT_NE(summary.find("\"runs\":" + std::to_string(out.size() - 1) + ","), std::string::npos)
+            << "the summary counts the runs reported: " << summary;
+        EXPECT_FALSE(fs::exists(scratch));
+    }
+}
+
+TEST(CommandsTest, ScreenshotThatCannotBeWrittenExitsOneWithOneLine) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    Skyhop run(dir.path(), {"--headless", "--frames", "1", "--size", "90x160", "--data-dir",
+                            (dir / "data").string(), "--screenshot", "/dev/full"});
+    const int code = run.Wait();
+    const auto err = run.errLines();
+    if (code == 2 && !err.empty() && err.back().find("no offscreen rendering") != std::string::npos)
+        GTEST_SKIP() << "no offscreen rendering here";
+    EXPECT_EQ(code, 1) << "a picture that did not arrive is no success";
+    // The start's information lines may come first; the failure is one line.
+    std::vector<std::string> failures;
+    for (const std::string& line : err)
+        if (line.starts_with("skyhop:") || line.starts_with("[error]"))
+            failures.push_back(line);
+    ASSERT_EQ(failures.size(), 1u) << testing::PrintToString(err);
+    EXPECT_NE(failures[0].find("/dev/full"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("No space left"), std::string::npos) << failures[0];
+}
+
+}  // namespace

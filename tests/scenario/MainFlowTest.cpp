@@ -1,0 +1,446 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "content/ContentRegistry.h"
+#include "engine/anim/Tweener.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/headless/HeadlessApp.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/play/InGameMgr.h"
+#include "game/profile/Account.h"
+#include "game/profile/cItemData.h"
+#include "game/screens/Popup_Msg.h"
+#include "game/screens/UI_Main.h"
+#include "game/screens/UiText.h"
+#include "game/shell/GLOBAL.h"
+#include "game/shell/MainMgr.h"
+#include "game/shell/MainSceneController.h"
+#include "game/shell/SceneMgr.h"
+#include "game/shell/SceneMoveEffect.h"
+#include "game/shell/UIPopupMgr.h"
+#include "game/shell/UI_Title.h"
+#include "game/toolkit/LcTimer.h"
+#include "game/toolkit/MainCloudVomit.h"
+#include "game/toolkit/SpriteAnimation.h"
+#include "support/PlayState.h"
+#include "support/TestSupport.h"
+#include "support/UiTouch.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kNoticePath = "[UI]/[Prefab]/Popup_Notice";
+
+// The whole game from its start scene, on the built resources and a data
+// folder that survives a relaunch (a second start).
+class MainFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assets = testsupport::BuiltAssets();
+        if (!assets)
+            GTEST_SKIP() << "no built resource folder";
+        Launch();
+    }
+    void TearDown() override {
+        app.reset();
+        testsupport::ResetPlayState();
+    }
+
+    void Launch() {
+        app.reset();
+        testsupport::ResetPlayState();
+        content::RegisterAll();
+        // The notice only has to be there to be asked for.
+        if (!engine::Prefabs::Has(kNoticePath))
+            engine::Prefabs::Register(kNoticePath, [] {
+                engine::RectTransform* rt = engine::RectTransform::CreateObject("Popup_Notice");
+                rt->gameObject()->AddComponent<UIPopup>();
+                return rt->gameObject();
+            });
+        engine::HeadlessApp::Config c;
+        c.dataDir = dir.path() / "data";
+        c.assetsDir = assets;
+        c.seed = 5;
+        app = std::make_unique<engine::HeadlessApp>(c);
+    }
+
+    static bool InScene(const char* name) {
+        engine::Scene* scene = engine::SceneManager::GetActiveScene();
+        return scene && scene->name() == name;
+    }
+    static bool MainStarted() {
+        return InScene("Main") && MainMgr::HasInstance() && MainMgr::Instance()->IsStarted();
+    }
+    // From the start scene to the main screen taking input; a first start
+    // that goes to the story leaves it at once, as its end would.
+    void StartToMain() {
+        ASSERT_TRUE(app->LoadScene("Begin"));
+        ASSERT_TRUE(app->StepUntil([] { return MainStarted() || InScene("Story"); }, 1200))
+            << "the start scene never handed over";
+        if (InScene("Story")) {
+            SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+            ASSERT_TRUE(app->StepUntil(MainStarted, 1200)) << "the main screen never came after the story";
+        }
+    }
+    static void RegisterStoryStandIn() {
+        engine::SceneManager::RegisterScene("Story", [](engine::Scene&) {
+            GLOBAL::eFlowState = ED::FlowState::Story;
+            engine::GameObject::Create("StoryStandIn");
+        });
+    }
+    // The main scene as a run's end loads it.
+    void ArriveFromRun() {
+        GLOBAL::eFlowState = ED::FlowState::InGame;
+        SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+        ASSERT_TRUE(app->StepUntil(MainStarted, 900)) << "the main screen never came back";
+    }
+    void StepSeconds(float s) { app->Step(static_cast<int>(s * 60.f + 0.5f)); }
+
+    static MainMgr* mgr() { return MainMgr::Instance(); }
+    static UI_Main* ui() { return MainMgr::Instance()->m_scrMainUI.get(); }
+    static std::string Shown(UiText* t) { return t ? t->getTxtStr().value_or("") : ""; }
+
+    const char* assets = nullptr;
+    testsupport::TempDir dir;
+    std::unique_ptr<engine::HeadlessApp> app;
+};
+
+TEST_F(MainFlowTest, AFirstStartGoesToTheStoryAndTheNextOneToTheMainScreen) {
+    RegisterStoryStandIn();
+    ASSERT_TRUE(app->LoadScene("Begin"));
+    ASSERT_TRUE(app->StepUntil([] { return InScene("Story"); }, 1200));
+    EXPECT_TRUE(Account::Instance()->IsFirstConnect()) << "the main scene clears it on its first arrival";
+    // The story's end: the first arrival at the main screen has the title and the notice.
+    SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+    bool bWasTitled = false;
+    ASSERT_TRUE(app->StepUntil(
+        [&] {
+            if (InScene("Main") && MainMgr::HasInstance() && mgr()->m_scrTitleUI)
+                bWasTitled = bWasTitled || mgr()->m_scrTitleUI->IsPlay();
+            return MainStarted();
+        },
+        1200));
+    EXPECT_TRUE(bWasTitled);
+    EXPECT_TRUE(UIPopupMgr::Instance()->IsEnable(PopupType::Notice));
+    EXPECT_FALSE(Account::Instance()->IsFirstConnect());
+
+    // The next start on the same data goes from the logo straight to the
+    // main screen, again with the title and the notice.
+    Launch();
+    RegisterStoryStandIn();
+    ASSERT_TRUE(app->LoadScene("Begin"));
+    bool bWasInStory = false;
+    bWasTitled = false;
+    ASSERT_TRUE(app->StepUntil(
+        [&] {
+            bWasInStory = bWasInStory || InScene("Story");
+            if (InScene("Main") && MainMgr::HasInstance() && mgr()->m_scrTitleUI)
+                bWasTitled = bWasTitled || mgr()->m_scrTitleUI->IsPlay();
+            return MainStarted();
+        },
+        1200));
+    EXPECT_FALSE(bWasInStory);
+    EXPECT_TRUE(bWasTitled);
+    EXPECT_TRUE(UIPopupMgr::Instance()->IsEnable(PopupType::Notice));
+}
+
+TEST_F(MainFlowTest, AWholeLoopFromTheMainScreenThroughARunAndBack) {
+    StartToMain();
+    UIPopupMgr::Instance()->ClosePopup(PopupType::Notice);
+    UI_Main* screen = ui();
+    engine::GameObject* play = screen->m_goSortRoot[3]->transform()->Find("Play")->gameObject();
+    app->Tap(testsupport::ScreenCentre(play));
+    app->Step(3);
+    EXPECT_TRUE(GLOBAL::bIsSceneMove);
+    EXPECT_FALSE(screen->m_goScoreRoot->activeSelf());
+    EXPECT_EQ(mgr()->m_scrMainController->sa_unit->spriteName, "mainjump_normal");
+
+    ASSERT_TRUE(app->StepUntil([] { return InScene("InGame"); }, 300))
+        << "the jump and the transition never led to a run";
+    ASSERT_TRUE(app->StepUntil([] { return GLOBAL::eInGameState == ED::InGameState::Play; }, 600));
+    // What the run earns, as its landings would have paid it.
+    Account::Instance()->setBestScore(1234);
+    Account::Instance()->setAddGold(5678);
+
+    // Nobody taps: the first box knocks the character off and the run ends.
+    ASSERT_TRUE(app->StepUntil([] { return InScene("Main") && MainMgr::HasInstance(); }, 1500));
+    bool bWasTitled = false;
+    bool bWasUncovered = false;
+    ASSERT_TRUE(app->StepUntil(
+        [&] {
+            bWasTitled = bWasTitled || mgr()->m_scrTitleUI->IsPlay();
+            SceneMoveEffect* eff = mgr()->m_scrSceneMoveEff.get();
+            bWasUncovered =
+                bWasUncovered || (eff->IsEnable() && eff->PLAY_TYPE() == SceneMoveEffect::PlayType::Rewind);
+            return MainStarted();
+        },
+        900));
+    EXPECT_TRUE(bWasUncovered) << "a return from a run plays the transition backwards";
+    EXPECT_FALSE(bWasTitled);
+    EXPECT_FALSE(UIPopupMgr::Instance()->IsEnable(PopupType::Notice));
+    EXPECT_EQ(Account::Instance()->INGAME_COUNT(), 1);
+    EXPECT_EQ(Shown(ui()->m_scrTxt_Score.get()), "1,234");
+    EXPECT_EQ(Shown(ui()->m_scrTxt_Gold.get()), "5,678");
+    EXPECT_FALSE(GLOBAL::bIsSceneMove);
+}
+
+TEST_F(MainFlowTest, TheRatingRequestComesOnTheArrivalAfterExactlyFiveRunsAndNeverAgain) {
+    StartToMain();
+    Account* account = Account::Instance();
+    const struct {
+        int runsBefore;
+        bool asked;
+    } arrivals[] = {{4, true}, {5, false}, {9, false}};
+    for (const auto& a : arrivals) {
+        account->setInGameCount(a.runsBefore + 1);
+        UIPopupMgr::Instance()->ClosePopup(PopupType::Msg);
+        ArriveFromRun();
+        account = Account::Instance();
+        auto* msg = dynamic_cast<Popup_Msg*>(UIPopupMgr::Instance()->getPopup(PopupType::Msg));
+        const bool shown = msg && msg->IsEnable() && msg->m_eType == ED::PopupMsgType::RateUs;
+        EXPECT_EQ(shown, a.asked) << "after " << a.runsBefore + 1 << " runs";
+        EXPECT_TRUE(account->IsReviewPop());
+    }
+}
+
+TEST_F(MainFlowTest, SixRunsWithoutTheRequestShownAskForNothing) {
+    StartToMain();
+    Account::Instance()->setInGameCount(6);
+    ArriveFromRun();
+    EXPECT_FALSE(UIPopupMgr::Instance()->IsEnable(PopupType::Msg));
+    EXPECT_FALSE(Account::Instance()->IsReviewPop());
+}
+
+TEST_F(MainFlowTest, GoldVideosPayMoreEachTimeAndWaitHalfAnHourBetween) {
+    StartToMain();
+    // The notice of the first arrival covers the screen until it is closed.
+    UIPopupMgr::Instance()->ClosePopup(PopupType::Notice);
+    Account* account = Account::Instance();
+    auto now = Account::SystemNow();
+    account->setClock([&now] { return now; });
+    const int startGold = account->GOLD();
+    int expectedGold = startGold;
+
+    for (int pay : {100, 110, 120}) {
+        ASSERT_TRUE(ui()->m_goAdsBtn->activeSelf());
+        EXPECT_EQ(Shown(ui()->m_scrTxt_GetAdsGold.get()), "+" + std::to_string(pay));
+        app->Tap(testsupport::ScreenCentre(ui()->m_goAdsBtn->transform()->Find("Button")->gameObject()));
+        // The press lands on the second frame; the countdown moves on the third.
+        app->Step(3);
+        expectedGold += pay;
+        EXPECT_EQ(account->GOLD(), expectedGold);
+        // Only the gold display stays while the coins rain.
+        EXPECT_TRUE(ui()->m_goSortRoot[0]->activeSelf());
+        for (size_t i = 1; i < ui()->m_goSortRoot.size(); ++i)
+            EXPECT_FALSE(ui()->m_goSortRoot[i]->activeSelf());
+        EXPECT_TRUE(ui()->m_goBlock->activeSelf());
+        EXPECT_FALSE(ui()->m_goAdsBtn->activeSelf());
+        EXPECT_EQ(Shown(ui()->m_scrTxt_AdsTimer.get()), "29:59");
+
+        // The shown gold counts up from 1.5 s to 3 s after the payout.
+        StepSeconds(2.25f);
+        const int halfway = ui()->m_scrTxt_Gold->getTxtInt();
+        EXPECT_GT(halfway, expectedGold - pay);
+        EXPECT_LT(halfway, expectedGold);
+        StepSeconds(1.f);
+        EXPECT_EQ(ui()->m_scrTxt_Gold->getTxtInt(), expectedGold);
+
+        // The coins end 5 s after the payout; the countdown shows once the cloud is home.
+        StepSeconds(2.5f);
+        EXPECT_FALSE(ui()->m_goBlock->activeSelf());
+        EXPECT_TRUE(ui()->m_goSortRoot[3]->activeSelf());
+        EXPECT_TRUE(ui()->m_goAdsTimer->activeSelf());
+
+        // Half an hour later the button is back and the cloud spits again.
+        // (A frame counts a third of a second at most.)
+        now += 30min;
+        app->SetFrameSeconds(0.25);
+        ASSERT_TRUE(app->StepUntil([] { return ui()->m_goAdsBtn->activeSelf(); }, 7300));
+        app->SetFrameSeconds(1.0 / 60.0);
+        EXPECT_FALSE(ui()->m_goAdsTimer->activeSelf());
+        EXPECT_TRUE(mgr()->m_scrMainController->cloud_main->isPlay);
+    }
+    EXPECT_EQ(account->REWARD_ADS_PLAY_COUNT(), 3);
+}
+
+TEST_F(MainFlowTest, WithoutTheInternetAVideoPaysNothingAndTheScreenComesBack) {
+    StartToMain();
+    app->device().SetInternetReachable(false);
+    Account* account = Account::Instance();
+    const int gold = account->GOLD();
+    ui()->Event_Ads();
+    app->Step(2);
+    EXPECT_EQ(account->GOLD(), gold);
+    EXPECT_EQ(account->REWARD_ADS_PLAY_COUNT(), 0);
+    for (auto& group : ui()->m_goSortRoot)
+        EXPECT_TRUE(group->activeSelf());
+    EXPECT_FALSE(ui()->m_goBlock->activeSelf());
+    EXPECT_TRUE(ui()->m_goAdsBtn->activeSelf());
+    EXPECT_TRUE(account->IsAdsGoldPlay());
+}
+
+TEST_F(MainFlowTest, AWaitOfMoreThanAnHourCountsOnlyItsMinutesAndSeconds) {
+    StartToMain();
+    Account* account = Account::Instance();
+    const auto now = Account::SystemNow();
+    account->setClock([now] { return now; });
+    // The last video "comes" 35 minutes from now: the clock was set back.
+    account->m_dateAdsGold = now + 35min;
+    mgr()->setCheck_AdsGoldTime();
+    ASSERT_TRUE(mgr()->m_scrAdsGoldDelay);
+    EXPECT_FLOAT_EQ(mgr()->m_scrAdsGoldDelay->settime(), 5.f * 60.f);
+    EXPECT_TRUE(ui()->m_goAdsTimer->activeSelf());
+    EXPECT_EQ(Shown(ui()->m_scrTxt_AdsTimer.get()), "05:00");
+}
+
+TEST_F(MainFlowTest, TheBackKeyAsksBeforeQuittingAndWaitsDuringAMove) {
+    StartToMain();
+    UIPopupMgr* popups = UIPopupMgr::Instance();
+    // The notice is on top first: the back key closes it and asks nothing.
+    ASSERT_TRUE(popups->IsEnable(PopupType::Notice));
+    app->PressBack();
+    app->Step(2);
+    EXPECT_FALSE(popups->IsEnable(PopupType::Notice));
+    EXPECT_FALSE(popups->IsEnable(PopupType::Msg));
+
+    app->PressBack();
+    app->Step(2);
+    auto* msg = dynamic_cast<Popup_Msg*>(popups->getPopup(PopupType::Msg));
+    ASSERT_TRUE(msg && msg->IsEnable()) << "the back key on the main screen asks whether to quit";
+    EXPECT_EQ(msg->m_eType, ED::PopupMsgType::Btn_Two_Ok_Cancel);
+    // Again: the question goes, the game stays.
+    app->PressBack();
+    app->Step(2);
+    EXPECT_FALSE(popups->IsEnable(PopupType::Msg));
+    EXPECT_FALSE(app->device().quitRequested());
+    app->PressBack();
+    app->Step(2);
+    ASSERT_TRUE(msg->IsEnable());
+    msg->Event_Ok();
+    EXPECT_TRUE(app->device().quitRequested());
+    app->device().ClearQuit();
+
+    // While the character jumps off for a run, the back key does nothing.
+    mgr()->setPlay_InGame();
+    app->Step(2);
+    ASSERT_TRUE(GLOBAL::bIsSceneMove);
+    app->PressBack();
+    app->Step(2);
+    EXPECT_FALSE(popups->IsEnable(PopupType::Msg));
+}
+
+TEST_F(MainFlowTest, TheUnitSwitchChangesTheCharacterAndTheButton) {
+    StartToMain();
+    // The notice of the first arrival covers the screen until it is closed.
+    UIPopupMgr::Instance()->ClosePopup(PopupType::Notice);
+    Account* account = Account::Instance();
+    ASSERT_NE(account->getItem(ED::ItemType::Unit, ED::ItemGrade::Special), nullptr)
+        << "the special unit comes with the first start";
+    UI_Main* screen = ui();
+    MainSceneController* world = mgr()->m_scrMainController.get();
+    ASSERT_EQ(screen->m_imgChangeUnit->sprite()->name(), "icon_skin_gut");
+    EXPECT_TRUE(world->list_lump[0]->activeSelf());
+
+    app->Tap(testsupport::ScreenCentre(screen->m_imgChangeUnit->gameObject()));
+    app->Step(3);
+    EXPECT_EQ(account->getCurSelectItem(ED::ItemType::Unit)->m_nGrade, 2);
+    EXPECT_EQ(screen->m_imgChangeUnit->sprite()->name(), "icon_skin_normal");
+    EXPECT_TRUE(screen->m_goBlock->activeSelf()) << "no press while the looks change";
+    StepSeconds(0.3f);
+    EXPECT_EQ(world->sa_unit->spriteName, "mainidle_guts_body");
+    EXPECT_EQ(world->sa_unit_fall->spriteName, "skyhop_guts_fall_right");
+    EXPECT_FALSE(world->list_lump[0]->activeSelf());
+    EXPECT_TRUE(world->list_lump[1]->activeSelf());
+    StepSeconds(1.f);
+    EXPECT_FALSE(screen->m_goBlock->activeSelf());
+
+    // And back.
+    screen->Event_Change_Unit();
+    StepSeconds(1.4f);
+    EXPECT_EQ(world->sa_unit->spriteName, "mainidle_normal_body");
+    EXPECT_EQ(screen->m_imgChangeUnit->sprite()->name(), "icon_skin_gut");
+}
+
+TEST_F(MainFlowTest, TheUnitButtonsOutlineSpinsFiveSecondsAfterEachRefresh) {
+    StartToMain();
+    engine::TweenRotation* spin = ui()->m_tweenRotUnitOutline.get();
+    ui()->setEnable(false);
+    ui()->setEnable(true);
+    StepSeconds(4.9f);
+    EXPECT_FALSE(spin->enabled());
+    StepSeconds(0.2f);
+    EXPECT_TRUE(spin->enabled());
+}
+
+TEST_F(MainFlowTest, TheStoryButtonFadesOutAndLoadsTheStoryTheGalleryWaitsForItsScreen) {
+    RegisterStoryStandIn();
+    StartToMain();
+    testsupport::LogCapture log;
+    ui()->Event_Gallery();
+    EXPECT_TRUE(log.Contains("no gallery screen yet"));
+    EXPECT_FALSE(GLOBAL::bIsSceneMove);
+    EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Main);
+    EXPECT_FALSE(ui()->m_goBlock->activeSelf());
+
+    ui()->Event_Story();
+    EXPECT_TRUE(GLOBAL::bIsSceneMove);
+    EXPECT_TRUE(ui()->m_goBlock->activeSelf());
+    // The scene is loaded while the fade covers the screen, not before.
+    app->Step(5);
+    EXPECT_TRUE(InScene("Main"));
+    ASSERT_TRUE(app->StepUntil([] { return InScene("Story"); }, 60));
+}
+
+TEST_F(MainFlowTest, NoRunStartsWhileTheCharacterIsStillComingIn) {
+    ASSERT_TRUE(app->LoadScene("Main"));
+    ASSERT_TRUE(app->StepUntil(
+        [] {
+            return MainMgr::HasInstance() && mgr()->m_scrMainController &&
+                   mgr()->m_scrMainController->IsAnim();
+        },
+        600));
+    mgr()->setPlay_InGame();
+    app->Step(120);
+    EXPECT_TRUE(InScene("Main"));
+    EXPECT_NE(mgr()->m_scrMainController->sa_unit->spriteName, "mainjump_normal");
+    ASSERT_TRUE(app->StepUntil(MainStarted, 600));
+    EXPECT_FALSE(GLOBAL::bIsSceneMove);
+}
+
+TEST_F(MainFlowTest, AChangeOfLanguageRedrawsTheMainScreensWords) {
+    StartToMain();
+    UI_Main* screen = ui();
+    engine::Text* best =
+        screen->m_goScoreRoot->transform()->Find("Label")->gameObject()->GetComponent<engine::Text>();
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->text(), "BEST");
+    Account::Instance()->setLanguage(ED::LanguageType::Japanese);
+    SceneMgr::Instance()->setRefreshScreen();
+    EXPECT_EQ(best->text(), "ベスト");
+    EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Main);
+    EXPECT_TRUE(screen->IsEnable());
+}
+
+TEST(UI_MainText, TheCountdownReadsMinutesAndSeconds) {
+    const struct {
+        float seconds;
+        const char* text;
+    } cases[] = {{0.f, "00:00"}, {59.99f, "00:59"}, {60.f, "01:00"}, {754.9f, "12:34"}, {6000.f, "100:00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(UI_Main::FormatAdsTimer(c.seconds), c.text) << c.seconds;
+    EXPECT_EQ(MainMgr::AdsGoldFor(0), 100);
+    EXPECT_EQ(MainMgr::AdsGoldFor(2), 120);
+    EXPECT_EQ("+" + UiText::FormatNumber(MainMgr::AdsGoldFor(100)), "+1,100");
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/device/DataFolderLock.h"
+#include "support/TestSupport.h"
+
+namespace engine {
+namespace {
+
+using Outcome = DataFolderLock::Outcome;
+
+// flock holds per opened file, so two locks of one process exclude each other
+// just as two processes do.
+TEST(DataFolderLockTest, OneHolderAtATimeAndTheNextOneIsToldWho) {
+    testsupport::TempDir dir;
+    const auto folder = dir / "data" / "nested";
+    std::string why;
+    DataFolderLock first;
+    ASSERT_EQ(first.Acquire(folder, "game.lock", why), Outcome::Held) << why;
+    EXPECT_TRUE(first.held());
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the folder is made for its first game";
+
+    DataFolderLock second;
+    EXPECT_EQ(second.Acquire(folder, "game.lock", why), Outcome::InUse);
+    EXPECT_EQ(why, "process " + std::to_string(::getpid()));
+    EXPECT_FALSE(second.held());
+    std::optional<pid_t> holder;
+    EXPECT_TRUE(DataFolderLock::IsHeld(folder, "game.lock", &holder));
+    EXPECT_EQ(holder, ::getpid());
+
+    // Moving the hold keeps it; letting go frees the folder for the next game.
+    DataFolderLock moved = std::move(first);
+    EXPECT_EQ(second.Acquire(folder, "game.lock", why), Outcome::InUse);
+    moved.Release();
+    EXPECT_FALSE(DataFolderLock::IsHeld(folder, "game.lock"));
+    EXPECT_EQ(second.Acquire(folder, "game.lock", why), Outcome::Held) << why;
+}
+
+TEST(DataFolderLockTest, AFolderThatCannotBeWrittenIsSaidSo) {
+    testsupport::TempDir dir;
+    std::ofstream(dir / "file") << "x";
+    std::string why;
+    DataFolderLock lock;
+    // Not even root makes a folder inside a regular file.
+    EXPECT_EQ(lock.Acquire(dir / "file" / "data", "game.lock", why), Outcome::CannotWrite);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(lock.Acquire(dir / "file", "game.lock", why), Outcome::CannotWrite);
+    EXPECT_FALSE(lock.held());
+    // Asking about a folder without a lock file makes nothing.
+    EXPECT_FALSE(DataFolderLock::IsHeld(dir / "elsewhere", "game.lock"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+}
+
+}  // namespace
+}  // namespace engine
