@@ -69,7 +69,9 @@ soak: build
 # The browser build, in $(WEB_DIR): skyhop.html, .js, .wasm and the resources
 # packed as skyhop.data. Its own installs (Emscripten, Chromium, the libraries
 # built from Debian's sources, kept in $(WEB_DIR)/deps) come only with these
-# targets. The resources come from the desktop build's pipeline.
+# targets. The resources come from the desktop build's pipeline. Warnings are
+# not errors here: the browser's compiler is clang, which warns about code the
+# desktop's compiler (the one CI holds to -Werror) accepts.
 WEB_DIR ?= build-web
 WEB_DEPS = $(abspath $(WEB_DIR))/deps/prefix
 WEB_ENV = NODE_PATH=/usr/share/nodejs PKG_CONFIG_LIBDIR=$(WEB_DEPS)/lib/pkgconfig:$(WEB_DEPS)/share/pkgconfig
@@ -78,7 +80,7 @@ web: configure
 	@bash scripts/bootstrap.sh web
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target assets
 	$(WEB_ENV) JOBS=$(JOBS) bash scripts/web-deps.sh $(WEB_DIR)/deps
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release $(WERROR) \
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYHOP_WERROR=OFF \
 	  -DSKYHOP_ASSETS_DIR=$(abspath $(BUILD_DIR))/assets -DCMAKE_PREFIX_PATH=$(WEB_DEPS) -DCMAKE_FIND_ROOT_PATH=$(WEB_DEPS) >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 	@ls -l $(WEB_DIR)/skyhop.html $(WEB_DIR)/skyhop.js $(WEB_DIR)/skyhop.wasm $(WEB_DIR)/skyhop.data
