@@ -103,9 +103,6 @@ void SceneMgr::processBackKey() {
             if (StoryManager::HasInstance())
                 StoryManager::Instance()->Skip();
             break;
-        case ED::FlowState::Gallery:
-            engine::Debug::LogWarning("SceneMgr: the back key has no gallery screen to go back from yet");
-            break;
         default:
             break;
     }
