@@ -19,8 +19,10 @@ const outDir = path.join(root, 'test-output');
 const desktop = path.resolve(process.env.SKYHOP_DESKTOP_BIN || path.join(here, '../../build/skyhop'));
 
 // Where the game's buttons are, as a share of the 1080 × 1920 interface.
-const START_BUTTON = { x: 210 / 1080, y: 1790 / 1920 };
-const AUTO_BUTTON = { x: 540 / 1080, y: 1790 / 1920 };
+const STORY_SKIP = { x: 930 / 1080, y: 100 / 1920 };
+const NOTICE_CLOSE = { x: 842 / 1080, y: 1600 / 1920 };
+const MAIN_PLAY = { x: 540 / 1080, y: 1500 / 1920 };
+const GOLD_VIDEO = { x: 950 / 1080, y: 500 / 1920 };
 const PLAY_FIELD = { x: 0.5, y: 0.55 };
 const PREFS = '/data/skyhop/prefs.json';
 
@@ -115,6 +117,65 @@ async function waitForFlush(page) {
   await page.waitForFunction(() => Module.skyhopFlushIdle(), null, { timeout: 10000 });
 }
 
+// The page names the scene on screen (engine/platform/web/WebApp.cpp).
+async function waitForScene(page, name, timeoutMs = 60000) {
+  await page.waitForFunction((n) => Module.skyhopScene === n, name, { timeout: timeoutMs });
+}
+
+// The colour under a point of the game, from a screenshot of the page.
+async function colourAt(page, at) {
+  const f = decodePng(await page.screenshot());
+  const scale = f.width / page.viewportSize().width;
+  const i = (Math.round(at.y * scale) * f.width + Math.round(at.x * scale)) * 4;
+  const [r, g, b] = f.rgba.subarray(i, i + 3);
+  return { r, g, b };
+}
+
+// Waits until the colour under `at` passes `test`, tapping `tapAt` (when
+// given) every second meanwhile.
+async function waitForColour(page, at, test, what, tapAt = null, timeoutMs = 30000) {
+  const deadline = Date.now() + timeoutMs;
+  let c;
+  while (Date.now() < deadline) {
+    c = await colourAt(page, at);
+    if (test(c))
+      return;
+    if (tapAt)
+      await page.touchscreen.tap(tapAt.x, tapAt.y);
+    await page.waitForTimeout(tapAt ? 1000 : 250);
+  }
+  assert.fail(`${what} within ${timeoutMs / 1000} s (colour ${JSON.stringify(c)})`);
+}
+
+const isCyan = (c) => c.b > c.r + 60 && c.g > c.r + 30;
+
+// A first start's story, skipped by its button (tapped again until it goes:
+// the button answers once the story's first page is up).
+async function skipStory(page) {
+  await waitForScene(page, 'Story');
+  const skip = await pointAt(page, STORY_SKIP);
+  const deadline = Date.now() + 30000;
+  while (Date.now() < deadline && (await page.evaluate(() => Module.skyhopScene)) === 'Story') {
+    await page.touchscreen.tap(skip.x, skip.y);
+    await page.waitForTimeout(1000);
+  }
+  await waitForScene(page, 'Main', 30000);
+}
+
+// The notice comes up over the main screen after its title; its Close button
+// is the cyan one at the bottom.
+async function closeNotice(page) {
+  const close = await pointAt(page, NOTICE_CLOSE);
+  await waitForColour(page, close, isCyan, 'the notice did not come up');
+  await waitForColour(page, close, (c) => !isCyan(c), 'the notice did not close', close);
+}
+
+// From a first start's story (skipped) to the main screen with its notice closed.
+async function skipToMain(page) {
+  await skipStory(page);
+  await closeNotice(page);
+}
+
 test('the page loads without errors and its first frame is the game', async () => {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
   try {
@@ -135,48 +196,57 @@ test('the page loads without errors and its first frame is the game', async () =
   }
 });
 
-test('taps reach the game, a run ends, and its gold survives a reload', { timeout: 300000 }, async () => {
+test('taps reach the game, a run ends, and its gold survives a reload', { timeout: 400000 }, async () => {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
   try {
     let { page, problems } = await openGame(context);
-    // The logo hands over to the play scene.
-    const first = await waitForPrefs(page, (p) => 'Reg_InGameCount' in p, 30000, 'the account coming up');
-    await page.waitForTimeout(3500);
+    // A first start: the logo, then the story, skipped as a player would.
+    await skipToMain(page);
+    const first = await waitForPrefs(page, (p) => 'Reg_Gold' in p, 30000, 'the account coming up');
+    const runsBefore = first.Reg_InGameCount ?? 0;
 
-    // A run the player taps through: Start, then jumps until it is over.
-    const start = await pointAt(page, START_BUTTON);
-    await page.touchscreen.tap(start.x, start.y);
+    // The play button: the character jumps, the run starts, and taps jump
+    // until a box knocks it off and the run ends back on the main screen.
+    const play = await pointAt(page, MAIN_PLAY);
+    await page.touchscreen.tap(play.x, play.y);
+    await waitForScene(page, 'InGame', 30000);
     const field = await pointAt(page, PLAY_FIELD);
-    const deadline = Date.now() + 90000;
+    const deadline = Date.now() + 180000;
     let prefs = first;
-    while (Date.now() < deadline && prefs.Reg_InGameCount === first.Reg_InGameCount) {
+    while (Date.now() < deadline && (prefs.Reg_InGameCount ?? 0) === runsBefore) {
       await page.touchscreen.tap(field.x, field.y);
-      await page.waitForTimeout(400);
+      await page.waitForTimeout(700);
       prefs = (await readPrefs(page)) || prefs;
     }
-    assert.equal(prefs.Reg_InGameCount, first.Reg_InGameCount + 1, 'the tapped run never ended');
-
-    // A run the automatic player plays after a tap on its button, for gold.
-    await page.waitForTimeout(2000);
-    const auto = await pointAt(page, AUTO_BUTTON);
-    await page.touchscreen.tap(auto.x, auto.y);
-    const played = await waitForPrefs(page, (p) => p.Reg_InGameCount >= first.Reg_InGameCount + 2, 240000,
-                                      'the automatic run ending');
-    assert.ok(played.Reg_Gold > first.Reg_Gold, `no gold earned (${first.Reg_Gold} → ${played.Reg_Gold})`);
-    console.log(`gold ${first.Reg_Gold} → ${played.Reg_Gold} over ${played.Reg_InGameCount - first.Reg_InGameCount} runs`);
+    assert.equal(prefs.Reg_InGameCount, runsBefore + 1, 'the tapped run never ended');
+    await waitForScene(page, 'Main', 60000);
     const times = (await page.evaluate(() => Module.skyhopFrameMs.slice())).sort((a, b) => a - b);
     const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))].toFixed(2);
     console.log(`play frame on the game thread: median ${at(0.5)} ms, 95th percentile ${at(0.95)} ms ` +
                 `(last ${times.length} frames)`);
+
+    // Gold on the main screen: the gold video beside the cloud pays it.
+    const afterRun = prefs.Reg_Gold ?? 0;
+    const video = await pointAt(page, GOLD_VIDEO);
+    const goldDeadline = Date.now() + 60000;
+    while (Date.now() < goldDeadline && ((await readPrefs(page))?.Reg_Gold ?? 0) <= afterRun) {
+      await page.touchscreen.tap(video.x, video.y);
+      await page.waitForTimeout(1500);
+    }
+    const earned = await waitForPrefs(page, (p) => p.Reg_Gold > afterRun, 5000, 'the gold video paying');
+    console.log(`gold ${first.Reg_Gold} → ${afterRun} after the run → ${earned.Reg_Gold} after the video`);
     await waitForFlush(page);
     assert.deepEqual(problems, []);
 
     await page.screenshot({ path: path.join(outDir, 'after-run.png') });
     await page.close();
+    // The reload: the saved data comes back from IndexedDB, and a second start
+    // goes from the logo to the main screen without the story.
     ({ page, problems } = await openGame(context));
     const reloaded = await readPrefs(page);
-    assert.equal(reloaded?.Reg_Gold, played.Reg_Gold, 'the gold did not survive the reload');
-    assert.equal(reloaded?.Reg_InGameCount, played.Reg_InGameCount);
+    assert.equal(reloaded?.Reg_Gold, earned.Reg_Gold, 'the gold did not survive the reload');
+    assert.equal(reloaded?.Reg_InGameCount, earned.Reg_InGameCount);
+    await waitForScene(page, 'Main', 60000);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
@@ -231,21 +301,26 @@ test('on a phone the canvas fills the screen upright at the pixel ratio', async 
     });
     assert.deepEqual(size, { w: 1170, h: 2532, cssW: 390, cssH: 844, dpr: 3 });
     await page.screenshot({ path: path.join(outDir, 'phone.png') });
-    // The bars go above and below (the phone is taller than 9:16); a finger on
-    // the Start button, found through them, starts the run and the button goes.
+    // The bars go above and below (the phone is taller than 9:16); fingers on
+    // the story's Skip, the notice's Close and the play button, found through
+    // them, reach the game: the story goes, the notice closes, a run starts.
     const area = await gameArea(page);
     assert.equal(area.width, 390);
-    const start = await pointAt(page, START_BUTTON);
-    const greenAt = async () => {
-      const f = decodePng(await page.screenshot());
-      const i = (Math.round(start.y * 3) * f.width + Math.round(start.x * 3)) * 4;
-      const [r, g, b] = f.rgba.subarray(i, i + 3);
-      return g > r + 40 && g > b + 40;
-    };
-    assert.ok(await greenAt(), 'no green Start button under the finger');
-    await page.touchscreen.tap(start.x, start.y);
-    await page.waitForTimeout(500);
-    assert.ok(!(await greenAt()), 'the Start button is still there after the tap');
+    await waitForScene(page, 'Story');
+    await page.screenshot({ path: path.join(outDir, 'phone-story.png') });
+    await skipToMain(page);
+    await page.screenshot({ path: path.join(outDir, 'phone-main.png') });
+    // And into a run, from the play button.
+    const play = await pointAt(page, MAIN_PLAY);
+    await page.touchscreen.tap(play.x, play.y);
+    await waitForScene(page, 'InGame', 30000);
+    // For the eye (test-output): the run's start, and a jump.
+    await page.waitForTimeout(1500);
+    await page.screenshot({ path: path.join(outDir, 'phone-run.png') });
+    const field = await pointAt(page, PLAY_FIELD);
+    await page.touchscreen.tap(field.x, field.y);
+    await page.waitForTimeout(200);
+    await page.screenshot({ path: path.join(outDir, 'phone-run-jump.png') });
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

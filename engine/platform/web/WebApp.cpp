@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FileUtil.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
@@ -42,6 +44,10 @@ EM_JS(void, web_first_frame, (), {
 EM_JS(void, web_show_failure, (const char* text), {
     if (Module.skyhopShowFailure)
         Module.skyhopShowFailure(UTF8ToString(text));
+});
+// The scene on screen, for the page (and the browser tests, which wait on it).
+EM_JS(void, web_scene, (const char* name), {
+    Module.skyhopScene = UTF8ToString(name);
 });
 // The last few hundred frames' cost on the game thread, in milliseconds.
 EM_JS(void, web_frame_time, (double ms), {
@@ -94,6 +100,7 @@ struct WebApp::Impl {
     bool paused = false;
     bool mouseDown = false;
     double lastTime = 0;
+    std::string sceneName;
     std::map<SDL_FingerID, int> fingers;
 
     explicit Impl(Config c) : config(std::move(c)), device(config.identity) {}
@@ -242,6 +249,11 @@ struct WebApp::Impl {
         if (drawsScene && !firstFrameShown) {
             firstFrameShown = true;
             web_first_frame();
+        }
+        const Scene* scene = SceneManager::GetActiveScene();
+        if (scene && scene->name() != sceneName) {
+            sceneName = scene->name();
+            web_scene(sceneName.c_str());
         }
     }
 
