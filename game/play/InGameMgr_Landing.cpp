@@ -435,7 +435,10 @@ engine::Routine InGameMgr::coFallingCheck() {
 
     if (m_bIsGetPiece) {
         m_scrUI->setEnable_Pause(false);
-        if (UIPopup* piece = popups->setShowPopup(PopupType::PieceAds)) {
+        // The automatic player watches no videos and answers no popup: its run
+        // ends without the piece-coin offer, which would otherwise wait for ever.
+        UIPopup* piece = m_bIsAuto ? nullptr : popups->setShowPopup(PopupType::PieceAds);
+        if (piece) {
             // The piece popup belongs to the collection screens; it takes its
             // start by name, so the run needs nothing more of it.
             piece->gameObject()->SendMessage("setPlay");

@@ -30,7 +30,8 @@ public:
     static constexpr float kGoldCountSeconds = 1.5f;
 
     MainMgr();
-    MainMgr(const MainMgr& other) = default;
+    // Holds its timer alone: a main manager is never cloned.
+    MainMgr(const MainMgr&) = delete;
     ~MainMgr() override;
 
     // Set in the scene.
