@@ -21,6 +21,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextureLoader.h"
 
 namespace engine {
 
@@ -46,9 +47,7 @@ EM_JS(void, web_show_failure, (const char* text), {
         Module.skyhopShowFailure(UTF8ToString(text));
 });
 // The scene on screen, for the page (and the browser tests, which wait on it).
-EM_JS(void, web_scene, (const char* name), {
-    Module.skyhopScene = UTF8ToString(name);
-});
+EM_JS(void, web_scene, (const char* name), { Module.skyhopScene = UTF8ToString(name); });
 // The last few hundred frames' cost on the game thread, in milliseconds.
 EM_JS(void, web_frame_time, (double ms), {
     const times = Module.skyhopFrameMs || (Module.skyhopFrameMs = []);
@@ -318,6 +317,10 @@ std::unique_ptr<WebApp> WebApp::Create(Config config, Failure& failure, std::str
         return nullptr;
     }
     m.renderSystem = RenderPipeline::Install();
+    // The page shows whatever a frame drew (a window could keep its last whole
+    // frame instead): a draw waits for its atlas, which here, without worker
+    // threads, means decoding it then (render/TextureLoader).
+    TextureLoader::SetWaitAtDraw(true);
     emscripten_set_visibilitychange_callback(&m, EM_FALSE, &Impl::OnVisibility);
     return app;
 }
@@ -349,6 +352,8 @@ bool WebApp::LoadScene(const std::string& name) {
 
 void WebApp::Run() {
     // 0 frames a second: the browser's animation frames, paced to the display.
+    // The browser does the pacing the desktop's FramePacer does by sleeping: a
+    // page must never sleep on its thread, and needs not.
     emscripten_set_main_loop_arg(&Impl::FrameThunk, m_impl.get(), 0, EM_TRUE);
     std::abort();  // not reached: the loop above unwinds the stack instead of returning
 }
