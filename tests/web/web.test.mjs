@@ -213,17 +213,24 @@ test('taps reach the game, a run ends, and its gold survives a reload', { timeou
     const field = await pointAt(page, PLAY_FIELD);
     const deadline = Date.now() + 180000;
     let prefs = first;
+    // The frames' cost while the run is on, for the record.
+    let playTimes = [];
     while (Date.now() < deadline && (prefs.Reg_InGameCount ?? 0) === runsBefore) {
       await page.touchscreen.tap(field.x, field.y);
       await page.waitForTimeout(700);
+      const seen = await page.evaluate(() => ({ scene: Module.skyhopScene, times: Module.skyhopFrameMs.slice() }));
+      if (seen.scene === 'InGame')
+        playTimes = seen.times;
       prefs = (await readPrefs(page)) || prefs;
     }
     assert.equal(prefs.Reg_InGameCount, runsBefore + 1, 'the tapped run never ended');
     await waitForScene(page, 'Main', 60000);
-    const times = (await page.evaluate(() => Module.skyhopFrameMs.slice())).sort((a, b) => a - b);
-    const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))].toFixed(2);
-    console.log(`play frame on the game thread: median ${at(0.5)} ms, 95th percentile ${at(0.95)} ms ` +
-                `(last ${times.length} frames)`);
+    if (playTimes.length) {
+      playTimes.sort((a, b) => a - b);
+      const at = (q) => playTimes[Math.min(playTimes.length - 1, Math.floor(q * playTimes.length))].toFixed(2);
+      console.log(`play frame on the game thread: median ${at(0.5)} ms, 95th percentile ${at(0.95)} ms ` +
+                  `(last ${playTimes.length} frames of the run)`);
+    }
 
     // Gold on the main screen: the gold video beside the cloud pays it.
     const afterRun = prefs.Reg_Gold ?? 0;

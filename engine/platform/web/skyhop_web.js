@@ -91,8 +91,10 @@
   // touchstart, mousedown and keydown; some phones only count the end of a
   // touch, so the page listens for that too.
   function wakeSound() {
-    if (typeof SDL2 !== 'undefined' && SDL2.audioContext && SDL2.audioContext.state === 'suspended')
-      SDL2.audioContext.resume();
+    // SDL keeps its audio context on the module, not on the page.
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === 'suspended')
+      context.resume();
   }
   ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
     window.addEventListener(type, wakeSound, {capture: true, passive: true});
