@@ -49,9 +49,11 @@ async function openGame(context, url = `${base}/skyhop.html`) {
   await page.addInitScript(() => { window.skyhopKeepFirstFrame = true; });
   const problems = [];
   const lines = [];
+  // The game's own log goes to the console too, its errors as "[error] ..."
+  // lines (which the page prints as warnings, as it does all of stderr).
   page.on('console', (m) => {
     lines.push(m.text());
-    if (m.type() === 'error')
+    if (m.type() === 'error' || m.text().startsWith('[error]'))
       problems.push(`console error: ${m.text()}`);
   });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
