@@ -28,6 +28,7 @@
 #include "game/screens/UiText.h"
 #include "game/services/SocialController.h"
 #include "game/shell/GLOBAL.h"
+#include "game/shell/MainMgr.h"
 #include "game/shell/SceneMgr.h"
 #include "game/shell/UIPopupMgr.h"
 #include "game/tables/PieceTableRow.h"
@@ -570,8 +571,17 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
 
 void UI_Gallery::Event_ReturnHome() {
     PlayFX(ED::SoundType::ButtonClick);
-    // The main scene's manager fades back to the main screen.
-    SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+    if (!MainMgr::HasInstance()) {
+        // The gallery shown on its own has no main screen to fade back to.
+        SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+        return;
+    }
+    // One move at a time: a press while the fade in is still clearing waits.
+    if (GLOBAL::bIsSceneMove)
+        return;
+    // The cards take no press while the fade covers them.
+    setBlock(true);
+    MainMgr::Instance()->setPlay_MoveFade(nullptr, ED::FlowState::None);
 }
 
 void UI_Gallery::Event_HomePage() {
