@@ -374,6 +374,58 @@ engine::Routine UI_Gallery::coProcessMove(bool bIsRight) {
     m_bIsTouchBlock = false;
 }
 
+void UI_Gallery::setCreatePieceEdge(GalleryItem* card, engine::Image* glow, engine::RectTransform* maskRt) {
+    setDestroyPieceEdge();
+    // The halo: the piece's own silhouette in white, a little larger, behind
+    // the flying piece, so that its jigsaw outline stands out from the same
+    // picture on the card beneath.
+    engine::GameObject* halo = engine::Instantiate(glow->gameObject(), maskRt->transform()->parent());
+    halo->SetName("Piece_Halo");
+    halo->transform()->SetSiblingIndex(maskRt->transform()->GetSiblingIndex());
+    halo->SetActive(false);
+    m_imgPieceHalo = halo->GetComponent<engine::Image>();
+    // The cut lines of the frame go with the picture under the mask: clipped
+    // to the piece, they draw its edges where it meets the other pieces.
+    GalleryFrame* frame = card ? card->getFrame() : nullptr;
+    engine::GameObject* line = frame ? frame->obj_line.get() : nullptr;
+    if (!line)
+        return;
+    engine::GameObject* edge = engine::Instantiate(line, line->transform()->parent());
+    edge->SetName("Piece_Edge");
+    edge->transform()->SetPosition(line->transform()->position());
+    edge->transform()->SetLocalScale(line->transform()->localScale());
+    edge->transform()->SetParent(maskRt->transform(), true);
+    edge->transform()->SetAsLastSibling();
+    edge->SetActive(true);
+    m_imgPieceEdge = edge->GetComponent<engine::Image>();
+    if (m_imgPieceEdge)
+        m_imgPieceEdge->SetAlpha(0.f);
+}
+
+void UI_Gallery::setPlacePieceEdge(float t) {
+    if (engine::Image* edge = m_imgPieceEdge.get())
+        edge->SetAlpha(t);
+    engine::Image* halo = m_imgPieceHalo.get();
+    engine::Image* mask = img_piece_mask.get();
+    if (!halo || !mask)
+        return;
+    halo->gameObject()->SetActive(true);
+    engine::Transform* ht = halo->transform();
+    ht->SetPosition(mask->transform()->position());
+    ht->SetRotation(mask->transform()->rotation());
+    ht->SetLocalScale(mask->transform()->localScale() * kPieceHaloScale);
+    halo->SetColor(engine::Color(1.f, 1.f, 1.f, t));
+}
+
+void UI_Gallery::setDestroyPieceEdge() {
+    if (engine::Image* halo = m_imgPieceHalo.get())
+        engine::Object::Destroy(halo->gameObject());
+    if (engine::Image* edge = m_imgPieceEdge.get())
+        engine::Object::Destroy(edge->gameObject());
+    m_imgPieceHalo = nullptr;
+    m_imgPieceEdge = nullptr;
+}
+
 engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> card, int nSlot) {
     GLOBAL::bIsBackKey = false;
     setBlock(true);
@@ -437,6 +489,7 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
         if (img_picture)
             img_picture->SetColor(engine::Color(1.f, 1.f, 1.f, 0.f));
     }
+    setCreatePieceEdge(card.get(), glow, maskRt);
     co_await engine::NextFrame();
 
     PlayFX(ED::SoundType::Piece_Start, 0.5f);
@@ -470,6 +523,7 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
             }
             if (img_picture)
                 img_picture->SetAlpha(t);
+            setPlacePieceEdge(t);
             if (t >= 1.f)
                 break;
             co_await engine::NextFrame();
@@ -478,6 +532,7 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
     }
 
     PlayFX(ED::SoundType::Piece_Finish, 1.f);
+    setDestroyPieceEdge();
     if (obj_pieceEffect)
         obj_pieceEffect->SetActive(false);
     if (img_eff_piece)

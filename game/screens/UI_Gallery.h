@@ -37,6 +37,8 @@ public:
     static constexpr float kSwipeDist = 30.f;
     // The gap between a card and its neighbour, in interface units.
     static constexpr float kCardGap = 100.f;
+    // How much larger than the flying piece its white halo is.
+    static constexpr float kPieceHaloScale = 1.05f;
     // The album the pictures are saved under, unless the settings name another.
     static constexpr std::string_view kDefaultAlbum = "skyhop";
     static constexpr std::string_view kDefaultHomePage = "https://skyhop.example/partner";
@@ -107,7 +109,15 @@ private:
     // The interface position of the first finger.
     static engine::Vector2 pointerUi();
 
+    // The flying piece's outline: a white silhouette behind it and the cut
+    // lines on it, made for one reveal and gone when the piece lands.
+    void setCreatePieceEdge(GalleryItem* card, engine::Image* glow, engine::RectTransform* maskRt);
+    void setPlacePieceEdge(float t);
+    void setDestroyPieceEdge();
+
     bool m_bIsPieceEffect = false;
+    engine::Ref<engine::Image> m_imgPieceHalo;
+    engine::Ref<engine::Image> m_imgPieceEdge;
     int m_nLastOpenedSlot = -1;
     engine::RoutineHandle m_coPieceEffect;
 };
