@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "content/ContentRegistry.h"
 #include "engine/core/Engine.h"
@@ -111,9 +112,10 @@ OpenTimes OpenFromMain(HeadlessApp& app) {
 }
 
 // The main scene started on its own and drawn, the notice closed, then the
-// gallery button as soon as the main screen takes it: the first opening
-// meets the picture atlases for the first time, the later ones (back home
-// and in again) find them ready.
+// gallery button: with the argument 0 as soon as the main screen takes it,
+// with 1 after the player has looked at it for a second (frames going on).
+// The first opening meets the gallery's textures for the first time, the
+// later ones (back home and in again) find them on the device.
 void BM_GalleryOpenFromMain(benchmark::State& state) {
     auto app = MakeApp(true);
     if (!app->rendering()) {
@@ -127,6 +129,14 @@ void BM_GalleryOpenFromMain(benchmark::State& state) {
     }
     for (PopupType kind : UIPopupMgr::kBackKeyOrder)
         UIPopupMgr::Instance()->ClosePopup(kind);
+    if (state.range(0) == 1) {
+        const auto until = Clock::now() + std::chrono::seconds(1);
+        while (Clock::now() < until) {
+            app->Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+    const bool bReady = UI_Gallery::Instance()->IsPicturesReady();
     const OpenTimes first = OpenFromMain(*app);
     if (!first.ok) {
         state.SkipWithError("the gallery did not open");
@@ -149,8 +159,14 @@ void BM_GalleryOpenFromMain(benchmark::State& state) {
     state.counters["first_open_ms"] = first.total;
     state.counters["first_open_longest_frame_ms"] = first.longestFrame;
     state.counters["longest_frame_ms"] = longest;
+    state.counters["ready_at_press"] = bReady ? 1 : 0;
 }
-BENCHMARK(BM_GalleryOpenFromMain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_GalleryOpenFromMain)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 enum class Moment { Slide, Reveal };
 

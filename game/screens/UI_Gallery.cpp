@@ -1,5 +1,6 @@
 #include "game/screens/UI_Gallery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/device/Device.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -137,6 +139,24 @@ void UI_Gallery::setCreateItem() {
     Place(getItem(n - 1), -getNextPos(0, n - 1), 0.5f);
     m_nCurPage = 0;
     setRefresh_Info(0);
+    setPreload();
+}
+
+void UI_Gallery::setPreload() {
+    std::vector<std::shared_ptr<engine::Texture>> textures;
+    auto add = [&textures](const std::shared_ptr<engine::Texture>& texture) {
+        if (texture && std::find(textures.begin(), textures.end(), texture) == textures.end())
+            textures.push_back(texture);
+    };
+    for (const auto& item : m_listItem)
+        if (item)
+            if (auto atlas = GLOBAL::getAtlasLoaded(item->PictureRow().m_Resources))
+                add(atlas->textureShared());
+    if (engine::GameObject* root = m_goRoot.get())
+        for (engine::Image* image : root->GetComponentsInChildren<engine::Image>(true))
+            if (const auto& sprite = image->sprite())
+                add(sprite->sharedTexture());
+    m_preload = engine::TextureLoader::Preload(textures);
 }
 
 float UI_Gallery::getNextPos(int i, int j) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/render/TextureLoader.h"
 #include "game/shell/Singleton.h"
 
 namespace engine {
@@ -98,6 +100,11 @@ public:
     bool IsPieceEffectPlaying() const { return m_bIsPieceEffect; }
     // The slot drawn by the last purchase; -1 before any.
     int getLastOpenedSlot() const { return m_nLastOpenedSlot; }
+    // Every texture the screen draws from (its own art and the pictures) is
+    // decoded and on the device: opening the gallery then costs no frame.
+    bool IsPicturesReady() const { return !m_preload || m_preload->done(); }
+    // 0 to 1, the share of those textures ready; 1 when nothing was asked for.
+    float getPicturesProgress() const { return m_preload ? m_preload->progress() : 1.f; }
 
     engine::Routine coProcessMove(bool bIsRight);
     engine::Routine coProcessOpenedPieceEffect(engine::Ref<GalleryItem> card, int nSlot);
@@ -115,7 +122,12 @@ private:
     void setPlacePieceEdge(float t);
     void setDestroyPieceEdge();
 
+    // Asks the texture loader for the screen's textures, decoded on its
+    // workers while the main screen shows.
+    void setPreload();
+
     bool m_bIsPieceEffect = false;
+    std::shared_ptr<engine::TextureLoader::Request> m_preload;
     engine::Ref<engine::Image> m_imgPieceHalo;
     engine::Ref<engine::Image> m_imgPieceEdge;
     int m_nLastOpenedSlot = -1;

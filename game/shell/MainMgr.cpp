@@ -258,6 +258,33 @@ void MainMgr::setPlay_MoveFade(const char* strObj, ED::FlowState eNext) {
 }
 
 void MainMgr::setCheck_MoveScreen() {
+    // The gallery's pictures decode on the loader's workers from the scene's
+    // start; should they not be ready when the fade covers the screen, the
+    // fade holds there, frames going on, rather than a frame waiting for them.
+    if (GLOBAL::eFlowState == ED::FlowState::Main && m_eNextScene == ED::FlowState::Gallery &&
+        m_scrGalleryUI && !m_scrGalleryUI->IsPicturesReady() && m_animFadeInOut) {
+        if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip())) {
+            engine::Debug::Log("MainMgr: the gallery's pictures are at {:.0f} %; the fade holds for them",
+                               m_scrGalleryUI->getPicturesProgress() * 100.f);
+            fade->speed = 0.f;
+            StopRoutine(m_coHoldFade);
+            m_coHoldFade = StartRoutine(coHoldFadeForGallery());
+            return;
+        }
+    }
+    setMoveScreen();
+}
+
+engine::Routine MainMgr::coHoldFadeForGallery() {
+    while (m_scrGalleryUI && !m_scrGalleryUI->IsPicturesReady())
+        co_await engine::NextFrame();
+    if (m_animFadeInOut)
+        if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip()))
+            fade->speed = 1.f;
+    setMoveScreen();
+}
+
+void MainMgr::setMoveScreen() {
     const ED::FlowState current = GLOBAL::eFlowState;
     if (current == ED::FlowState::Gallery) {
         SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);

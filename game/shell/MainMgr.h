@@ -87,6 +87,10 @@ public:
 
 private:
     engine::Routine coStart();
+    // The fade's middle: the screen covered, the switch to the next screen.
+    void setMoveScreen();
+    // Holds the fade covered until the gallery's pictures are ready.
+    engine::Routine coHoldFadeForGallery();
     static void setPlay_MainSounds();
     static void setStop_MainSounds();
     // Whether the scene holds what a move to that screen needs.
@@ -94,4 +98,5 @@ private:
 
     bool m_bIsStarted = false;
     engine::RoutineHandle m_coGoldIncrease;
+    engine::RoutineHandle m_coHoldFade;
 };
