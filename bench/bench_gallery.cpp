@@ -1,13 +1,17 @@
 // The gallery's costs: opening it (the scene with its twelve cards, warm and
-// with the picture atlases read for the first time), and a frame during the
-// carousel's slide and during a piece's reveal, each frozen in the middle and
-// drawn over and over, with the rasteriser and with no device.
+// with the picture atlases read for the first time), opening it from the main
+// screen as a player does (the gallery button, the fade, every frame drawn),
+// and a frame during the carousel's slide and during a piece's reveal, each
+// frozen in the middle and drawn over and over, with the rasteriser and with
+// no device.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "content/ContentRegistry.h"
 #include "engine/core/Engine.h"
@@ -17,7 +21,9 @@
 #include "game/screens/GalleryItem.h"
 #include "game/screens/Popup_UsePiece.h"
 #include "game/screens/UI_Gallery.h"
+#include "game/screens/UI_Main.h"
 #include "game/shell/GLOBAL.h"
+#include "game/shell/MainMgr.h"
 #include "game/shell/UIPopupMgr.h"
 
 namespace {
@@ -73,6 +79,94 @@ void BM_GalleryOpen(benchmark::State& state) {
     state.counters["cards"] = UI_Gallery::Instance()->getItemCount();
 }
 BENCHMARK(BM_GalleryOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// From the gallery button to the gallery on screen with the fade gone, every
+// frame drawn: the whole time and the longest frame, in milliseconds.
+struct OpenTimes {
+    double total = 0.0;
+    double longestFrame = 0.0;
+    bool ok = false;
+};
+
+OpenTimes OpenFromMain(HeadlessApp& app) {
+    OpenTimes t;
+    const auto t0 = Clock::now();
+    MainMgr::Instance()->m_scrMainUI->Event_Gallery();
+    for (int i = 0; i < 120; ++i) {
+        const auto f0 = Clock::now();
+        app.Step(1);
+        t.longestFrame = std::max(t.longestFrame, Ms(Clock::now() - f0));
+        if (GLOBAL::eFlowState == ED::FlowState::Gallery && !GLOBAL::bIsSceneMove) {
+            t.ok = true;
+            break;
+        }
+    }
+    t.total = Ms(Clock::now() - t0);
+    return t;
+}
+
+// The main scene started on its own and drawn, the notice closed, then the
+// gallery button: with the argument 0 as soon as the main screen takes it,
+// with 1 after the player has looked at it for a second (frames going on).
+// The first opening meets the gallery's textures for the first time, the
+// later ones (back home and in again) find them on the device.
+void BM_GalleryOpenFromMain(benchmark::State& state) {
+    auto app = MakeApp(true);
+    if (!app->rendering()) {
+        state.SkipWithError("no offscreen rendering (EGL surfaceless)");
+        return;
+    }
+    app->LoadScene("Main");
+    if (!app->StepUntil([] { return MainMgr::HasInstance() && MainMgr::Instance()->IsStarted(); }, 900)) {
+        state.SkipWithError("the main screen did not come up");
+        return;
+    }
+    for (PopupType kind : UIPopupMgr::kBackKeyOrder)
+        UIPopupMgr::Instance()->ClosePopup(kind);
+    if (state.range(0) == 1) {
+        const auto until = Clock::now() + std::chrono::seconds(1);
+        while (Clock::now() < until) {
+            app->Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+    const bool bReady = UI_Gallery::Instance()->IsPicturesReady();
+    const OpenTimes first = OpenFromMain(*app);
+    if (!first.ok) {
+        state.SkipWithError("the gallery did not open");
+        return;
+    }
+    double longest = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        UI_Gallery::Instance()->Event_ReturnHome();
+        app->StepUntil([] { return GLOBAL::eFlowState == ED::FlowState::Main && !GLOBAL::bIsSceneMove; },
+                       120);
+        state.ResumeTiming();
+        const OpenTimes again = OpenFromMain(*app);
+        if (!again.ok) {
+            state.SkipWithError("the gallery did not open again");
+            return;
+        }
+        longest = std::max(longest, again.longestFrame);
+    }
+    state.counters["first_open_ms"] = first.total;
+    state.counters["first_open_longest_frame_ms"] = first.longestFrame;
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["ready_at_press"] = bReady ? 1 : 0;
+}
+BENCHMARK(BM_GalleryOpenFromMain)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 enum class Moment { Slide, Reveal };
 

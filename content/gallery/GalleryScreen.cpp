@@ -155,7 +155,8 @@ void BuildEffects(Transform* root, UI_Gallery* gallery) {
     dim->SetRaycastTarget(false);
     auto* tween = effect->gameObject()->AddComponent<TweenAlpha>();
     tween->from = 0.f;
-    tween->to = 1.f;
+    // The card stays in sight under the dim: the player sees where the piece goes.
+    tween->to = 0.6f;
     tween->duration = 0.3f;
     tween->SetEnabled(false);
     effect->gameObject()->SetActive(false);

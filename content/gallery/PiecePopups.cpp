@@ -52,6 +52,9 @@ UiText* PriceButton(const char* name, Transform* parent, const char* sprite, con
     Image* block = ui::Picture("Cover", img->transform(), ui::Sprite(kAtlas, "gal_btn_cover"), {0.f, 0.f},
                                {334.f, 154.f});
     block->gameObject()->AddComponent<ButtonBlock>();
+    // The lock goes on the icon, so the price that cannot be paid stays readable.
+    ui::Picture("Lock", block->transform(), ui::Sprite(kAtlas, "gal_lock"), {-92.f, 8.f}, {84.f, 84.f})
+        ->SetRaycastTarget(false);
     block->gameObject()->SetActive(false);
     cover = block->gameObject();
     return text;

@@ -1,6 +1,7 @@
 #include "content/main/MainScene.h"
 
 #include "content/ToolkitContent.h"
+#include "content/gallery/GalleryContent.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/screens/UI_Gallery.h"
 #include "game/screens/UI_Main.h"
 #include "game/shell/MainMgr.h"
 #include "game/shell/MainSceneController.h"
@@ -82,6 +84,9 @@ void Build(Scene&) {
     canvasRt->gameObject()->AddComponent<Canvas>();
     UI_Main* screen = BuildMainScreen(canvasRt->transform());
     UI_Title* title = BuildTitle(canvasRt->transform());
+    // The gallery takes the whole screen in place of the main screen, under
+    // the popups and the fade.
+    GameObject* gallery = Prefabs::Instantiate(content::gallery::kGalleryPath, canvasRt->transform());
 
     // Popups go on a canvas of their own above the screen and the fade.
     RectTransform* popupRt = RectTransform::CreateObject("PopupCanvas");
@@ -96,6 +101,7 @@ void Build(Scene&) {
     mgr->m_scrMainController = world;
     mgr->m_scrTitleUI = title;
     mgr->m_scrMainUI = screen;
+    mgr->m_scrGalleryUI = gallery ? gallery->GetComponent<UI_Gallery>() : nullptr;
     mgr->m_animFadeInOut = fade;
 }
 

@@ -1,5 +1,6 @@
 #include "game/screens/UI_Gallery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Transform.h"
 #include "engine/device/Device.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +30,7 @@
 #include "game/screens/UiText.h"
 #include "game/services/SocialController.h"
 #include "game/shell/GLOBAL.h"
+#include "game/shell/MainMgr.h"
 #include "game/shell/SceneMgr.h"
 #include "game/shell/UIPopupMgr.h"
 #include "game/tables/PieceTableRow.h"
@@ -136,6 +139,24 @@ void UI_Gallery::setCreateItem() {
     Place(getItem(n - 1), -getNextPos(0, n - 1), 0.5f);
     m_nCurPage = 0;
     setRefresh_Info(0);
+    setPreload();
+}
+
+void UI_Gallery::setPreload() {
+    std::vector<std::shared_ptr<engine::Texture>> textures;
+    auto add = [&textures](const std::shared_ptr<engine::Texture>& texture) {
+        if (texture && std::find(textures.begin(), textures.end(), texture) == textures.end())
+            textures.push_back(texture);
+    };
+    for (const auto& item : m_listItem)
+        if (item)
+            if (auto atlas = GLOBAL::getAtlasLoaded(item->PictureRow().m_Resources))
+                add(atlas->textureShared());
+    if (engine::GameObject* root = m_goRoot.get())
+        for (engine::Image* image : root->GetComponentsInChildren<engine::Image>(true))
+            if (const auto& sprite = image->sprite())
+                add(sprite->sharedTexture());
+    m_preload = engine::TextureLoader::Preload(textures);
 }
 
 float UI_Gallery::getNextPos(int i, int j) {
@@ -373,6 +394,58 @@ engine::Routine UI_Gallery::coProcessMove(bool bIsRight) {
     m_bIsTouchBlock = false;
 }
 
+void UI_Gallery::setCreatePieceEdge(GalleryItem* card, engine::Image* glow, engine::RectTransform* maskRt) {
+    setDestroyPieceEdge();
+    // The halo: the piece's own silhouette in white, a little larger, behind
+    // the flying piece, so that its jigsaw outline stands out from the same
+    // picture on the card beneath.
+    engine::GameObject* halo = engine::Instantiate(glow->gameObject(), maskRt->transform()->parent());
+    halo->SetName("Piece_Halo");
+    halo->transform()->SetSiblingIndex(maskRt->transform()->GetSiblingIndex());
+    halo->SetActive(false);
+    m_imgPieceHalo = halo->GetComponent<engine::Image>();
+    // The cut lines of the frame go with the picture under the mask: clipped
+    // to the piece, they draw its edges where it meets the other pieces.
+    GalleryFrame* frame = card ? card->getFrame() : nullptr;
+    engine::GameObject* line = frame ? frame->obj_line.get() : nullptr;
+    if (!line)
+        return;
+    engine::GameObject* edge = engine::Instantiate(line, line->transform()->parent());
+    edge->SetName("Piece_Edge");
+    edge->transform()->SetPosition(line->transform()->position());
+    edge->transform()->SetLocalScale(line->transform()->localScale());
+    edge->transform()->SetParent(maskRt->transform(), true);
+    edge->transform()->SetAsLastSibling();
+    edge->SetActive(true);
+    m_imgPieceEdge = edge->GetComponent<engine::Image>();
+    if (m_imgPieceEdge)
+        m_imgPieceEdge->SetAlpha(0.f);
+}
+
+void UI_Gallery::setPlacePieceEdge(float t) {
+    if (engine::Image* edge = m_imgPieceEdge.get())
+        edge->SetAlpha(t);
+    engine::Image* halo = m_imgPieceHalo.get();
+    engine::Image* mask = img_piece_mask.get();
+    if (!halo || !mask)
+        return;
+    halo->gameObject()->SetActive(true);
+    engine::Transform* ht = halo->transform();
+    ht->SetPosition(mask->transform()->position());
+    ht->SetRotation(mask->transform()->rotation());
+    ht->SetLocalScale(mask->transform()->localScale() * kPieceHaloScale);
+    halo->SetColor(engine::Color(1.f, 1.f, 1.f, t));
+}
+
+void UI_Gallery::setDestroyPieceEdge() {
+    if (engine::Image* halo = m_imgPieceHalo.get())
+        engine::Object::Destroy(halo->gameObject());
+    if (engine::Image* edge = m_imgPieceEdge.get())
+        engine::Object::Destroy(edge->gameObject());
+    m_imgPieceHalo = nullptr;
+    m_imgPieceEdge = nullptr;
+}
+
 engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> card, int nSlot) {
     GLOBAL::bIsBackKey = false;
     setBlock(true);
@@ -436,6 +509,7 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
         if (img_picture)
             img_picture->SetColor(engine::Color(1.f, 1.f, 1.f, 0.f));
     }
+    setCreatePieceEdge(card.get(), glow, maskRt);
     co_await engine::NextFrame();
 
     PlayFX(ED::SoundType::Piece_Start, 0.5f);
@@ -469,6 +543,7 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
             }
             if (img_picture)
                 img_picture->SetAlpha(t);
+            setPlacePieceEdge(t);
             if (t >= 1.f)
                 break;
             co_await engine::NextFrame();
@@ -477,6 +552,7 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
     }
 
     PlayFX(ED::SoundType::Piece_Finish, 1.f);
+    setDestroyPieceEdge();
     if (obj_pieceEffect)
         obj_pieceEffect->SetActive(false);
     if (img_eff_piece)
@@ -570,8 +646,17 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
 
 void UI_Gallery::Event_ReturnHome() {
     PlayFX(ED::SoundType::ButtonClick);
-    // The main scene's manager fades back to the main screen.
-    SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+    if (!MainMgr::HasInstance()) {
+        // The gallery shown on its own has no main screen to fade back to.
+        SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+        return;
+    }
+    // One move at a time: a press while the fade in is still clearing waits.
+    if (GLOBAL::bIsSceneMove)
+        return;
+    // The cards take no press while the fade covers them.
+    setBlock(true);
+    MainMgr::Instance()->setPlay_MoveFade(nullptr, ED::FlowState::None);
 }
 
 void UI_Gallery::Event_HomePage() {

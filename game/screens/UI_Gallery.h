@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/render/TextureLoader.h"
 #include "game/shell/Singleton.h"
 
 namespace engine {
@@ -37,6 +39,8 @@ public:
     static constexpr float kSwipeDist = 30.f;
     // The gap between a card and its neighbour, in interface units.
     static constexpr float kCardGap = 100.f;
+    // How much larger than the flying piece its white halo is.
+    static constexpr float kPieceHaloScale = 1.05f;
     // The album the pictures are saved under, unless the settings name another.
     static constexpr std::string_view kDefaultAlbum = "skyhop";
     static constexpr std::string_view kDefaultHomePage = "https://skyhop.example/partner";
@@ -96,6 +100,11 @@ public:
     bool IsPieceEffectPlaying() const { return m_bIsPieceEffect; }
     // The slot drawn by the last purchase; -1 before any.
     int getLastOpenedSlot() const { return m_nLastOpenedSlot; }
+    // Every texture the screen draws from (its own art and the pictures) is
+    // decoded and on the device: opening the gallery then costs no frame.
+    bool IsPicturesReady() const { return !m_preload || m_preload->done(); }
+    // 0 to 1, the share of those textures ready; 1 when nothing was asked for.
+    float getPicturesProgress() const { return m_preload ? m_preload->progress() : 1.f; }
 
     engine::Routine coProcessMove(bool bIsRight);
     engine::Routine coProcessOpenedPieceEffect(engine::Ref<GalleryItem> card, int nSlot);
@@ -107,7 +116,20 @@ private:
     // The interface position of the first finger.
     static engine::Vector2 pointerUi();
 
+    // The flying piece's outline: a white silhouette behind it and the cut
+    // lines on it, made for one reveal and gone when the piece lands.
+    void setCreatePieceEdge(GalleryItem* card, engine::Image* glow, engine::RectTransform* maskRt);
+    void setPlacePieceEdge(float t);
+    void setDestroyPieceEdge();
+
+    // Asks the texture loader for the screen's textures, decoded on its
+    // workers while the main screen shows.
+    void setPreload();
+
     bool m_bIsPieceEffect = false;
+    std::shared_ptr<engine::TextureLoader::Request> m_preload;
+    engine::Ref<engine::Image> m_imgPieceHalo;
+    engine::Ref<engine::Image> m_imgPieceEdge;
     int m_nLastOpenedSlot = -1;
     engine::RoutineHandle m_coPieceEffect;
 };

@@ -16,6 +16,7 @@
 #include "game/profile/FileMgr.h"
 #include "game/screens/Popup_Msg.h"
 #include "game/screens/Popup_Notice.h"
+#include "game/screens/UI_Gallery.h"
 #include "game/screens/UI_Main.h"
 #include "game/services/SocialController.h"
 #include "game/shell/GLOBAL.h"
@@ -44,7 +45,7 @@ void MainMgr::Awake() {
     // not become the scene's manager and starts nothing.
     const std::string missing = engine::MissingNames(
         {ENGINE_REF(m_scrSceneMoveEff), ENGINE_REF(m_scrMainController), ENGINE_REF(m_scrTitleUI),
-         ENGINE_REF(m_scrMainUI), ENGINE_REF(m_animFadeInOut)});
+         ENGINE_REF(m_scrMainUI), ENGINE_REF(m_scrGalleryUI), ENGINE_REF(m_animFadeInOut)});
     if (!ENGINE_CHECK_MSG(missing.empty(), fmt::format("MainMgr: the scene does not set {}", missing))) {
         SetEnabled(false);
         return;
@@ -87,6 +88,8 @@ engine::Routine MainMgr::coStart() {
         m_scrMainController->Init(true);
     if (m_scrMainUI)
         m_scrMainUI->setEnable(false);
+    if (m_scrGalleryUI)
+        m_scrGalleryUI->setEnable(false);
 
     Account* account = Account::Instance();
     bool bIsNotice = false;
@@ -125,6 +128,8 @@ engine::Routine MainMgr::coStart() {
     }
 
     setPlay_MainSounds();
+    if (m_scrGalleryUI)
+        m_scrGalleryUI->setUp();
     if (m_scrMainUI)
         m_scrMainUI->setUp();
     if (m_scrMainController)
@@ -158,7 +163,7 @@ engine::Routine MainMgr::coStart() {
     m_bIsStarted = true;
 }
 
-bool MainMgr::IsScreenReady(ED::FlowState eState) {
+bool MainMgr::IsScreenReady(ED::FlowState eState) const {
     switch (eState) {
         case ED::FlowState::Story:
             if (!engine::SceneManager::HasScene("Story")) {
@@ -167,9 +172,11 @@ bool MainMgr::IsScreenReady(ED::FlowState eState) {
             }
             return true;
         case ED::FlowState::Gallery:
-            engine::Debug::LogWarning(
-                "MainMgr: the main scene has no gallery screen yet; the gallery stays closed");
-            return false;
+            if (!m_scrGalleryUI || m_scrGalleryUI->getItemCount() == 0) {
+                engine::Debug::LogWarning("MainMgr: the gallery has no pictures; the gallery stays closed");
+                return false;
+            }
+            return true;
         default:
             return true;
     }
@@ -180,8 +187,11 @@ void MainMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
         return;
     GLOBAL::eFlowState = eState;
     UI_Main* ui = m_scrMainUI.get();
+    UI_Gallery* gallery = m_scrGalleryUI.get();
     switch (eState) {
         case ED::FlowState::Main:
+            if (gallery)
+                gallery->setEnable(false);
             if (!obj && ui)
                 ui->setEnable(true);
             setPlay_MainSounds();
@@ -190,23 +200,35 @@ void MainMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
         case ED::FlowState::Story:
             if (ui)
                 ui->setEnable(false);
+            if (gallery)
+                gallery->setEnable(false);
+            break;
+        case ED::FlowState::Inventory:
+            if (gallery)
+                gallery->setEnable(false);
             break;
         case ED::FlowState::Gallery:
             if (ui)
                 ui->setEnable(false);
+            if (gallery)
+                gallery->setEnable(true);
             setStop_MainSounds();
             break;
         default:
             break;
     }
-    // The gallery, gacha and inventory screens have not come to the main
-    // scene yet; the flow state is theirs all the same.
-    if (eState == ED::FlowState::Gallery || eState == ED::FlowState::Gacha ||
-        eState == ED::FlowState::Inventory)
+    // The gacha and inventory screens have not come to the main scene yet;
+    // the flow state is theirs all the same.
+    if (eState == ED::FlowState::Gacha || eState == ED::FlowState::Inventory)
         engine::Debug::LogWarning("MainMgr: the screen {} has nothing to show yet", EnumName(eState));
 }
 
 void MainMgr::setRefresh(bool bIsOnlyUI) {
+    if (GLOBAL::eFlowState == ED::FlowState::Gallery) {
+        if (m_scrGalleryUI)
+            m_scrGalleryUI->setRefresh(true);
+        return;
+    }
     if (GLOBAL::eFlowState != ED::FlowState::Main)
         return;
     if (!bIsOnlyUI && m_scrMainController)
@@ -236,6 +258,33 @@ void MainMgr::setPlay_MoveFade(const char* strObj, ED::FlowState eNext) {
 }
 
 void MainMgr::setCheck_MoveScreen() {
+    // The gallery's pictures decode on the loader's workers from the scene's
+    // start; should they not be ready when the fade covers the screen, the
+    // fade holds there, frames going on, rather than a frame waiting for them.
+    if (GLOBAL::eFlowState == ED::FlowState::Main && m_eNextScene == ED::FlowState::Gallery &&
+        m_scrGalleryUI && !m_scrGalleryUI->IsPicturesReady() && m_animFadeInOut) {
+        if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip())) {
+            engine::Debug::Log("MainMgr: the gallery's pictures are at {:.0f} %; the fade holds for them",
+                               m_scrGalleryUI->getPicturesProgress() * 100.f);
+            fade->speed = 0.f;
+            StopRoutine(m_coHoldFade);
+            m_coHoldFade = StartRoutine(coHoldFadeForGallery());
+            return;
+        }
+    }
+    setMoveScreen();
+}
+
+engine::Routine MainMgr::coHoldFadeForGallery() {
+    while (m_scrGalleryUI && !m_scrGalleryUI->IsPicturesReady())
+        co_await engine::NextFrame();
+    if (m_animFadeInOut)
+        if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip()))
+            fade->speed = 1.f;
+    setMoveScreen();
+}
+
+void MainMgr::setMoveScreen() {
     const ED::FlowState current = GLOBAL::eFlowState;
     if (current == ED::FlowState::Gallery) {
         SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);

@@ -15,6 +15,7 @@ class Animation;
 class LcTimer;
 class MainSceneController;
 class SceneMoveEffect;
+class UI_Gallery;
 class UI_Main;
 class UI_Title;
 
@@ -39,6 +40,7 @@ public:
     engine::Ref<MainSceneController> m_scrMainController;
     engine::Ref<UI_Title> m_scrTitleUI;
     engine::Ref<UI_Main> m_scrMainUI;
+    engine::Ref<UI_Gallery> m_scrGalleryUI;
     // The fade between the main screen, the gallery and the story; its clip
     // calls MoveScreen when the screen is covered and MoveScreenFinish when it
     // is clear again (through AnimationEventTrigger).
@@ -85,11 +87,16 @@ public:
 
 private:
     engine::Routine coStart();
+    // The fade's middle: the screen covered, the switch to the next screen.
+    void setMoveScreen();
+    // Holds the fade covered until the gallery's pictures are ready.
+    engine::Routine coHoldFadeForGallery();
     static void setPlay_MainSounds();
     static void setStop_MainSounds();
     // Whether the scene holds what a move to that screen needs.
-    static bool IsScreenReady(ED::FlowState eState);
+    bool IsScreenReady(ED::FlowState eState) const;
 
     bool m_bIsStarted = false;
     engine::RoutineHandle m_coGoldIncrease;
+    engine::RoutineHandle m_coHoldFade;
 };

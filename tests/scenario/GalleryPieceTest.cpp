@@ -115,6 +115,11 @@ TEST_F(GalleryPieceTest, BuyingWithGoldRevealsOneRandomPieceAndHoldsTheBackKeyMe
     EXPECT_TRUE(Card(0)->getFrame()->obj_line->activeSelf()) << "an unfinished picture keeps its outline";
     EXPECT_EQ(gallery->m_scrGold->getTxtInt(), 900);
     EXPECT_EQ(Achievements(), 0);
+    // The flying piece's halo and edges are made for one reveal only.
+    app->Step(2);
+    engine::Transform* effect = gallery->rt_pieceEffectMask->transform();
+    EXPECT_EQ(effect->Find("Piece_Halo"), nullptr);
+    EXPECT_EQ(gallery->img_piece_mask->transform()->Find("Piece_Edge"), nullptr);
 }
 
 TEST_F(GalleryPieceTest, BuyingWithAPieceCoinSpendsOneCoinAndNoGold) {

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +20,8 @@
 #include "game/profile/Account.h"
 #include "game/profile/cItemData.h"
 #include "game/screens/Popup_Msg.h"
+#include "game/screens/Popup_UsePiece.h"
+#include "game/screens/UI_Gallery.h"
 #include "game/screens/UI_Main.h"
 #include "game/screens/UiText.h"
 #include "game/shell/GLOBAL.h"
@@ -30,6 +33,7 @@
 #include "game/shell/UI_Title.h"
 #include "game/toolkit/LcTimer.h"
 #include "game/toolkit/MainCloudVomit.h"
+#include "game/toolkit/SoundMgr.h"
 #include "game/toolkit/SpriteAnimation.h"
 #include "support/PlayState.h"
 #include "support/TestSupport.h"
@@ -382,16 +386,9 @@ TEST_F(MainFlowTest, TheUnitButtonsOutlineSpinsFiveSecondsAfterEachRefresh) {
     EXPECT_TRUE(spin->enabled());
 }
 
-TEST_F(MainFlowTest, TheStoryButtonFadesOutAndLoadsTheStoryTheGalleryWaitsForItsScreen) {
+TEST_F(MainFlowTest, TheStoryButtonFadesOutAndLoadsTheStory) {
     RegisterStoryStandIn();
     StartToMain();
-    testsupport::LogCapture log;
-    ui()->Event_Gallery();
-    EXPECT_TRUE(log.Contains("no gallery screen yet"));
-    EXPECT_FALSE(GLOBAL::bIsSceneMove);
-    EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Main);
-    EXPECT_FALSE(ui()->m_goBlock->activeSelf());
-
     ui()->Event_Story();
     EXPECT_TRUE(GLOBAL::bIsSceneMove);
     EXPECT_TRUE(ui()->m_goBlock->activeSelf());
@@ -399,6 +396,94 @@ TEST_F(MainFlowTest, TheStoryButtonFadesOutAndLoadsTheStoryTheGalleryWaitsForIts
     app->Step(5);
     EXPECT_TRUE(InScene("Main"));
     ASSERT_TRUE(app->StepUntil([] { return InScene("Story"); }, 60));
+}
+
+TEST_F(MainFlowTest, TheGalleryOpensThroughTheFadeAndTheBackKeyBringsTheMainScreenBackWithItsGold) {
+    StartToMain();
+    UIPopupMgr::Instance()->ClosePopup(PopupType::Notice);
+    Account* account = Account::Instance();
+    account->setAddGold(5000 - account->GOLD());
+    ui()->setRefresh();
+    ASSERT_EQ(Shown(ui()->m_scrTxt_Gold.get()), "5,000");
+    UI_Gallery* gallery = mgr()->m_scrGalleryUI.get();
+    ASSERT_TRUE(gallery);
+    EXPECT_EQ(gallery->getItemCount(), 12) << "the cards are made when the scene starts";
+    EXPECT_FALSE(gallery->m_goRoot->activeSelf());
+
+    app->Tap(testsupport::ScreenCentre(ui()->m_goSortRoot[3]->transform()->Find("Gallery")->gameObject()));
+    app->Step(2);
+    ASSERT_TRUE(GLOBAL::bIsSceneMove) << "the gallery button starts the fade";
+    EXPECT_TRUE(ui()->m_goBlock->activeSelf());
+    EXPECT_TRUE(ui()->IsEnable()) << "the main screen stays until the fade covers it";
+    ASSERT_TRUE(app->StepUntil([] { return GLOBAL::eFlowState == ED::FlowState::Gallery; }, 60));
+    EXPECT_FALSE(ui()->IsEnable());
+    EXPECT_TRUE(gallery->m_bIsPlay);
+    EXPECT_TRUE(SoundMgr::Instance()->IsPlay_FX(ED::SoundType::BGM_Gallery));
+    // The back key waits for the fade to clear.
+    app->PressBack();
+    app->Step(1);
+    EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Gallery);
+    ASSERT_TRUE(app->StepUntil([] { return !GLOBAL::bIsSceneMove; }, 60));
+    EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Gallery);
+    EXPECT_EQ(Shown(gallery->m_scrGold.get()), "5,000");
+
+    // A piece bought with gold, then the back key: the main screen shows what is left.
+    gallery->cbSelect(gallery->getItem(0));
+    app->Step(2);
+    auto* offer = dynamic_cast<Popup_UsePiece*>(UIPopupMgr::Instance()->getPopup(PopupType::UsePiece));
+    ASSERT_TRUE(offer && offer->IsEnable());
+    offer->Event_UseGold();
+    const int32_t nLeft = account->GOLD();
+    ASSERT_LT(nLeft, 5000);
+    ASSERT_TRUE(app->StepUntil([&] { return !gallery->IsPieceEffectPlaying(); }, 600));
+    app->PressBack();
+    app->Step(2);
+    ASSERT_TRUE(GLOBAL::bIsSceneMove) << "the back key in the gallery fades home";
+    EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Gallery);
+    ASSERT_TRUE(app->StepUntil([] { return GLOBAL::eFlowState == ED::FlowState::Main; }, 60));
+    EXPECT_TRUE(ui()->IsEnable());
+    EXPECT_FALSE(gallery->m_goRoot->activeSelf());
+    EXPECT_FALSE(gallery->m_bIsPlay);
+    EXPECT_EQ(Shown(ui()->m_scrTxt_Gold.get()), fmt::format("{},{:03}", nLeft / 1000, nLeft % 1000));
+    EXPECT_TRUE(SoundMgr::Instance()->IsPlay_FX(ED::SoundType::BGM_Main));
+    EXPECT_FALSE(GLOBAL::bIsSceneMove);
+    EXPECT_FALSE(ui()->m_goBlock->activeSelf());
+    EXPECT_TRUE(InScene("Main")) << "the gallery is a screen of the main scene, not a scene";
+
+    // The gallery's home button goes the same way.
+    ui()->Event_Gallery();
+    ASSERT_TRUE(app->StepUntil([] { return !GLOBAL::bIsSceneMove; }, 120));
+    ASSERT_EQ(GLOBAL::eFlowState, ED::FlowState::Gallery);
+    gallery->Event_ReturnHome();
+    EXPECT_TRUE(gallery->m_goBlock->activeSelf()) << "no card takes a press while the fade covers it";
+    ASSERT_TRUE(app->StepUntil([] { return GLOBAL::eFlowState == ED::FlowState::Main; }, 60));
+    EXPECT_TRUE(ui()->IsEnable());
+}
+
+TEST_F(MainFlowTest, TheGalleryButtonDoesNothingDuringAMove) {
+    StartToMain();
+    UIPopupMgr::Instance()->ClosePopup(PopupType::Notice);
+    // While the character jumps off for a run.
+    mgr()->setPlay_InGame();
+    app->Step(2);
+    ASSERT_TRUE(GLOBAL::bIsSceneMove);
+    ui()->Event_Gallery();
+    EXPECT_EQ(mgr()->m_eNextScene, ED::FlowState::InGame);
+    ASSERT_TRUE(app->StepUntil([] { return GLOBAL::eFlowState == ED::FlowState::InGame; }, 600));
+    EXPECT_TRUE(InScene("InGame"));
+
+    // While the fade to the gallery runs, a second press changes nothing and
+    // the story button cannot take the fade over.
+    ArriveFromRun();
+    ui()->Event_Gallery();
+    app->Step(3);
+    ui()->Event_Gallery();
+    ui()->Event_Story();
+    EXPECT_EQ(mgr()->m_eNextScene, ED::FlowState::Gallery);
+    ASSERT_TRUE(app->StepUntil([] { return !GLOBAL::bIsSceneMove; }, 120));
+    EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Gallery);
+    EXPECT_TRUE(InScene("Main"));
+    EXPECT_TRUE(mgr()->m_scrGalleryUI->m_bIsPlay);
 }
 
 TEST_F(MainFlowTest, NoRunStartsWhileTheCharacterIsStillComingIn) {

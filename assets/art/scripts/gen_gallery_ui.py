@@ -109,10 +109,17 @@ def info_plate():
 
 
 def btn_cover():
+    """The veil over a price the player cannot pay: it stretches, so it holds no lock."""
     w, h = 240, 140
-    return doc(w, h, rrect(4, 4, w - 8, h - 16, 50, fill="#2B2440", opacity=0.62) +
-               path("M104,58 L104,48 Q120,28 136,48 L136,58", stroke="#FFFFFF", sw=7, opacity=0.9) +
-               rrect(96, 56, 48, 38, 8, fill="#FFFFFF", opacity=0.9)), [60, 60, 60, 60]
+    return doc(w, h, rrect(4, 4, w - 8, h - 16, 50, fill="#2B2440", opacity=0.62)), [60, 60, 60, 60]
+
+
+def lock():
+    """The padlock that sits on the veiled button's icon, leaving its price readable."""
+    s = 96
+    return doc(s, s, path("M30,44 L30,34 Q48,6 66,34 L66,44", stroke=OUTLINE, sw=14) +
+               path("M30,44 L30,34 Q48,6 66,34 L66,44", stroke="#FFFFFF", sw=7) +
+               rrect(18, 40, 60, 48, 10, fill="#FFFFFF", sw=5) + circle(48, 62, 6, fill=OUTLINE))
 
 
 def glow():
@@ -182,6 +189,7 @@ def build():
     S.append(dict(name="gal_info", svg=svg, border=b))
     svg, b = btn_cover()
     S.append(dict(name="gal_btn_cover", svg=svg, border=b))
+    S.append(dict(name="gal_lock", svg=lock()))
     S.append(dict(name="gal_glow", svg=glow()))
     S.append(dict(name="gal_spark", svg=spark()))
     S.append(dict(name="gal_dot", svg=dot()))
