@@ -19,8 +19,12 @@
 #include "game/profile/Account.h"
 #include "game/profile/cItemData.h"
 #include "game/screens/Popup_Msg.h"
+#include "game/screens/Popup_Option.h"
+#include "game/screens/UI_GamesScreen.h"
 #include "game/screens/UI_Main.h"
+#include "game/screens/UI_Menu.h"
 #include "game/screens/UiText.h"
+#include "game/services/LocalGamesService.h"
 #include "game/shell/GLOBAL.h"
 #include "game/shell/MainMgr.h"
 #include "game/shell/MainSceneController.h"
@@ -337,6 +341,79 @@ TEST_F(MainFlowTest, TheBackKeyAsksBeforeQuittingAndWaitsDuringAMove) {
     app->PressBack();
     app->Step(2);
     EXPECT_FALSE(popups->IsEnable(PopupType::Msg));
+}
+
+TEST_F(MainFlowTest, TheBackKeyClosesAGamesServiceScreenAndNothingElse) {
+    auto games = LocalGamesService::ForThisGame(dir.path() / "data");
+    GamesService::SetCurrent(games);
+    struct Restore {
+        ~Restore() { GamesService::SetCurrent(nullptr); }
+    } restore;
+    StartToMain();
+    UIPopupMgr* popups = UIPopupMgr::Instance();
+    popups->ClosePopup(PopupType::Notice);
+    const struct {
+        const char* name;
+        void (UI_Main::*open)();
+    } cases[] = {{"leaderboard", &UI_Main::Event_Leaderboard}, {"achievements", &UI_Main::Event_Achive}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (ui()->*c.open)();
+        app->Step(2);
+        ASSERT_NE(games->openScreen(), nullptr);
+        app->PressBack();
+        app->Step(2);
+        EXPECT_EQ(games->openScreen(), nullptr) << "the back key closes the service's screen";
+        EXPECT_FALSE(popups->IsEnable(PopupType::Msg)) << "and does not ask whether to quit";
+        EXPECT_TRUE(ui()->IsEnable());
+        EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Main);
+    }
+
+    // A popup behind a service's screen stays for the next press.
+    auto* option = popups->setShowPopup<Popup_Option>(PopupType::Option);
+    ASSERT_NE(option, nullptr);
+    option->setPlay();
+    ui()->Event_Leaderboard();
+    app->Step(2);
+    app->PressBack();
+    app->Step(2);
+    EXPECT_EQ(games->openScreen(), nullptr);
+    EXPECT_TRUE(popups->IsEnable(PopupType::Option));
+    app->PressBack();
+    app->Step(2);
+    EXPECT_FALSE(popups->IsEnable(PopupType::Option));
+    EXPECT_FALSE(popups->IsEnable(PopupType::Msg));
+
+    // With nothing over the main screen the back key asks again.
+    app->PressBack();
+    app->Step(2);
+    EXPECT_TRUE(popups->IsEnable(PopupType::Msg));
+}
+
+TEST_F(MainFlowTest, TheMenuBarsPlayStartsARunFromTheMainScreenAndLeadsBackThereFromAnyOther) {
+    StartToMain();
+    UIPopupMgr::Instance()->ClosePopup(PopupType::Notice);
+    UI_Menu* menu = engine::GameObject::Create("Menu")->AddComponent<UI_Menu>();
+
+    // From another screen of the main scene it only leads back to the main screen.
+    mgr()->setFlow(ED::FlowState::Gacha, nullptr);
+    ASSERT_FALSE(ui()->IsEnable());
+    menu->Event_InGame_Start();
+    EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Main);
+    EXPECT_TRUE(ui()->IsEnable()) << "the main screen shows again";
+    EXPECT_FALSE(GLOBAL::bIsSceneMove) << "no run starts yet";
+    app->Step(3);
+    EXPECT_TRUE(InScene("Main"));
+
+    // On the main screen it is the play button: the character jumps off and a run loads.
+    menu->Event_InGame_Start();
+    app->Step(3);
+    EXPECT_TRUE(GLOBAL::bIsSceneMove);
+    EXPECT_EQ(mgr()->m_eNextScene, ED::FlowState::InGame);
+    EXPECT_FALSE(ui()->m_goScoreRoot->activeSelf());
+    EXPECT_EQ(mgr()->m_scrMainController->sa_unit->spriteName, "mainjump_normal");
+    ASSERT_TRUE(app->StepUntil([] { return InScene("InGame"); }, 300))
+        << "the menu's play never led to a run";
 }
 
 TEST_F(MainFlowTest, TheUnitSwitchChangesTheCharacterAndTheButton) {
