@@ -506,6 +506,17 @@ TEST_F(MainFlowTest, AChangeOfLanguageRedrawsTheMainScreensWords) {
     EXPECT_EQ(best->text(), "ベスト");
     EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Main);
     EXPECT_TRUE(screen->IsEnable());
+
+    // The way a player does it: the option popup's language page, then its close button.
+    auto* option = UIPopupMgr::Instance()->setShowPopup<Popup_Option>(PopupType::Option);
+    ASSERT_NE(option, nullptr);
+    option->setPlay();
+    option->Event_Language();
+    option->Event_LanguageChanged(static_cast<int>(ED::LanguageType::English));
+    EXPECT_EQ(best->text(), "ベスト") << "the screen behind follows when the page closes";
+    option->Event_Close();
+    EXPECT_EQ(best->text(), "BEST");
+    EXPECT_TRUE(UIPopupMgr::Instance()->IsEnable(PopupType::Option)) << "back on the popup's main page";
 }
 
 TEST(UI_MainText, TheCountdownReadsMinutesAndSeconds) {
