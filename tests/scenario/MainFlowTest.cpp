@@ -506,6 +506,20 @@ TEST_F(MainFlowTest, AChangeOfLanguageRedrawsTheMainScreensWords) {
     EXPECT_EQ(best->text(), "ベスト");
     EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Main);
     EXPECT_TRUE(screen->IsEnable());
+    // The play button's word is wider in Japanese: it shrinks into its box,
+    // which keeps clear of the arrow, and comes back to full size in English.
+    engine::Transform* play = screen->m_goSortRoot[3]->transform()->Find("Play");
+    engine::Text* word = play->Find("Label")->gameObject()->GetComponent<engine::Text>();
+    const engine::Rect arrow =
+        play->Find("Arrow")->gameObject()->GetComponent<engine::RectTransform>()->rect();
+    const float arrowRight =
+        play->Find("Arrow")->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition().x +
+        arrow.width * 0.5f;
+    const float wordLeft = word->rectTransform()->anchoredPosition().x - word->preferredWidth() * 0.5f;
+    EXPECT_EQ(word->text(), "スタート");
+    EXPECT_LE(word->preferredWidth(), word->rectTransform()->rect().width);
+    EXPECT_GE(wordLeft, arrowRight) << "the word runs into the arrow";
+    EXPECT_LT(word->fontSize(), 92);
 
     // The way a player does it: the option popup's language page, then its close button.
     auto* option = UIPopupMgr::Instance()->setShowPopup<Popup_Option>(PopupType::Option);
@@ -516,6 +530,7 @@ TEST_F(MainFlowTest, AChangeOfLanguageRedrawsTheMainScreensWords) {
     EXPECT_EQ(best->text(), "ベスト") << "the screen behind follows when the page closes";
     option->Event_Close();
     EXPECT_EQ(best->text(), "BEST");
+    EXPECT_EQ(word->fontSize(), 92);
     EXPECT_TRUE(UIPopupMgr::Instance()->IsEnable(PopupType::Option)) << "back on the popup's main page";
 }
 
