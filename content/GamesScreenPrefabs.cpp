@@ -49,8 +49,9 @@ GameObject* AchievementRowObject(Transform* list) {
     Image* bg = ui::Picture("Gauge", plate->transform(), ui::Sprite("Atlas_Popup", "games_gauge_bg"),
                             {-20.f, -60.f}, {380.f, 40.f});
     bg->SetRaycastTarget(false);
+    // As long as its track, so a full gauge covers the track from end to end.
     Image* fill = ui::Picture("GaugeFill", bg->transform(), ui::Sprite("Atlas_Popup", "games_gauge_fill"), {},
-                              {300.f, 40.f});
+                              {380.f, 40.f});
     fill->SetType(Image::Type::Filled);
     fill->SetFillMethod(Image::FillMethod::Horizontal);
     fill->SetRaycastTarget(false);

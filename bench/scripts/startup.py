@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Start-up and idle cost of Skyhop, printed by `make bench`:
-  - process start to the first frame drawn whole of the start scene, of the
-    main screen (when the game has one) and of the play scene, headless and in
-    a window (medians of several runs);
+  - process start to the first frame drawn whole of the start scene (the
+    logo) and of the play scene, headless and in a window, and of the main
+    scene in a window for a returning player (medians of several runs);
   - the boot's loading alone (bench_boot);
   - the peak memory of a headless autoplay of 10 runs;
   - a window without vsync at the game's 60 fps: cores used by the main
-    thread and the process less the software rasteriser, in the start scene
-    and in play;
+    thread and the process less the software rasteriser, in the start scene,
+    in play and on the main screen of a returning player;
   - with godot3 installed, Godot 3's empty project to its first frame, and the
     ratio of Skyhop's play scene to it.
 Usage: startup.py BUILD_DIR [RUNS]"""
+import json
 import os
 import shutil
 import subprocess
@@ -36,6 +37,29 @@ def launch_until_frame(cmd, env, scene, seconds, log):
     t = B.first_whole_frame(frames, scene)
     first_scene = next((f[1] for f in frames if f[1]), None)
     return (None if t is None else t - start), first_scene, frames, start
+
+
+def returning_player(exe, work):
+    """A data folder of a player who has been here before: a first start goes
+    to the story, so the main screen is reached only by a start after one that
+    made the account. The main scene started on its own makes it."""
+    folder = os.path.join(work, "returning")
+    if not os.path.isdir(folder):
+        subprocess.run([exe, "--headless", "--data-dir", folder, "--scene", "Main", "--frames", "400"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        # One who ticked the notice off, so that the main screen is not under it.
+        prefs = os.path.join(folder, "prefs.json")
+        with open(prefs) as f:
+            values = json.load(f)
+        values["Reg_TutorialDisable"] = 0
+        with open(prefs, "w") as f:
+            json.dump(values, f, indent="\t")
+    return folder
+
+
+def fresh_copy(template, data):
+    shutil.rmtree(data, ignore_errors=True)
+    shutil.copytree(template, data)
 
 
 def start_up(exe, display, runs, work):
@@ -67,23 +91,24 @@ def start_up(exe, display, runs, work):
         results[(kind, what)] = B.median(times)
         rows.append((kind, what, B.median(times), min([x for x in times if x is not None], default=None),
                      max([x for x in times if x is not None], default=None)))
-    # The main screen: the first scene after the start scene that is one of MAIN_SCREENS.
+    # The main screen: the first scene after the start scene that is one of
+    # MAIN_SCREENS, for a returning player (a first start goes to the story).
+    # The logo's own 2.5 s are in it.
     if display.name:
+        returning = returning_player(exe, work)
         times = []
         for _ in range(runs):
-            # A returning player's start (logo, then the main screen): a first
-            # start would show the story in between. One headless start saves
-            # the account, so the next one is a second start.
-            shutil.rmtree(data, ignore_errors=True)
-            launch_until_frame(headless + ["--frames", "3"], os.environ, None, None, log)
+            fresh_copy(returning, data)
             _, _, frames, start = launch_until_frame([exe, "--data-dir", data], display.env(), None, 8.0, log)
             t = next((f[0] for f in frames if f[1] in MAIN_SCREENS and f[4] == 0), None)
             times.append(None if t is None else t - start)
-        rows.append(("window", "main screen", B.median(times), None, None))
+        found = [x for x in times if x is not None]
+        rows.append(("window", "main screen (returning player)", B.median(times), min(found, default=None),
+                     max(found, default=None)))
     print("start-up: process start to the first frame drawn whole (ms; median, min, max)")
     for kind, what, med, lo, hi in rows:
         extra = "" if lo is None else f"  ({lo * 1000:.0f} .. {hi * 1000:.0f})"
-        shown = "n/a (no such scene yet)" if med is None else f"{med * 1000:.0f}"
+        shown = "n/a (never reached)" if med is None else f"{med * 1000:.0f}"
         print(f"  {kind:9s} {what:32s} {shown}{extra}")
     return results
 
@@ -103,16 +128,24 @@ def autoplay_memory(exe, work):
 def window_cost(exe, display, work):
     if not display.name:
         return
-    print("window without vsync at the game's rate (median of 3 runs, 5 s each after 3 s):")
-    for what, extra in (("start scene", []), ("play scene", ["--scene", "InGame"])):
+    print("window without vsync at the game's rate (median of 3 runs, 5 s each after 3 s; the main screen after 9 s):")
+    # The main screen of a returning player: after the logo and the
+    # character's entrance, the screen as it stays between runs.
+    returning = returning_player(exe, work)
+    cases = (("start scene", [], None, 3.0), ("play scene", ["--scene", "InGame"], None, 3.0),
+             ("main screen", [], returning, 9.0))
+    for what, extra, template, settle in cases:
         fps, main, rest, peak = [], [], [], []
         for _ in range(3):
             data = os.path.join(work, "data-win")
-            shutil.rmtree(data, ignore_errors=True)
+            if template:
+                fresh_copy(template, data)
+            else:
+                shutil.rmtree(data, ignore_errors=True)
             log = os.path.join(work, "frames-win.txt")
             proc = subprocess.Popen([exe, "--data-dir", data] + extra, env=display.env({"SKYHOP_FRAME_LOG": log}),
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(3.0)
+            time.sleep(settle)
             a, ta = B.threads_cpu(proc.pid), time.monotonic()
             time.sleep(5.0)
             b, tb = B.threads_cpu(proc.pid), time.monotonic()

@@ -138,7 +138,8 @@ GameObject* BuildBottom(Transform* root, UI_Main* ui) {
     Image* arrow =
         ui::Picture("Arrow", play->transform(), Main("main_icon_play"), {-150.f, 6.f}, {96.f, 96.f});
     arrow->SetRaycastTarget(false);
-    Text* word = ui::Label("Label", play->transform(), {340.f, 130.f}, {50.f, 8.f}, 92, Color::white());
+    // The word's box starts clear of the arrow; a long word shrinks to it.
+    Text* word = ui::Label("Label", play->transform(), {336.f, 130.f}, {68.f, 8.f}, 92, Color::white());
     Label(ui, word, "Wrd_Play");
 
     struct Entry {

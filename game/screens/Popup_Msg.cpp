@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/shell/GLOBAL.h"
 #include "game/tables/TableData.h"
@@ -37,8 +38,24 @@ void Popup_Msg::setLabel(engine::Text* txt, std::string_view strKey) {
     txt->SetText(TableData::getStringData(strKey).value_or(std::string(strKey)));
 }
 
+void Popup_Msg::setFitMessage() {
+    engine::Text* txt = m_txtMsg.get();
+    if (!txt)
+        return;
+    if (m_nMsgFontSize == 0)
+        m_nMsgFontSize = txt->fontSize();
+    // Each message starts again from the layout's size: a short one after a
+    // long one is not left small.
+    int size = m_nMsgFontSize;
+    txt->SetFontSize(size);
+    const float height = txt->rectTransform()->rect().height;
+    while (size > kMinMsgFontSize && txt->preferredHeight() > height)
+        txt->SetFontSize(--size);
+}
+
 void Popup_Msg::setUp_Play(std::string_view strKey, ED::PopupMsgType eType) {
     setLabel(m_txtMsg.get(), strKey);
+    setFitMessage();
     for (size_t i = 0; i < m_goType.size(); ++i) {
         if (m_goType[i])
             m_goType[i]->SetActive(i == static_cast<size_t>(eType));

@@ -19,6 +19,9 @@ class Text;
 // callback. Each showing replaces the layout and callbacks of the last one.
 class Popup_Msg : public UIPopup {
 public:
+    // A message never shrinks below this size; it is clipped instead.
+    static constexpr int kMinMsgFontSize = 30;
+
     Popup_Msg() = default;
     Popup_Msg(const Popup_Msg& other) = default;
 
@@ -56,8 +59,13 @@ private:
     void show(std::string_view strKey, ED::PopupMsgType eType, engine::Delegate<void()> cbResult,
               engine::Delegate<void(bool)> cbResultValue);
     static void setLabel(engine::Text* txt, std::string_view strKey);
+    // A message taller than its box (a long line in a wide script wraps once
+    // more) steps its font down until it fits, so it never runs into the buttons.
+    void setFitMessage();
     static void playClick();
     void answer(bool bIsOk);
 
     int m_nShowCount = 0;
+    // The message's size as the layout sets it; 0 until the first showing.
+    int m_nMsgFontSize = 0;
 };

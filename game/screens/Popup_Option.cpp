@@ -191,6 +191,7 @@ void Popup_Option::refreshScreenBehind() {
         m_cbRefreshScreen();
         return;
     }
+    SceneMgr::Instance()->setRefreshScreen();
 }
 
 void Popup_Option::OnExit() {

@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/profile/Account.h"
 #include "game/profile/cItemData.h"
@@ -71,9 +72,19 @@ void UI_Main::setRefresh() {
     if (m_scrTxt_Score)
         m_scrTxt_Score->setText(account->BEST_SCORE());
     setText_Gold(account->GOLD());
-    for (auto& [txt, key] : m_listTxtLabel)
-        if (txt)
-            txt->SetText(TableData::getStringData(key).value_or(key));
+    for (size_t i = 0; i < m_listTxtLabel.size(); ++i) {
+        engine::Text* txt = m_listTxtLabel[i].first.get();
+        if (!txt)
+            continue;
+        if (m_listLabelFontSize.size() <= i)
+            m_listLabelFontSize.push_back(txt->fontSize());
+        txt->SetText(TableData::getStringData(m_listTxtLabel[i].second).value_or(m_listTxtLabel[i].second));
+        int size = m_listLabelFontSize[i];
+        txt->SetFontSize(size);
+        const float width = txt->rectTransform()->rect().width;
+        while (size > 1 && txt->preferredWidth() > width)
+            txt->SetFontSize(--size);
+    }
 
     engine::Image* icon = m_imgChangeUnit.get();
     if (!account->getItem(ED::ItemType::Unit, ED::ItemGrade::Special)) {

@@ -46,6 +46,10 @@ public:
     // The screen's words and their string-table keys, written again at every
     // refresh so a change of language shows at once.
     std::vector<std::pair<engine::Ref<engine::Text>, std::string>> m_listTxtLabel;
+    // Each label's size as the layout sets it, taken on the first refresh: a
+    // word too wide for its box in another language steps down from it, and
+    // the next language starts from it again.
+    std::vector<int> m_listLabelFontSize;
 
     // Seconds between two spins of the unit button's outline.
     static constexpr float kOutlineSpinSeconds = 5.f;

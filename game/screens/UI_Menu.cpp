@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/profile/Account.h"
 #include "game/shell/GLOBAL.h"
+#include "game/shell/MainMgr.h"
 #include "game/shell/SceneMgr.h"
 
 namespace {
@@ -182,7 +183,7 @@ engine::Routine UI_Menu::coProcessChange(int index, engine::Ref<engine::RectTran
 void UI_Menu::requestFlow(MenuType eType) {
     if (IsChanging() || m_eMenu == eType)
         return;
-    SceneMgr::Instance()->setFlow(FlowOf(eType), this);
+    SceneMgr::Instance()->setFlow(FlowOf(eType), nullptr);
 }
 
 void UI_Menu::Event_Story() {
@@ -204,5 +205,14 @@ void UI_Menu::Event_Inventory() {
 void UI_Menu::Event_InGame_Start() {
     if (IsChanging())
         return;
-    SceneMgr::Instance()->setFlow(ED::FlowState::Main, this);
+    // On the main screen the play entry starts a run the way the screen's own
+    // play button does; from any other screen it first leads back there.
+    if (GLOBAL::eFlowState == ED::FlowState::Main) {
+        if (MainMgr::HasInstance())
+            MainMgr::Instance()->setPlay_InGame();
+        else
+            engine::Debug::LogWarning("UI_Menu: a run starts from the main scene, which is not loaded");
+        return;
+    }
+    SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
 }

@@ -23,6 +23,10 @@ public:
     virtual void ReportProgress(const std::string& achievementId, double progress, Answer answer) = 0;
     virtual void ShowLeaderboard(const std::string& leaderboardId) = 0;
     virtual void ShowAchievements() = 0;
+    // Closes the service's own screen when one is open over the game, the way
+    // the back key closes a popup; answers whether there was one. A phone's
+    // service screens take the back key themselves.
+    virtual bool CloseScreen() { return false; }
 
     // The service in use; the desktop's (none) until a platform sets another.
     static GamesService& Current();

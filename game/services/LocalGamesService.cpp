@@ -229,6 +229,18 @@ void LocalGamesService::ShowAchievements() {
     screen->setPlayAchievements(rows);
 }
 
+bool LocalGamesService::CloseScreen() {
+    // A screen already on its way out (its own close button this frame) is gone
+    // for the back key too, which then acts on what lies behind it.
+    if (!m_screen || m_screen->gameObject()->IsDestroying()) {
+        m_screen = nullptr;
+        return false;
+    }
+    engine::Object::Destroy(m_screen->gameObject());
+    m_screen = nullptr;
+    return true;
+}
+
 UI_GamesScreen* LocalGamesService::openScreen() const {
     return m_screen.get();
 }

@@ -66,6 +66,7 @@ public:
     void ReportProgress(const std::string& achievementId, double progress, Answer answer) override;
     void ShowLeaderboard(const std::string& leaderboardId) override;
     void ShowAchievements() override;
+    bool CloseScreen() override;
 
     // Best first; an equal score keeps the earlier run above.
     const std::vector<Score>& scores(const std::string& leaderboardId);

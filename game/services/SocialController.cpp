@@ -38,6 +38,10 @@ void SocialController::Init() {
     engine::Debug::Log("games service initialised");
 }
 
+bool SocialController::IsOnTheTopCloseScreen() {
+    return GamesService::Current().CloseScreen();
+}
+
 void SocialController::InitLogIn() {
     GamesService& service = GamesService::Current();
     if (!service.isAvailable())

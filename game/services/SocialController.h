@@ -36,6 +36,9 @@ public:
     void OpenLeaderboard(std::string m_id);
     void SetAchievement(std::string m_id);
     void OpenAchievement();
+    // The back key: closes the service's leaderboard or achievements screen
+    // when one is open over the game and answers whether it did.
+    bool IsOnTheTopCloseScreen();
 
 private:
     // Runs `call` now when signed in; otherwise signs in first and runs it

@@ -7,8 +7,9 @@
 #include "engine/input/Input.h"
 #include "game/play/InGameMgr.h"
 #include "game/screens/Popup_Msg.h"
-#include "game/screens/UI_Gallery.h"
 #include "game/screens/StoryManager.h"
+#include "game/screens/UI_Gallery.h"
+#include "game/services/SocialController.h"
 #include "game/shell/GLOBAL.h"
 #include "game/shell/MainMgr.h"
 #include "game/shell/UIPopupMgr.h"
@@ -80,6 +81,10 @@ void SceneMgr::Update() {
 
 void SceneMgr::processBackKey() {
     if (GLOBAL::bIsSceneMove || !GLOBAL::bIsBackKey)
+        return;
+    // The games service's screens open over everything, popups included, so
+    // they are the first to go.
+    if (SocialController::Instance()->IsOnTheTopCloseScreen())
         return;
     UIPopupMgr* popups = UIPopupMgr::Instance();
     if (popups->IsOnTheTopClosePopup())

@@ -20,10 +20,14 @@
 #include "game/profile/Account.h"
 #include "game/profile/cItemData.h"
 #include "game/screens/Popup_Msg.h"
+#include "game/screens/Popup_Option.h"
 #include "game/screens/Popup_UsePiece.h"
 #include "game/screens/UI_Gallery.h"
+#include "game/screens/UI_GamesScreen.h"
 #include "game/screens/UI_Main.h"
+#include "game/screens/UI_Menu.h"
 #include "game/screens/UiText.h"
+#include "game/services/LocalGamesService.h"
 #include "game/shell/GLOBAL.h"
 #include "game/shell/MainMgr.h"
 #include "game/shell/MainSceneController.h"
@@ -343,6 +347,79 @@ TEST_F(MainFlowTest, TheBackKeyAsksBeforeQuittingAndWaitsDuringAMove) {
     EXPECT_FALSE(popups->IsEnable(PopupType::Msg));
 }
 
+TEST_F(MainFlowTest, TheBackKeyClosesAGamesServiceScreenAndNothingElse) {
+    auto games = LocalGamesService::ForThisGame(dir.path() / "data");
+    GamesService::SetCurrent(games);
+    struct Restore {
+        ~Restore() { GamesService::SetCurrent(nullptr); }
+    } restore;
+    StartToMain();
+    UIPopupMgr* popups = UIPopupMgr::Instance();
+    popups->ClosePopup(PopupType::Notice);
+    const struct {
+        const char* name;
+        void (UI_Main::*open)();
+    } cases[] = {{"leaderboard", &UI_Main::Event_Leaderboard}, {"achievements", &UI_Main::Event_Achive}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (ui()->*c.open)();
+        app->Step(2);
+        ASSERT_NE(games->openScreen(), nullptr);
+        app->PressBack();
+        app->Step(2);
+        EXPECT_EQ(games->openScreen(), nullptr) << "the back key closes the service's screen";
+        EXPECT_FALSE(popups->IsEnable(PopupType::Msg)) << "and does not ask whether to quit";
+        EXPECT_TRUE(ui()->IsEnable());
+        EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Main);
+    }
+
+    // A popup behind a service's screen stays for the next press.
+    auto* option = popups->setShowPopup<Popup_Option>(PopupType::Option);
+    ASSERT_NE(option, nullptr);
+    option->setPlay();
+    ui()->Event_Leaderboard();
+    app->Step(2);
+    app->PressBack();
+    app->Step(2);
+    EXPECT_EQ(games->openScreen(), nullptr);
+    EXPECT_TRUE(popups->IsEnable(PopupType::Option));
+    app->PressBack();
+    app->Step(2);
+    EXPECT_FALSE(popups->IsEnable(PopupType::Option));
+    EXPECT_FALSE(popups->IsEnable(PopupType::Msg));
+
+    // With nothing over the main screen the back key asks again.
+    app->PressBack();
+    app->Step(2);
+    EXPECT_TRUE(popups->IsEnable(PopupType::Msg));
+}
+
+TEST_F(MainFlowTest, TheMenuBarsPlayStartsARunFromTheMainScreenAndLeadsBackThereFromAnyOther) {
+    StartToMain();
+    UIPopupMgr::Instance()->ClosePopup(PopupType::Notice);
+    UI_Menu* menu = engine::GameObject::Create("Menu")->AddComponent<UI_Menu>();
+
+    // From another screen of the main scene it only leads back to the main screen.
+    mgr()->setFlow(ED::FlowState::Gacha, nullptr);
+    ASSERT_FALSE(ui()->IsEnable());
+    menu->Event_InGame_Start();
+    EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Main);
+    EXPECT_TRUE(ui()->IsEnable()) << "the main screen shows again";
+    EXPECT_FALSE(GLOBAL::bIsSceneMove) << "no run starts yet";
+    app->Step(3);
+    EXPECT_TRUE(InScene("Main"));
+
+    // On the main screen it is the play button: the character jumps off and a run loads.
+    menu->Event_InGame_Start();
+    app->Step(3);
+    EXPECT_TRUE(GLOBAL::bIsSceneMove);
+    EXPECT_EQ(mgr()->m_eNextScene, ED::FlowState::InGame);
+    EXPECT_FALSE(ui()->m_goScoreRoot->activeSelf());
+    EXPECT_EQ(mgr()->m_scrMainController->sa_unit->spriteName, "mainjump_normal");
+    ASSERT_TRUE(app->StepUntil([] { return InScene("InGame"); }, 300))
+        << "the menu's play never led to a run";
+}
+
 TEST_F(MainFlowTest, TheUnitSwitchChangesTheCharacterAndTheButton) {
     StartToMain();
     // The notice of the first arrival covers the screen until it is closed.
@@ -514,6 +591,32 @@ TEST_F(MainFlowTest, AChangeOfLanguageRedrawsTheMainScreensWords) {
     EXPECT_EQ(best->text(), "ベスト");
     EXPECT_EQ(GLOBAL::eFlowState, ED::FlowState::Main);
     EXPECT_TRUE(screen->IsEnable());
+    // The play button's word is wider in Japanese: it shrinks into its box,
+    // which keeps clear of the arrow, and comes back to full size in English.
+    engine::Transform* play = screen->m_goSortRoot[3]->transform()->Find("Play");
+    engine::Text* word = play->Find("Label")->gameObject()->GetComponent<engine::Text>();
+    const engine::Rect arrow =
+        play->Find("Arrow")->gameObject()->GetComponent<engine::RectTransform>()->rect();
+    const float arrowRight =
+        play->Find("Arrow")->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition().x +
+        arrow.width * 0.5f;
+    const float wordLeft = word->rectTransform()->anchoredPosition().x - word->preferredWidth() * 0.5f;
+    EXPECT_EQ(word->text(), "スタート");
+    EXPECT_LE(word->preferredWidth(), word->rectTransform()->rect().width);
+    EXPECT_GE(wordLeft, arrowRight) << "the word runs into the arrow";
+    EXPECT_LT(word->fontSize(), 92);
+
+    // The way a player does it: the option popup's language page, then its close button.
+    auto* option = UIPopupMgr::Instance()->setShowPopup<Popup_Option>(PopupType::Option);
+    ASSERT_NE(option, nullptr);
+    option->setPlay();
+    option->Event_Language();
+    option->Event_LanguageChanged(static_cast<int>(ED::LanguageType::English));
+    EXPECT_EQ(best->text(), "ベスト") << "the screen behind follows when the page closes";
+    option->Event_Close();
+    EXPECT_EQ(best->text(), "BEST");
+    EXPECT_EQ(word->fontSize(), 92);
+    EXPECT_TRUE(UIPopupMgr::Instance()->IsEnable(PopupType::Option)) << "back on the popup's main page";
 }
 
 TEST(UI_MainText, TheCountdownReadsMinutesAndSeconds) {

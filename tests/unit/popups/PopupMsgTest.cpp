@@ -1,4 +1,5 @@
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/device/Device.h"
@@ -50,6 +51,31 @@ TEST_F(PopupMsgTest, EachLayoutShowsOnlyItsButtonsWithTheirWords) {
     msg->setPlay("Msg_Download_Success", ED::PopupMsgType::Btn_One_Close);
     EXPECT_EQ(Layouts(msg), (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(msg->m_txtClose->text(), "Close");
+}
+
+TEST_F(PopupMsgTest, EveryMessageFitsItsBoxInEveryLanguageAndAShortOneKeepsItsSize) {
+    Popup_Msg* msg = Show();
+    Text* txt = msg->m_txtMsg.get();
+    const int layoutSize = txt->fontSize();
+    const float boxHeight = txt->rectTransform()->rect().height;
+    for (ED::LanguageType language :
+         {ED::LanguageType::Korean, ED::LanguageType::Japanese, ED::LanguageType::English,
+          ED::LanguageType::China_S, ED::LanguageType::China_T}) {
+        Account::Instance()->setLanguage(language);
+        for (const char* key : {"Sys_Rate_Us", "Sys_Game_Exit"}) {
+            SCOPED_TRACE(std::string(EnumName(language)) + " " + key);
+            msg->setPlay(key, ED::PopupMsgType::RateUs);
+            EXPECT_LE(txt->preferredHeight(), boxHeight) << "the message runs into the buttons";
+            EXPECT_LE(txt->fontSize(), layoutSize);
+        }
+    }
+    // The Japanese rating request is one of the long ones; a short message
+    // after it is back at the layout's size.
+    Account::Instance()->setLanguage(ED::LanguageType::Japanese);
+    msg->setPlay("Sys_Rate_Us", ED::PopupMsgType::RateUs);
+    EXPECT_LT(txt->fontSize(), layoutSize);
+    msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel);
+    EXPECT_EQ(txt->fontSize(), layoutSize);
 }
 
 TEST_F(PopupMsgTest, TheAnswerIsTrueForOkAndFalseForCancelAndTheBoxCloses) {
