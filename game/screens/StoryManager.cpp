@@ -178,6 +178,8 @@ void StoryManager::NextEpisode() {
     if (ep == Episode::EP1_START)
         ShowEpisodeSet(0);
     if (ep == Episode::EP9_END) {
+        // Nothing answers a press from here on, so nothing offers one over the white.
+        HideControls();
         StartLeaving(true);
         return;
     }
@@ -256,12 +258,16 @@ void StoryManager::SetAuto() {
 void StoryManager::Skip() {
     if (isNextScene)
         return;
+    HideControls();
+    GLOBAL::bIsSceneMove = true;
+    StartLeaving(false);
+}
+
+void StoryManager::HideControls() {
     SetActive(obj_skip, false);
     SetActive(obj_next, false);
     SetActive(obj_auto[0], false);
     SetActive(obj_auto[1], false);
-    GLOBAL::bIsSceneMove = true;
-    StartLeaving(false);
 }
 
 void StoryManager::StartLeaving(bool bIsLastEp) {

@@ -98,6 +98,8 @@ public:
 private:
     engine::Routine coStart();
     void StartLeaving(bool bIsLastEp);
+    // The skip button, the next button and both looks of the toggle.
+    void HideControls();
     void ShowEpisodeSet(int index);
     static void SetActive(const engine::Ref<engine::GameObject>& go, bool on);
 
