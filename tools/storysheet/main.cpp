@@ -42,15 +42,6 @@ std::string ActiveScene() {
     return s ? s->name() : std::string();
 }
 
-const char* StepName(Episode ep) {
-    static constexpr std::array<const char*, 18> kNames = {
-        "EP1_START", "EP1_END", "EP2_START", "EP2_END", "EP3_START", "EP3_END",
-        "EP4_START", "EP4_END", "EP5_START", "EP5_END", "EP6_START", "EP6_END",
-        "EP7_START", "EP7_END", "EP8_START", "EP8_END", "EP9_START", "EP9_END"};
-    const int i = static_cast<int>(ep);
-    return i >= 0 && i < static_cast<int>(kNames.size()) ? kNames[static_cast<size_t>(i)] : "?";
-}
-
 // The one episode set shown, 1 … 9; 0 for none, -1 for more than one.
 int ShownSet(const StoryManager& story) {
     int shown = 0;
@@ -152,7 +143,7 @@ int Run(const Options& o) {
         if (story && story->ep != last) {
             last = story->ep;
             const std::string_view clip = StoryManager::ClipName(last);
-            std::printf("%-10s %-24s %9.2f %9lld\n", StepName(last),
+            std::printf("%-10s %-24s %9.2f %9lld\n", std::string(StoryManager::StepName(last)).c_str(),
                         clip.empty() ? (last == Episode::EP9_END ? "(leaving)" : "(none: waits)")
                                      : std::string(clip).c_str(),
                         tale(), static_cast<long long>(sinceStart()));
