@@ -5,7 +5,7 @@ ASAN_DIR ?= build-asan
 CMAKE_FLAGS ?=
 WERROR := $(if $(SKYHOP_WERROR),-DSKYHOP_WERROR=$(SKYHOP_WERROR),)
 
-.PHONY: all run test test-asan bench clean bootstrap build configure contact-sheet story-sheet fuzz fuzz-build soak
+.PHONY: all run test test-asan bench bench-peer clean bootstrap build configure contact-sheet story-sheet fuzz fuzz-build soak
 
 all: build
 
@@ -33,8 +33,16 @@ test-asan: build
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The micro-benchmarks, then start-up, loading, memory and the idle window's cost
+# (bench/scripts/startup.py; a window needs Xvfb, which bootstrap installs).
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+	@echo "== start-up"; python3 bench/scripts/startup.py $(BUILD_DIR)
+
+# The same 2,000-sprite scene in Skyhop and, when godot3 is installed, in Godot 3
+# (bench/peer); not part of `make test`.
+bench-peer: build
+	@python3 bench/scripts/peer.py $(BUILD_DIR)
 
 # Every atlas with each sprite's name under it, for review: build/contact-sheets/*.png
 contact-sheet: build

@@ -1,5 +1,6 @@
 #include "content/ContentRegistry.h"
 
+#include "content/PeerBench.h"
 #include "content/RenderDemo.h"
 #include "content/ToolkitContent.h"
 #include "content/begin/BeginScene.h"
@@ -16,6 +17,7 @@ namespace content {
 void RegisterAll() {
     // Scenes and prefabs register here as they are composed.
     RegisterRenderDemo();
+    RegisterPeerBench();
     effects::RegisterEffectGetCoin();
     effects::RegisterEffectBestScore();
     effects::RegisterEffectJumpFinish();

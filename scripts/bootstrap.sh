@@ -9,7 +9,7 @@ PACKAGES=(
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth x11-apps
   libstb-dev libbox2d-dev nlohmann-json3-dev libssl-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin python3-fonttools fonts-noto-cjk libvorbis-dev
+  librsvg2-bin python3-fonttools fonts-noto-cjk libvorbis-dev liblz4-dev
   clang libclang-rt-14-dev
 )
 

@@ -25,6 +25,13 @@ public:
     virtual bool Open(std::string& error) = 0;
     // Decodes a whole WAV or Ogg Vorbis file; null, with the reason, when it cannot.
     virtual std::unique_ptr<Sample> Decode(const std::vector<uint8_t>& bytes, std::string& error) = 0;
+    // A long clip (music, ambience) played from its compressed bytes as it goes,
+    // each channel decoding its own way through them. A mixer that cannot
+    // stream decodes the whole clip instead.
+    virtual std::unique_ptr<Sample> Stream(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                           std::string& error) {
+        return Decode(*bytes, error);
+    }
     // Makes sure channels 0 .. count-1 exist.
     virtual void EnsureChannels(int count) = 0;
     // Starts the sample from its beginning, replacing whatever the channel played.

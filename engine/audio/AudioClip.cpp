@@ -107,6 +107,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view enginePath) {
 
 std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, const std::vector<uint8_t>& bytes) {
     std::optional<Format> format = ReadWav(bytes);
+    const bool compressed = !format;
     if (!format)
         format = ReadOgg(bytes);
     if (!format) {
@@ -121,7 +122,11 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, const std::ve
     clip->m_length = static_cast<float>(static_cast<double>(format->samples) / format->frequency);
     if (AudioBackend* backend = AudioSystem::backend()) {
         std::string error;
-        clip->m_sample = backend->Decode(bytes, error);
+        // Short effects are WAV and play decoded, at once; the Ogg clips are the
+        // music and the sea, minutes of sound that would be tens of megabytes decoded.
+        clip->m_sample = compressed
+                             ? backend->Stream(std::make_shared<const std::vector<uint8_t>>(bytes), error)
+                             : backend->Decode(bytes, error);
         if (!clip->m_sample) {
             Debug::LogWarning("audio: cannot decode \"{}\": {}", clip->m_name, error);
             return nullptr;

@@ -26,12 +26,17 @@ public:
     virtual uint32_t CreateTexture(int width, int height, const uint8_t* rgba, bool bilinear,
                                    bool repeat) = 0;
     virtual void UpdateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) = 0;
+    // Rows `firstRow` .. firstRow+rows-1 (from the top) of a texture `width` wide.
+    virtual void UpdateTextureRows(uint32_t handle, int firstRow, int width, int rows,
+                                   const uint8_t* rgba) = 0;
     virtual void SetTextureSampling(uint32_t handle, bool bilinear, bool repeat) = 0;
     virtual void DestroyTexture(uint32_t handle) = 0;
 
     virtual void Clear(RectInt area, bool color, Color clearColor, bool stencil) = 0;
+    // Leaves out the batches whose texture is still being decoded (when draws
+    // do not wait for it), counting them in `texturesNotReady` when given.
     virtual int DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProjection, RectInt viewport,
-                          Vector2 screenOrigin) = 0;
+                          Vector2 screenOrigin, int* texturesNotReady) = 0;
     virtual bool ReadPixels(RectInt area, std::vector<uint8_t>& out) = 0;
 
     virtual uint32_t CreateOffscreenTarget(int width, int height) = 0;

@@ -78,6 +78,11 @@ void GraphicsDevice::UpdateTexture(uint32_t handle, int width, int height, const
     if (S().active)
         S().backend->UpdateTexture(handle, width, height, rgba);
 }
+void GraphicsDevice::UpdateTextureRows(uint32_t handle, int firstRow, int width, int rows,
+                                       const uint8_t* rgba) {
+    if (S().active)
+        S().backend->UpdateTextureRows(handle, firstRow, width, rows, rgba);
+}
 void GraphicsDevice::SetTextureSampling(uint32_t handle, bool bilinear, bool repeat) {
     if (S().active)
         S().backend->SetTextureSampling(handle, bilinear, repeat);
@@ -92,8 +97,10 @@ void GraphicsDevice::Clear(RectInt area, bool color, Color clearColor, bool sten
         S().backend->Clear(area, color, clearColor, stencil);
 }
 int GraphicsDevice::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProjection, RectInt viewport,
-                              Vector2 screenOrigin) {
-    return S().active ? S().backend->DrawQueue(queue, viewProjection, viewport, screenOrigin) : 0;
+                              Vector2 screenOrigin, int* texturesNotReady) {
+    return S().active
+               ? S().backend->DrawQueue(queue, viewProjection, viewport, screenOrigin, texturesNotReady)
+               : 0;
 }
 bool GraphicsDevice::ReadPixels(RectInt area, std::vector<uint8_t>& out) {
     return S().active && S().backend->ReadPixels(area, out);

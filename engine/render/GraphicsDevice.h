@@ -36,6 +36,8 @@ public:
     // Textures: RGBA rows top row first; returns the handle (0 on failure).
     static uint32_t CreateTexture(int width, int height, const uint8_t* rgba, bool bilinear, bool repeat);
     static void UpdateTexture(uint32_t handle, int width, int height, const uint8_t* rgba);
+    // Rows `firstRow` .. firstRow+rows-1 (from the top) of a texture `width` wide.
+    static void UpdateTextureRows(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba);
     static void SetTextureSampling(uint32_t handle, bool bilinear, bool repeat);
     static void DestroyTexture(uint32_t handle);
 
@@ -44,8 +46,10 @@ public:
     // Draws a built queue through a view's matrix into the viewport
     // (framebuffer pixels); clip rectangles are screen pixels, and the screen's
     // origin sits at `screenOrigin` in the framebuffer. Returns the draw calls made.
+    // Batches whose texture is still being decoded (and draws do not wait) are
+    // left out and counted in `texturesNotReady`.
     static int DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProjection, RectInt viewport,
-                         Vector2 screenOrigin);
+                         Vector2 screenOrigin, int* texturesNotReady = nullptr);
 
     // RGBA rows of the area, bottom row first (as the API reads them).
     static bool ReadPixels(RectInt area, std::vector<uint8_t>& out);

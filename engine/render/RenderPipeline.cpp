@@ -1,15 +1,23 @@
 #include "engine/render/RenderPipeline.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextureLoader.h"
 
 namespace engine {
 
@@ -24,6 +32,51 @@ struct PipelineState {
 PipelineState& P() {
     static PipelineState p;
     return p;
+}
+
+// For the benchmarks in bench/: with SKYHOP_FRAME_LOG naming a file, every
+// frame drawn is noted (the steady clock's seconds, the scene, draw calls,
+// quads, textures not ready) and written there when the process ends.
+class FrameLog {
+public:
+    FrameLog() {
+        const char* path = std::getenv("SKYHOP_FRAME_LOG");
+        if (path && *path)
+            m_path = path;
+    }
+    ~FrameLog() {
+        if (m_path.empty())
+            return;
+        std::FILE* f = std::fopen(m_path.c_str(), "w");
+        if (!f)
+            return;
+        for (const Entry& e : m_entries)
+            std::fprintf(f, "%.6f\t%s\t%d\t%d\t%d\n", e.seconds, e.scene.c_str(), e.drawCalls, e.quads,
+                         e.notReady);
+        std::fclose(f);
+    }
+    void Note(const RenderStats& stats) {
+        if (m_path.empty())
+            return;
+        const Scene* scene = SceneManager::GetActiveScene();
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        m_entries.push_back({now, scene ? scene->name() : std::string(), stats.drawCalls, stats.quads,
+                             stats.texturesNotReady});
+    }
+
+private:
+    struct Entry {
+        double seconds;
+        std::string scene;
+        int drawCalls, quads, notReady;
+    };
+    std::string m_path;
+    std::vector<Entry> m_entries;
+};
+FrameLog& Log() {
+    static FrameLog log;
+    return log;
 }
 
 RectInt ToPixels(const Rect& r) {
@@ -119,6 +172,8 @@ void RenderPipeline::Render() {
     const Vector2 origin{static_cast<float>(p.fbX), static_cast<float>(p.fbY)};
     const RectInt screen{p.fbX, p.fbY, Screen::width(), Screen::height()};
     if (device) {
+        // Decoded atlases go up a slice a frame, before anything asks for them whole.
+        TextureLoader::UploadSlices();
         // The letterbox margins are black; the screen itself is cleared by its cameras.
         if (p.fbW > 0 && p.fbH > 0 && (p.fbW != screen.width || p.fbH != screen.height))
             GraphicsDevice::Clear({0, 0, p.fbW, p.fbH}, true, Color::black(), true);
@@ -141,7 +196,8 @@ void RenderPipeline::Render() {
         p.queue.Build();
         ++stats.passes;
         stats.quads += static_cast<int>(p.queue.quadCount());
-        stats.drawCalls += device ? GraphicsDevice::DrawQueue(p.queue, view.viewProjection, viewport, origin)
+        stats.drawCalls += device ? GraphicsDevice::DrawQueue(p.queue, view.viewProjection, viewport, origin,
+                                                              &stats.texturesNotReady)
                                   : static_cast<int>(p.queue.batches().size());
     }
 
@@ -162,10 +218,12 @@ void RenderPipeline::Render() {
         stats.quads += static_cast<int>(p.queue.quadCount());
         if (device)
             GraphicsDevice::Clear(screen, false, Color::black(), true);
-        stats.drawCalls += device ? GraphicsDevice::DrawQueue(p.queue, overlay.viewProjection, screen, origin)
+        stats.drawCalls += device ? GraphicsDevice::DrawQueue(p.queue, overlay.viewProjection, screen, origin,
+                                                              &stats.texturesNotReady)
                                   : static_cast<int>(p.queue.batches().size());
     }
     p.stats = stats;
+    Log().Note(stats);
 }
 
 void RenderPipeline::Reset() {

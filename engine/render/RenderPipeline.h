@@ -32,6 +32,9 @@ struct RenderStats {
     int quads = 0;
     int renderersCulled = 0;
     int renderersDrawn = 0;
+    // Batches left out because their texture was still being decoded: the
+    // frame is incomplete, and a window keeps showing the one before.
+    int texturesNotReady = 0;
 };
 
 // The frame's drawing, step 6 of the frame: for every camera by depth, clear

@@ -32,6 +32,8 @@ public:
 
     const std::string& name() const { return m_name; }
     Texture* texture() const { return m_texture.get(); }
+    // The texture shared, to keep or preload (TextureLoader::Preload).
+    const std::shared_ptr<Texture>& textureShared() const { return m_texture; }
     // Null when the atlas has no sprite of that name.
     std::shared_ptr<Sprite> GetSprite(std::string_view name) const;
     bool HasSprite(std::string_view name) const;

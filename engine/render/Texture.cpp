@@ -2,14 +2,15 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "engine/core/Debug.h"
-#include "engine/core/FileUtil.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/TextureFile.h"
+#include "engine/render/TextureLoader.h"
 
 namespace engine {
 
@@ -44,6 +45,15 @@ std::shared_ptr<Texture> Texture::LoadPNG(const std::filesystem::path& file, boo
     std::shared_ptr<Texture> t(new Texture());
     t->m_name = file.stem().string();
     t->m_file = file;
+    // The build's ready-to-draw copy, unless the PNG changed after it was made.
+    std::filesystem::path ready = file;
+    ready.replace_extension(".tex");
+    std::error_code ec;
+    int rw = 0, rh = 0;
+    if (std::filesystem::exists(ready, ec) &&
+        std::filesystem::last_write_time(ready, ec) >= std::filesystem::last_write_time(file, ec) && !ec &&
+        TextureFile::ReadSize(ready, rw, rh) && rw == w && rh == h)
+        t->m_readyFile = ready;
     t->m_width = w;
     t->m_height = h;
     t->m_readable = readable;
@@ -62,6 +72,7 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
     t->m_height = height;
     t->m_readable = true;
     t->m_pixels = std::move(rgba);
+    t->m_opaque = AllOpaque(t->m_pixels);
     t->m_decoded = true;
     return t;
 }
@@ -72,27 +83,92 @@ Texture::~Texture() {
 }
 
 bool Texture::Decode() const {
-    if (m_decoded)
-        return true;
-    if (m_decodeFailed || m_file.empty())
-        return false;
-    int w = 0, h = 0, channels = 0;
-    const std::optional<std::string> bytes = FileUtil::ReadFile(m_file);
-    stbi_uc* data = nullptr;
-    if (bytes && IsWholePng(*bytes) && bytes->size() <= static_cast<std::size_t>(INT32_MAX))
-        data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                     static_cast<int>(bytes->size()), &w, &h, &channels, 4);
-    if (!data || w != m_width || h != m_height) {
-        if (data)
-            stbi_image_free(data);
+    // Asked for the pixels themselves (a readable texture): at once, unless a
+    // worker already has them on the way.
+    if (m_decoded || m_job || m_decodeFailed || m_file.empty())
+        return TakeDecoded(true);
+    bool opaque = false;
+    if (!TextureDecodeJob::DecodeFiles(m_file, m_readyFile, m_width, m_height, m_pixels, opaque)) {
         Debug::LogError("Texture: cannot decode \"{}\"", m_file.string());
         m_decodeFailed = true;
         return false;
     }
-    m_pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
+    m_opaque = opaque;
     m_decoded = true;
     return true;
+}
+
+bool Texture::AllOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255)
+            return false;
+    return !rgba.empty();
+}
+
+bool Texture::TakeDecoded(bool wait) const {
+    if (m_decoded)
+        return true;
+    if (m_decodeFailed || m_file.empty())
+        return false;
+    if (!m_job)
+        m_job = TextureLoader::StartDecode(*this);
+    if (!m_job->Finished(wait))
+        return false;
+    std::shared_ptr<TextureDecodeJob> job = std::move(m_job);
+    if (!job->ok) {
+        Debug::LogError("Texture: cannot decode \"{}\"", m_file.string());
+        m_decodeFailed = true;
+        return false;
+    }
+    m_pixels = std::move(job->pixels);
+    m_opaque = job->opaque;
+    m_decoded = true;
+    return true;
+}
+
+bool Texture::decoding() const {
+    return m_job && !m_job->Finished(false);
+}
+
+bool Texture::uploaded() const {
+    if (m_file.empty() && !m_decoded)
+        return true;
+    if (m_decodeFailed)
+        return true;
+    return m_handle && m_deviceGeneration == GraphicsDevice::generation() && !m_dirty;
+}
+
+void Texture::Upload(size_t& budget) const {
+    const bool bilinear = m_filter == FilterMode::Bilinear;
+    const bool repeat = m_wrap == TextureWrapMode::Repeat;
+    const size_t rowBytes = static_cast<size_t>(m_width) * 4;
+    const size_t allBytes = rowBytes * m_height;
+    const bool current = m_handle && m_deviceGeneration == GraphicsDevice::generation();
+    if (!current) {
+        // All of it at once when the budget allows; else the storage now and the rows in slices.
+        const bool whole = budget >= allBytes;
+        m_handle = GraphicsDevice::CreateTexture(m_width, m_height, whole ? m_pixels.data() : nullptr,
+                                                 bilinear, repeat);
+        m_deviceGeneration = GraphicsDevice::generation();
+        m_uploadedRows = whole ? m_height : 0;
+        budget -= whole ? allBytes : 0;
+    }
+    if (m_uploadedRows < m_height) {
+        const int left = m_height - m_uploadedRows;
+        const int rows = std::clamp(static_cast<int>(std::min<size_t>(budget / rowBytes, left)), 1, left);
+        GraphicsDevice::UpdateTextureRows(m_handle, m_uploadedRows, m_width, rows,
+                                          m_pixels.data() + rowBytes * m_uploadedRows);
+        m_uploadedRows += rows;
+        budget -= std::min(budget, rowBytes * rows);
+    }
+    if (m_uploadedRows < m_height)
+        return;
+    m_dirty = false;
+    // Atlases are large; unless the game reads them, the GPU copy is enough.
+    if (!m_readable && !m_file.empty()) {
+        std::vector<uint8_t>().swap(m_pixels);
+        m_decoded = false;
+    }
 }
 
 void Texture::SetFilterMode(FilterMode mode) {
@@ -132,9 +208,11 @@ bool Texture::SetPixels(std::vector<uint8_t> rgba) {
     if (rgba.size() != static_cast<size_t>(m_width) * m_height * 4)
         return false;
     m_pixels = std::move(rgba);
+    m_opaque = AllOpaque(m_pixels);
     m_decoded = true;
     m_decodeFailed = false;
     m_dirty = true;
+    m_uploadedRows = 0;
     return true;
 }
 
@@ -143,22 +221,13 @@ uint32_t Texture::NativeHandle() const {
         return 0;
     if (m_handle && m_deviceGeneration == GraphicsDevice::generation() && !m_dirty)
         return m_handle;
-    if (!Decode())
+    // Never decoded here: a worker does it, and the draw waits or goes without.
+    if (m_job)
+        TextureLoader::Hurry(m_job);
+    if (!TakeDecoded(TextureLoader::waitAtDraw()))
         return 0;
-    const bool bilinear = m_filter == FilterMode::Bilinear;
-    const bool repeat = m_wrap == TextureWrapMode::Repeat;
-    if (m_handle && m_deviceGeneration == GraphicsDevice::generation()) {
-        GraphicsDevice::UpdateTexture(m_handle, m_width, m_height, m_pixels.data());
-    } else {
-        m_handle = GraphicsDevice::CreateTexture(m_width, m_height, m_pixels.data(), bilinear, repeat);
-        m_deviceGeneration = GraphicsDevice::generation();
-    }
-    m_dirty = false;
-    // Atlases are large; unless the game reads them, the GPU copy is enough.
-    if (!m_readable && !m_file.empty()) {
-        std::vector<uint8_t>().swap(m_pixels);
-        m_decoded = false;
-    }
+    size_t unlimited = SIZE_MAX;
+    Upload(unlimited);
     return m_handle;
 }
 

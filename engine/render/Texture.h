@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -8,15 +9,18 @@
 
 namespace engine {
 
+struct TextureDecodeJob;
+
 enum class FilterMode : uint8_t { Point, Bilinear };
 enum class TextureWrapMode : uint8_t { Clamp, Repeat };
 
 // An RGBA image for drawing. Loading reads only the PNG's size; the pixels
-// are decoded when the texture is first drawn or its pixels are asked for, so
-// a run without rendering never pays for them. The GPU copy is made on the
-// first draw with a live graphics device (again after the device restarts).
-// The CPU copy is dropped after upload unless `readable` was asked for
-// (the gallery copies picture pixels).
+// are decoded on a worker thread when the texture is preloaded or first
+// drawn (TextureLoader), or at once when its pixels are asked for, so a run
+// without rendering never pays for them. The GPU copy is made in slices on
+// the frames after the decode, or whole at a draw that needs it (again after
+// the device restarts). The CPU copy is dropped after upload unless
+// `readable` was asked for (the gallery copies picture pixels).
 class Texture {
 public:
     // Null (one log line) when the file is missing or not a PNG.
@@ -50,15 +54,31 @@ public:
     // Replaces the pixels (same size); the GPU copy is refreshed on the next draw.
     bool SetPixels(std::vector<uint8_t> rgba);
 
-    // The device's handle, uploading first when needed; 0 without a device.
+    // The device's handle, uploading first when needed; 0 without a device,
+    // and 0 while the pixels are still being decoded and draws do not wait.
     uint32_t NativeHandle() const;
+    // Every pixel fully opaque (known once the pixels have been seen): drawn
+    // with an opaque colour, the texture needs no blending.
+    bool opaque() const { return m_opaque; }
+    // True when every RGBA pixel's alpha is 255.
+    static bool AllOpaque(const std::vector<uint8_t>& rgba);
+    // True while a worker is still decoding the pixels for a draw.
+    bool decoding() const;
+    // On the current device whole, or never to be (no file, a failed decode).
+    bool uploaded() const;
 
 private:
+    friend class TextureLoader;
     Texture() = default;
     bool Decode() const;
+    // The worker's pixels, once they are there (with `wait`, once it is done).
+    bool TakeDecoded(bool wait) const;
+    // Uploads rows of the decoded pixels, taking their bytes from `budget`.
+    void Upload(size_t& budget) const;
 
     std::string m_name;
     std::filesystem::path m_file;
+    std::filesystem::path m_readyFile;  // the ".tex" beside the PNG, when it is up to date
     int m_width = 0;
     int m_height = 0;
     bool m_readable = false;
@@ -70,6 +90,9 @@ private:
     mutable uint32_t m_handle = 0;
     mutable uint32_t m_deviceGeneration = 0;
     mutable bool m_dirty = true;
+    mutable int m_uploadedRows = 0;
+    mutable bool m_opaque = false;  // of the current handle's storage
+    mutable std::shared_ptr<TextureDecodeJob> m_job;
 };
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +14,8 @@
 #include "engine/device/Device.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
+#include "game/toolkit/SpriteManager.h"
 
 namespace {
 
@@ -122,8 +126,25 @@ engine::GameObject* GLOBAL::getObjectLoad(std::string_view strPath, engine::Game
 
 void GLOBAL::loadAtlas() {
     // A missing atlas is logged by the loader; the others still load.
+    std::vector<std::shared_ptr<engine::Texture>> textures;
     for (std::string_view name : kAtlasNames)
-        setAtlasLoad(name);
+        if (setAtlasLoad(name))
+            textures.push_back(dicAtlas.find(name)->second->textureShared());
+    engine::TextureLoader::Preload(textures);
+}
+
+std::shared_ptr<engine::TextureLoader::Request> GLOBAL::preloadAtlas() {
+    loadAtlas();
+    std::vector<std::shared_ptr<engine::Texture>> textures;
+    for (std::string_view name : kAtlasNames)
+        if (auto it = dicAtlas.find(name); it != dicAtlas.end())
+            textures.push_back(it->second->textureShared());
+    for (const std::string& path : SpriteManager::AtlasPaths()) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (auto atlas = SpriteManager::Instance()->GetAtlas(name))
+            textures.push_back(atlas->textureShared());
+    }
+    return engine::TextureLoader::Preload(textures);
 }
 
 bool GLOBAL::setAtlasLoad(std::string_view strName) {

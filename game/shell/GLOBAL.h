@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/render/TextureLoader.h"
 #include "game/shell/ED.h"
 
 namespace engine {
@@ -89,7 +90,13 @@ public:
     static constexpr std::array<std::string_view, 4> kAtlasNames = {"Atlas_Main", "Atlas_Font", "Atlas_Box",
                                                                     "Atlas_Picture"};
     // Loads the four atlases above; each is read from disk only once per process.
+    // Their pixels start decoding on worker threads at once (when anything is drawn).
     static void loadAtlas();
+    // Every atlas the game draws from, the four above and the sprite manager's,
+    // loaded and their pixels decoded and uploaded over the coming frames: a
+    // boot asks while its logo shows and waits for done() before the first
+    // scene that needs them.
+    static std::shared_ptr<engine::TextureLoader::Request> preloadAtlas();
     // True when the atlas "[Atlas]/<strName>" is loaded, now or before. False
     // when the resource folder holds no such atlas; nothing is remembered
     // then, so a later call looks for it again.

@@ -4,6 +4,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/TextureLoader.h"
 
 SpriteManager* SpriteManager::Instance() {
     if (!_instance) {
@@ -29,6 +30,11 @@ void SpriteManager::Init() {
     // A missing atlas is logged by the loader; the others still serve.
     for (const std::string& path : AtlasPaths())
         AddAtlas(engine::SpriteAtlas::Load(path));
+    // Their pixels decode on workers from now on, so the first draw finds them ready.
+    std::vector<std::shared_ptr<engine::Texture>> textures;
+    for (const auto& atlas : list_atlas)
+        textures.push_back(atlas->textureShared());
+    engine::TextureLoader::Preload(textures);
 }
 
 std::shared_ptr<engine::SpriteAtlas> SpriteManager::GetAtlas(std::string_view name) const {

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixLimiter.h"
+#include "engine/platform/audio/OggStream.h"
 
 namespace engine {
 
@@ -27,6 +29,60 @@ public:
     Mix_Chunk* chunk;
 };
 
+// A long clip kept compressed; every play opens a decoder of its own.
+class SdlStream : public AudioBackend::Sample {
+public:
+    explicit SdlStream(std::shared_ptr<const std::vector<uint8_t>> bytes) : bytes(std::move(bytes)) {}
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+};
+
+// What a channel playing a stream decodes from. The channel itself plays a
+// looping silent chunk, so the mixer keeps it going, applies its volume and
+// its pause; an effect on the channel writes the decoded sound over the
+// silence. The mixer calls the effect on its own thread and frees the voice
+// when the channel stops or plays something else.
+struct StreamVoice {
+    std::unique_ptr<OggStream> decoder;
+    SDL_AudioStream* convert = nullptr;  // the file's rate and channels to the mixer's
+    bool loop = false;
+    bool ended = false;
+    std::vector<int16_t> scratch;
+
+    ~StreamVoice() {
+        if (convert)
+            SDL_FreeAudioStream(convert);
+    }
+
+    static void Fill(int /*channel*/, void* out, int length, void* self) {
+        auto* v = static_cast<StreamVoice*>(self);
+        auto* bytes = static_cast<uint8_t*>(out);
+        int done = 0;
+        while (done < length) {
+            const int got = SDL_AudioStreamGet(v->convert, bytes + done, length - done);
+            if (got > 0) {
+                done += got;
+                continue;
+            }
+            if (v->ended) {
+                SDL_AudioStreamFlush(v->convert);
+                if (SDL_AudioStreamAvailable(v->convert) > 0)
+                    continue;
+                std::memset(bytes + done, 0, static_cast<size_t>(length - done));
+                return;
+            }
+            constexpr int kFrames = 1024;
+            v->scratch.resize(static_cast<size_t>(kFrames) * v->decoder->channels());
+            const int frames = v->decoder->Read(v->scratch.data(), kFrames, v->loop);
+            if (frames < kFrames)
+                v->ended = true;
+            if (frames > 0)
+                SDL_AudioStreamPut(v->convert, v->scratch.data(),
+                                   frames * v->decoder->channels() * static_cast<int>(sizeof(int16_t)));
+        }
+    }
+    static void Done(int /*channel*/, void* self) { delete static_cast<StreamVoice*>(self); }
+};
+
 class SdlAudio : public AudioBackend {
 public:
     explicit SdlAudio(bool headless) : m_headless(headless) {}
@@ -35,6 +91,8 @@ public:
         if (!m_open)
             return;
         Mix_HaltChannel(-1);
+        if (m_silentChunk)
+            Mix_FreeChunk(m_silentChunk);
         Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -61,8 +119,14 @@ public:
         // channels are mixed with headroom and the limiter makes up the level.
         Mix_MasterVolume(static_cast<int>(std::lround(MixLimiter::kChannelHeadroom * MIX_MAX_VOLUME)));
         int frequency = 0, channels = 0;
-        Uint16 format = 0;
-        if (Mix_QuerySpec(&frequency, &format, &channels) && format == AUDIO_S16SYS) {
+        const bool known = Mix_QuerySpec(&frequency, &m_format, &channels) != 0;
+        m_frequency = frequency;
+        m_outputChannels = channels;
+        // A quarter of a second of silence, looped under every stream.
+        m_silence.assign(static_cast<size_t>(frequency / 4) * channels * (SDL_AUDIO_BITSIZE(m_format) / 8),
+                         m_format == AUDIO_U8 ? 0x80 : 0);
+        m_silentChunk = Mix_QuickLoad_RAW(m_silence.data(), static_cast<Uint32>(m_silence.size()));
+        if (known && m_format == AUDIO_S16SYS) {
             m_limiter = std::make_unique<MixLimiter>(frequency, channels);
             Mix_SetPostMix(&SdlAudio::Limit, m_limiter.get());
         }
@@ -79,6 +143,14 @@ public:
         return std::make_unique<SdlSample>(chunk);
     }
 
+    std::unique_ptr<Sample> Stream(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                   std::string& error) override {
+        // Opened once here so a damaged file is reported at load, as a decoded one is.
+        if (!OggStream::Open(bytes, error))
+            return nullptr;
+        return std::make_unique<SdlStream>(std::move(bytes));
+    }
+
     void EnsureChannels(int count) override {
         // Asking for fewer would stop the channels above; the mixer only grows.
         if (count > m_channels)
@@ -86,6 +158,10 @@ public:
     }
 
     void Play(int channel, const Sample& sample, bool loop) override {
+        if (const auto* stream = dynamic_cast<const SdlStream*>(&sample)) {
+            PlayStream(channel, *stream, loop);
+            return;
+        }
         Mix_PlayChannel(channel, static_cast<const SdlSample&>(sample).chunk, loop ? -1 : 0);
     }
     void Stop(int channel) override { Mix_HaltChannel(channel); }
@@ -96,6 +172,32 @@ public:
     }
 
 private:
+    void PlayStream(int channel, const SdlStream& stream, bool loop) {
+        std::string error;
+        auto voice = std::make_unique<StreamVoice>();
+        voice->decoder = OggStream::Open(stream.bytes, error);
+        if (!voice->decoder || !m_silentChunk) {
+            Mix_HaltChannel(channel);
+            return;
+        }
+        voice->convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(voice->decoder->channels()),
+                                            voice->decoder->rate(), m_format,
+                                            static_cast<Uint8>(m_outputChannels), m_frequency);
+        if (!voice->convert) {
+            Mix_HaltChannel(channel);
+            return;
+        }
+        voice->loop = loop;
+        // Playing the silence lets go of whatever the channel had, effects included;
+        // the voice is the channel's from here until it stops.
+        if (Mix_PlayChannel(channel, m_silentChunk, -1) < 0)
+            return;
+        if (Mix_RegisterEffect(channel, &StreamVoice::Fill, &StreamVoice::Done, voice.get()) != 0)
+            voice.release();
+        else
+            Mix_HaltChannel(channel);
+    }
+
     // On the mixer's thread, once the channels are summed.
     static void SDLCALL Limit(void* limiter, Uint8* stream, int bytes) {
         static_cast<MixLimiter*>(limiter)->Process(reinterpret_cast<int16_t*>(stream),
@@ -104,6 +206,11 @@ private:
 
     std::unique_ptr<MixLimiter> m_limiter;
     bool m_headless;
+    Uint16 m_format = AUDIO_S16SYS;
+    int m_frequency = kFrequency;
+    int m_outputChannels = kOutputChannels;
+    std::vector<uint8_t> m_silence;
+    Mix_Chunk* m_silentChunk = nullptr;
     bool m_open = false;
     int m_channels = 0;
 };

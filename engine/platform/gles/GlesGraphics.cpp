@@ -14,8 +14,11 @@ namespace engine {
 
 namespace {
 
-// One program for every sprite: the mode picks the colour rule, so switching
-// between plain sprites, wipes, glows and mask marks never changes programs.
+// A program per kind of drawing, each with only its own rule: plain sprites
+// and text (most of a frame) sample and tint, nothing else, and keep early
+// depth-free rasterising without `discard`. The kind is part of a batch's
+// state (its material and stencil), so choosing the program never splits a
+// batch that would have been one.
 constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
@@ -33,41 +36,55 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+constexpr const char* kFragmentHead = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
-uniform int u_mode;
 uniform vec4 u_color;
 uniform float u_cutoff;
 uniform vec3 u_glow;
 out vec4 o_color;
-void main() {
-    vec4 t = texture(u_texture, v_uv);
-    if (u_mode == 3) {
-        if (t.a <= u_cutoff) discard;
-        o_color = vec4(0.0);
-        return;
-    }
-    vec4 c = t * v_color * u_color;
-    if (u_mode == 1) {
-        if (t.a <= u_cutoff) discard;
-        c.a = v_color.a * u_color.a;
-    } else if (u_mode == 2) {
-        c.rgb += u_glow * t.a;
-    }
-    o_color = c;
-}
 )";
 
-enum Mode { kSprite = 0, kCutoff = 1, kGlow = 2, kMaskWrite = 3 };
+enum Mode { kSprite = 0, kCutoff = 1, kGlow = 2, kMaskWrite = 3, kModes = 4 };
+
+// The body of each kind's fragment shader, by Mode.
+constexpr const char* kFragmentBodies[kModes] = {
+    // Sprites, text, interface images.
+    R"(void main() { o_color = texture(u_texture, v_uv) * v_color * u_color; }
+)",
+    // Wipes: the texture's alpha cuts, the colour's alpha fades.
+    R"(void main() {
+    vec4 t = texture(u_texture, v_uv);
+    if (t.a <= u_cutoff) discard;
+    o_color = vec4((t * v_color * u_color).rgb, v_color.a * u_color.a);
+}
+)",
+    // Glows add their colour where the texture is.
+    R"(void main() {
+    vec4 t = texture(u_texture, v_uv);
+    vec4 c = t * v_color * u_color;
+    o_color = vec4(c.rgb + u_glow * t.a, c.a);
+}
+)",
+    // Mask shapes mark the stencil where the texture is solid enough.
+    R"(void main() {
+    if (texture(u_texture, v_uv).a <= u_cutoff) discard;
+    o_color = vec4(0.0);
+}
+)",
+};
+
+struct Program {
+    GLuint id = 0;
+    GLint uViewProjection = -1, uMainTexST = -1, uTexture = -1, uColor = -1, uCutoff = -1, uGlow = -1;
+};
 
 struct State {
     bool active = false;
-    GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
-    GLint uViewProjection = -1, uMainTexST = -1, uTexture = -1, uMode = -1, uColor = -1, uCutoff = -1,
-          uGlow = -1;
+    Program programs[kModes];
+    GLuint vao = 0, vbo = 0, ibo = 0, white = 0;
     GLuint target = 0;
     size_t vboBytes = 0, iboBytes = 0;
     std::string description;
@@ -91,6 +108,46 @@ GLuint Compile(GLenum type, const char* source) {
         return 0;
     }
     return sh;
+}
+
+// The sprite vertex shader with one kind's fragment shader; 0 (logged) when it does not build.
+GLuint Link(const char* fragmentSource) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) {
+        if (vs)
+            glDeleteShader(vs);
+        if (fs)
+            glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        Debug::LogError("GraphicsDevice: a sprite program does not link: {}", log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// Every vertex of the batch fully opaque: with an opaque texture and colour
+// the blend would give back the source, so it is left off.
+bool OpaqueVertices(const RenderQueue& queue, const RenderBatch& b) {
+    const auto& vertices = queue.vertices();
+    const auto& indices = queue.indices();
+    for (uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i)
+        if (vertices[indices[i]].color.a != 255)
+            return false;
+    return true;
 }
 
 void ApplySampling(bool bilinear, bool repeat) {
@@ -149,33 +206,24 @@ bool GlesGraphics::Initialize() {
     }
     s.description = std::string(version) + " (" + (renderer ? renderer : "unknown") + ")";
 
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs)
-        return false;
-    s.program = glCreateProgram();
-    glAttachShader(s.program, vs);
-    glAttachShader(s.program, fs);
-    glLinkProgram(s.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(s.program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(s.program, sizeof log, nullptr, log);
-        Debug::LogError("GraphicsDevice: the sprite program does not link: {}", log);
-        glDeleteProgram(s.program);
-        s.program = 0;
-        return false;
+    for (int mode = 0; mode < kModes; ++mode) {
+        Program& pr = s.programs[mode];
+        pr.id = Link((std::string(kFragmentHead) + kFragmentBodies[mode]).c_str());
+        if (!pr.id) {
+            for (Program& built : s.programs) {
+                if (built.id)
+                    glDeleteProgram(built.id);
+                built = {};
+            }
+            return false;
+        }
+        pr.uViewProjection = glGetUniformLocation(pr.id, "u_viewProjection");
+        pr.uMainTexST = glGetUniformLocation(pr.id, "u_mainTexST");
+        pr.uTexture = glGetUniformLocation(pr.id, "u_texture");
+        pr.uColor = glGetUniformLocation(pr.id, "u_color");
+        pr.uCutoff = glGetUniformLocation(pr.id, "u_cutoff");
+        pr.uGlow = glGetUniformLocation(pr.id, "u_glow");
     }
-    s.uViewProjection = glGetUniformLocation(s.program, "u_viewProjection");
-    s.uMainTexST = glGetUniformLocation(s.program, "u_mainTexST");
-    s.uTexture = glGetUniformLocation(s.program, "u_texture");
-    s.uMode = glGetUniformLocation(s.program, "u_mode");
-    s.uColor = glGetUniformLocation(s.program, "u_color");
-    s.uCutoff = glGetUniformLocation(s.program, "u_cutoff");
-    s.uGlow = glGetUniformLocation(s.program, "u_glow");
 
     glGenVertexArrays(1, &s.vao);
     glBindVertexArray(s.vao);
@@ -216,8 +264,11 @@ void GlesGraphics::Shutdown() {
     glDeleteBuffers(1, &s.vbo);
     glDeleteBuffers(1, &s.ibo);
     glDeleteVertexArrays(1, &s.vao);
-    glDeleteProgram(s.program);
-    s.program = s.vao = s.vbo = s.ibo = s.white = 0;
+    for (Program& pr : s.programs) {
+        glDeleteProgram(pr.id);
+        pr = {};
+    }
+    s.vao = s.vbo = s.ibo = s.white = 0;
     s.active = false;
 }
 
@@ -249,6 +300,15 @@ void GlesGraphics::UpdateTexture(uint32_t handle, int width, int height, const u
     glBindTexture(GL_TEXTURE_2D, handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void GlesGraphics::UpdateTextureRows(uint32_t handle, int firstRow, int width, int rows,
+                                     const uint8_t* rgba) {
+    if (!S().active || !handle || rows <= 0)
+        return;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void GlesGraphics::SetTextureSampling(uint32_t handle, bool bilinear, bool repeat) {
@@ -286,14 +346,13 @@ void GlesGraphics::Clear(RectInt area, bool color, Color c, bool stencil) {
 }
 
 int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProjection, RectInt viewport,
-                            Vector2 screenOrigin) {
+                            Vector2 screenOrigin, int* texturesNotReady) {
     State& s = S();
     if (!s.active || queue.batches().empty() || viewport.empty())
         return 0;
     const auto& vertices = queue.vertices();
     const auto& indices = queue.indices();
 
-    glUseProgram(s.program);
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
@@ -312,17 +371,25 @@ int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProje
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iBytes), indices.data());
 
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
-    glUniformMatrix4fv(s.uViewProjection, 1, GL_FALSE, viewProjection.m);
-    glUniform1i(s.uTexture, 0);
     glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_BLEND);
     glEnable(GL_SCISSOR_TEST);
 
     const Material* lastMaterial = reinterpret_cast<const Material*>(1);
     const Texture* lastTexture = reinterpret_cast<const Texture*>(1);
     int lastMode = -1;
+    int blending = -1;  // unknown, off, on
     int calls = 0;
     for (const RenderBatch& b : queue.batches()) {
+        // A texture still on a worker is not drawn: the frame is reported incomplete.
+        GLuint handle = 0;
+        if (b.state.texture && b.state.texture != lastTexture) {
+            handle = b.state.texture->NativeHandle();
+            if (!handle && b.state.texture->decoding()) {
+                if (texturesNotReady)
+                    ++*texturesNotReady;
+                continue;
+            }
+        }
         if (b.clearStencil) {
             glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
             glStencilMask(0xFF);
@@ -354,29 +421,45 @@ int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProje
             mode = kCutoff;
         else if (m.shader() == ShaderKind::Glow)
             mode = kGlow;
+        const Program& pr = s.programs[mode];
+        if (mode != lastMode) {
+            glUseProgram(pr.id);
+            glUniformMatrix4fv(pr.uViewProjection, 1, GL_FALSE, viewProjection.m);
+            glUniform1i(pr.uTexture, 0);
+        }
         if (mode != lastMode || mat != lastMaterial) {
-            glUniform1i(s.uMode, mode);
             if (mode == kGlow)
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             else
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             const Color c = m.color();
-            glUniform4f(s.uColor, c.r, c.g, c.b, c.a);
-            glUniform1f(s.uCutoff, maskWrite ? b.state.stencil.alphaCutoff : m.GetFloat("_Cutoff", 0.5f));
-            const Color g = m.GetColor("_GlowColor", Color::clear());
-            const float k = m.GetFloat("_GlowBrightness", 1.f) * g.a;
-            glUniform3f(s.uGlow, g.r * k, g.g * k, g.b * k);
+            glUniform4f(pr.uColor, c.r, c.g, c.b, c.a);
+            glUniform1f(pr.uCutoff, maskWrite ? b.state.stencil.alphaCutoff : m.GetFloat("_Cutoff", 0.5f));
+            if (mode == kGlow) {
+                const Color g = m.GetColor("_GlowColor", Color::clear());
+                const float k = m.GetFloat("_GlowBrightness", 1.f) * g.a;
+                glUniform3f(pr.uGlow, g.r * k, g.g * k, g.b * k);
+            }
             const Vector2 sc2 = m.mainTextureScale(), of = m.mainTextureOffset();
-            glUniform4f(s.uMainTexST, sc2.x, sc2.y, of.x, of.y);
+            glUniform4f(pr.uMainTexST, sc2.x, sc2.y, of.x, of.y);
             lastMode = mode;
             lastMaterial = mat;
         }
         if (maskWrite)
-            glUniform1f(s.uCutoff, b.state.stencil.alphaCutoff);
+            glUniform1f(pr.uCutoff, b.state.stencil.alphaCutoff);
         if (b.state.texture != lastTexture) {
-            GLuint handle = b.state.texture ? b.state.texture->NativeHandle() : 0;
             glBindTexture(GL_TEXTURE_2D, handle ? handle : s.white);
             lastTexture = b.state.texture;
+        }
+        // An opaque layer (a background) is written as it is, without the blend's read.
+        const bool opaque = mode == kSprite && m.color().a >= 1.f &&
+                            (!b.state.texture || b.state.texture->opaque()) && OpaqueVertices(queue, b);
+        if (blending != (opaque ? 0 : 1)) {
+            blending = opaque ? 0 : 1;
+            if (opaque)
+                glDisable(GL_BLEND);
+            else
+                glEnable(GL_BLEND);
         }
         ApplyStencil(b.state.stencil);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// The graphics backend on OpenGL ES 3.0: one program for every sprite, one
-// dynamic vertex and index buffer. Shared by the platforms whose contexts
+// The graphics backend on OpenGL ES 3.0: a program per kind of sprite
+// drawing, one dynamic vertex and index buffer. Shared by the platforms whose contexts
 // speak ES 3.0 (SDL's window, EGL's offscreen surface; WebGL 2 is the same API).
 // Declared without the GL headers, which stay in this folder.
 class GlesGraphics final : public GraphicsBackend {
@@ -18,12 +18,13 @@ public:
 
     uint32_t CreateTexture(int width, int height, const uint8_t* rgba, bool bilinear, bool repeat) override;
     void UpdateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) override;
+    void UpdateTextureRows(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba) override;
     void SetTextureSampling(uint32_t handle, bool bilinear, bool repeat) override;
     void DestroyTexture(uint32_t handle) override;
 
     void Clear(RectInt area, bool color, Color clearColor, bool stencil) override;
     int DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProjection, RectInt viewport,
-                  Vector2 screenOrigin) override;
+                  Vector2 screenOrigin, int* texturesNotReady) override;
     bool ReadPixels(RectInt area, std::vector<uint8_t>& out) override;
 
     uint32_t CreateOffscreenTarget(int width, int height) override;

@@ -11,6 +11,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/DesktopDevice.h"
@@ -21,6 +22,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextureLoader.h"
 
 namespace engine {
 
@@ -287,8 +289,8 @@ std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::str
     SdlPlatform::Register();
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    // An ES context through EGL, the same path as the headless target.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // On X11 the ES context comes through GLX (its ES profile) rather than EGL: with
+    // Mesa a frame there costs the display server a fraction of what EGL's copies do.
     // The click that brings the window to the front is a tap too: a player
     // coming back to the game taps once, not twice.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -373,6 +375,8 @@ std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::str
         return nullptr;
     }
     m.renderSystem = RenderPipeline::Install();
+    // A window never waits for a decode at a draw; it shows the last whole frame instead.
+    TextureLoader::SetWaitAtDraw(false);
     return app;
 }
 
@@ -406,6 +410,8 @@ int SdlApp::Run(bool (*keepRunning)()) {
     Impl& m = *m_impl;
     uint64_t last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    // Without vsync the swap returns at once; the pacer keeps the loop to the game's rate.
+    FramePacer pacer = FramePacer::RealTime();
     while (!m.device.quitRequested() && (!keepRunning || keepRunning())) {
         if (!m.PumpEvents())
             break;
@@ -414,10 +420,15 @@ int SdlApp::Run(bool (*keepRunning)()) {
         const double dt = std::min(static_cast<double>(now - last) / frequency, 0.25);
         last = now;
         Engine::Frame(dt);
-        SDL_GL_SwapWindow(m.window);
-        // Hidden or minimised windows do not block on vsync; do not spin.
-        if (SDL_GetWindowFlags(m.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
-            SDL_Delay(16);
+        // A frame drawn while an atlas it uses is still decoding is not shown:
+        // the window keeps the one before rather than show a scene in pieces.
+        if (RenderPipeline::lastFrameStats().texturesNotReady == 0)
+            SDL_GL_SwapWindow(m.window);
+        // A hidden or minimised window does not block on vsync: an uncapped game
+        // is held to 60 frames a second there rather than spin.
+        const bool hidden = SDL_GetWindowFlags(m.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);
+        const int target = m.device.targetFrameRate();
+        pacer.EndFrame(hidden && target <= 0 ? 60 : target);
     }
     return 0;
 }

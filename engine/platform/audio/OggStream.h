@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// An Ogg Vorbis file decoded a little at a time from its compressed bytes, so
+// a long piece of music costs a few hundred kilobytes instead of tens of
+// megabytes of samples. Each voice that plays the file has its own stream.
+class OggStream {
+public:
+    // Null, with the reason in `error`, when the bytes are not Ogg Vorbis.
+    static std::unique_ptr<OggStream> Open(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                           std::string& error);
+    ~OggStream();
+    OggStream(const OggStream&) = delete;
+    OggStream& operator=(const OggStream&) = delete;
+
+    int channels() const { return m_channels; }
+    int rate() const { return m_rate; }
+
+    // Up to `frames` frames of interleaved 16-bit samples. A looping stream
+    // goes on from its first sample right after its last, without a gap, and
+    // always fills `out`; otherwise fewer frames (0 at the end) are returned.
+    int Read(int16_t* out, int frames, bool loop);
+    // Back to the first sample.
+    void Rewind();
+
+private:
+    OggStream() = default;
+    struct Decoder;
+    std::unique_ptr<Decoder> m_decoder;
+    int m_channels = 0;
+    int m_rate = 0;
+};
+
+}  // namespace engine

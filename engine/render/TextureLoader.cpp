@@ -1,0 +1,265 @@
+#include "engine/render/TextureLoader.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureFile.h"
+
+namespace engine {
+
+bool TextureDecodeJob::DecodeFiles(const std::filesystem::path& file, const std::filesystem::path& readyFile,
+                                   int width, int height, std::vector<uint8_t>& rgba, bool& opaque) {
+    if (!readyFile.empty()) {
+        std::string error;
+        if (TextureFile::Read(readyFile, width, height, rgba, opaque, error))
+            return true;
+        Debug::LogWarning("Texture: \"{}\" is not usable ({}); decoding the PNG", readyFile.string(), error);
+    }
+    // Only a PNG whose every chunk lies inside the file reaches the decoder
+    // (Texture::IsWholePng): a damaged length would have it reserve gigabytes.
+    int w = 0, h = 0, channels = 0;
+    const std::optional<std::string> bytes = FileUtil::ReadFile(file);
+    stbi_uc* data = nullptr;
+    if (bytes && Texture::IsWholePng(*bytes) && bytes->size() <= static_cast<std::size_t>(INT32_MAX))
+        data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                     static_cast<int>(bytes->size()), &w, &h, &channels, 4);
+    const bool good = data && w == width && h == height;
+    if (good) {
+        rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+        opaque = Texture::AllOpaque(rgba);
+    }
+    if (data)
+        stbi_image_free(data);
+    return good;
+}
+
+void TextureDecodeJob::Run() {
+    std::vector<uint8_t> out;
+    bool solid = false;
+    const bool good = DecodeFiles(file, readyFile, width, height, out, solid);
+    std::lock_guard<std::mutex> lock(mutex);
+    pixels = std::move(out);
+    ok = good;
+    opaque = solid;
+    finished = true;
+    finishedSignal.notify_all();
+}
+
+bool TextureDecodeJob::Finished(bool wait) {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (wait)
+        finishedSignal.wait(lock, [this] { return finished; });
+    return finished;
+}
+
+namespace {
+
+// A few workers: the big atlases decode side by side while the game thread
+// keeps its frames, leaving a core to it, and only a few decoded atlases wait
+// for upload at a time.
+int WorkerCount() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 4);
+}
+
+class Workers {
+public:
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    void Push(std::shared_ptr<TextureDecodeJob> job) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_threads.empty())
+                for (int i = 0, n = WorkerCount(); i < n; ++i)
+                    m_threads.emplace_back([this] { Work(); });
+            m_queue.push_back(std::move(job));
+            ++m_pending;
+        }
+        m_wake.notify_one();
+    }
+
+    // A draw waits for this one: it goes before the others still queued.
+    void Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = std::find(m_queue.begin(), m_queue.end(), job);
+        if (it == m_queue.end() || it == m_queue.begin())
+            return;
+        m_queue.erase(it);
+        m_queue.push_front(job);
+    }
+
+    int pending() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_pending;
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::shared_ptr<TextureDecodeJob> job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+                if (m_stopping)
+                    return;
+                job = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            job->Run();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_pending;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::shared_ptr<TextureDecodeJob>> m_queue;
+    std::vector<std::thread> m_threads;
+    int m_pending = 0;
+    bool m_stopping = false;
+};
+
+struct LoaderState {
+    Workers workers;
+    std::vector<std::weak_ptr<Texture>> uploads;  // preloaded, not yet whole on the device
+    bool waitAtDraw = true;
+};
+LoaderState& L() {
+    static LoaderState state;
+    return state;
+}
+
+}  // namespace
+
+std::shared_ptr<TextureDecodeJob> TextureLoader::StartDecode(const Texture& texture) {
+    auto job = std::make_shared<TextureDecodeJob>();
+    job->file = texture.m_file;
+    job->readyFile = texture.m_readyFile;
+    job->width = texture.m_width;
+    job->height = texture.m_height;
+    L().workers.Push(job);
+    return job;
+}
+
+std::shared_ptr<TextureLoader::Request> TextureLoader::Preload(
+    const std::vector<std::shared_ptr<Texture>>& textures) {
+    auto request = std::make_shared<Request>();
+    // Without a graphics device nothing is drawn, and the pixels would only take memory.
+    if (!GraphicsDevice::active())
+        return request;
+    for (const auto& t : textures) {
+        if (!t)
+            continue;
+        request->m_textures.push_back(t);
+        if (t->uploaded())
+            continue;
+        if (!t->m_decoded && !t->m_job && !t->m_file.empty() && !t->m_decodeFailed)
+            t->m_job = StartDecode(*t);
+        Track(t);
+    }
+    return request;
+}
+
+void TextureLoader::Track(const std::shared_ptr<Texture>& texture) {
+    auto& uploads = L().uploads;
+    for (const auto& w : uploads)
+        if (w.lock() == texture)
+            return;
+    uploads.push_back(texture);
+}
+
+void TextureLoader::UploadSlices(double seconds, size_t sliceBytes) {
+    if (!GraphicsDevice::active())
+        return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    auto& uploads = L().uploads;
+    bool first = true;
+    for (size_t i = 0; i < uploads.size(); ++i) {
+        std::shared_ptr<Texture> t = uploads[i].lock();
+        if (!t || t->uploaded() || !t->TakeDecoded(false))
+            continue;
+        while (!t->uploaded() && (first || Clock::now() < deadline)) {
+            size_t slice = sliceBytes;
+            t->Upload(slice);
+            first = false;
+        }
+        if (Clock::now() >= deadline)
+            break;
+    }
+    uploads.erase(std::remove_if(uploads.begin(), uploads.end(),
+                                 [](const std::weak_ptr<Texture>& w) {
+                                     auto t = w.lock();
+                                     return !t || t->uploaded();
+                                 }),
+                  uploads.end());
+}
+
+void TextureLoader::FinishAll() {
+    auto& uploads = L().uploads;
+    if (!GraphicsDevice::active())
+        return;
+    for (const auto& w : uploads) {
+        auto t = w.lock();
+        size_t unlimited = SIZE_MAX;
+        // A failed decode is finished too: it was logged and draws as nothing.
+        if (t && !t->uploaded() && t->TakeDecoded(true))
+            t->Upload(unlimited);
+    }
+    uploads.clear();
+}
+
+void TextureLoader::Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
+    L().workers.Hurry(job);
+}
+
+bool TextureLoader::waitAtDraw() {
+    return L().waitAtDraw;
+}
+
+void TextureLoader::SetWaitAtDraw(bool wait) {
+    L().waitAtDraw = wait;
+}
+
+int TextureLoader::pendingDecodes() {
+    return L().workers.pending();
+}
+
+float TextureLoader::Request::progress() const {
+    if (m_textures.empty())
+        return 1.f;
+    int ready = 0;
+    for (const auto& w : m_textures) {
+        auto t = w.lock();
+        ready += !t || t->uploaded() ? 1 : 0;
+    }
+    return static_cast<float>(ready) / static_cast<float>(m_textures.size());
+}
+
+bool TextureLoader::Request::done() const {
+    return progress() >= 1.f;
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+class Texture;
+
+// One file's decode, shared by the texture that asked and a worker; a texture
+// dropped while its decode runs leaves the worker a job nobody reads.
+struct TextureDecodeJob {
+    std::filesystem::path file;
+    std::filesystem::path readyFile;  // the ".tex" beside it, when there is one
+    int width = 0, height = 0;
+    std::mutex mutex;
+    std::condition_variable finishedSignal;
+    bool finished = false;
+    bool ok = false;
+    bool opaque = false;  // every pixel's alpha full
+    std::vector<uint8_t> pixels;
+
+    // On a worker.
+    void Run();
+    // The pixels of `file`, from `readyFile` when it has them; false when neither decodes.
+    static bool DecodeFiles(const std::filesystem::path& file, const std::filesystem::path& readyFile,
+                            int width, int height, std::vector<uint8_t>& rgba, bool& opaque);
+    // True once the pixels are there (or failed); with `wait`, waits for that.
+    bool Finished(bool wait);
+};
+
+// Texture files are decoded on worker threads and uploaded to the graphics
+// device on the game thread a slice at a time, so neither a scene's first
+// draw nor an atlas first seen mid-play stalls a frame. A boot asks for the
+// atlases it will need while its logo shows and watches the request; a
+// texture drawn before its pixels are there is not drawn at all that frame
+// (the window keeps showing the frame before), or, where every frame must
+// show everything (headless pictures, tests), the draw waits for the worker.
+class TextureLoader {
+public:
+    // A batch of textures asked for together.
+    class Request {
+    public:
+        // 0 to 1: the share of the textures decoded and on the device.
+        float progress() const;
+        // Every texture is ready to draw (or failed to decode, which is logged).
+        bool done() const;
+        int count() const { return static_cast<int>(m_textures.size()); }
+
+    private:
+        friend class TextureLoader;
+        std::vector<std::weak_ptr<Texture>> m_textures;
+    };
+
+    // Starts decoding every texture not already decoded or on its way; the
+    // uploads follow in the frames after. Textures without a file are ready.
+    static std::shared_ptr<Request> Preload(const std::vector<std::shared_ptr<Texture>>& textures);
+
+    // The game thread's share, once a frame before drawing: uploads decoded
+    // pixels in slices of `sliceBytes` for about `seconds` (one slice at least).
+    static void UploadSlices(double seconds = kUploadSeconds, size_t sliceBytes = kSliceBytes);
+    // Finishes every decode and upload asked for (a scene that must start
+    // complete, tests).
+    static void FinishAll();
+
+    // Whether a draw of a texture still decoding waits for it (true, the
+    // default: every frame complete) or skips it and reports the frame
+    // incomplete (a window, which then keeps its previous frame).
+    static bool waitAtDraw();
+    static void SetWaitAtDraw(bool wait);
+
+    // How many decodes are queued or running.
+    static int pendingDecodes();
+
+    // Three milliseconds of a 16.7 ms frame go to uploads, in 2 MB slices: the
+    // frame keeps its time on any device, a fast one takes a big atlas in a
+    // few frames, a slow one in more.
+    static constexpr double kUploadSeconds = 0.003;
+    static constexpr size_t kSliceBytes = 2u << 20;
+
+private:
+    friend class Texture;
+    // Queues the decode of a texture's file on the workers.
+    static std::shared_ptr<TextureDecodeJob> StartDecode(const Texture& texture);
+    // Moves a queued decode ahead of the others (a draw needs it).
+    static void Hurry(const std::shared_ptr<TextureDecodeJob>& job);
+    static void Track(const std::shared_ptr<Texture>& texture);
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+// Atlases decode on worker threads: a frame drawn before its atlas is there
+// leaves that atlas's sprites out and says so (a window then keeps showing
+// its previous frame), never draws them as blank quads, and once the atlas
+// is up the frame is the one a waiting draw gives at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/headless/HeadlessApp.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureLoader.h"
+#include "render/FrameCompare.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using namespace engine;
+using rendertest::Frame;
+
+constexpr int kWidth = 108;
+constexpr int kHeight = 192;
+const Color kBackground = Color::FromBytes(10, 200, 30);
+
+class TextureStreamingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* assets = testsupport::BuiltAssets();
+        if (!assets)
+            GTEST_SKIP() << "no built resources under SKYHOP_ASSETS";
+        HeadlessApp::Config config;
+        config.dataDir = m_data.path();
+        config.assetsDir = assets;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.render = true;
+        m_app = std::make_unique<HeadlessApp>(config);
+        ASSERT_TRUE(m_app->rendering());
+        GameObject* camGo = GameObject::Create("Main Camera");
+        camGo->transform()->SetLocalPosition({0.f, 0.f, -10.f});
+        auto* cam = camGo->AddComponent<Camera>();
+        cam->SetOrthographicSize(9.6f);
+        cam->SetBackgroundColor(kBackground);
+    }
+    void TearDown() override {
+        TextureLoader::SetWaitAtDraw(true);
+        m_app.reset();
+    }
+
+    // The largest of the game's atlases, freshly loaded: nothing of it decoded yet.
+    std::shared_ptr<SpriteAtlas> LoadBigAtlas() {
+        auto atlas = SpriteAtlas::Load("Atlas/Unit Atlas");
+        EXPECT_TRUE(atlas);
+        return atlas;
+    }
+    // Its first sprite filling the view.
+    void Show(const std::shared_ptr<SpriteAtlas>& atlas) {
+        auto* sr = GameObject::Create("Unit")->AddComponent<SpriteRenderer>();
+        const auto sprite = atlas->sprites().front();
+        sr->SetSprite(sprite);
+        const float k = 19.2f / sprite->size().y;
+        sr->transform()->SetLocalScale({k, k, 1.f});
+    }
+    Frame Draw() {
+        m_app->Step(1);
+        return rendertest::ReadFrame(*m_app);
+    }
+
+    testsupport::TempDir m_data;
+    std::unique_ptr<HeadlessApp> m_app;
+};
+
+bool AllBackground(const Frame& f) {
+    const Color32 bg = Color32::From(kBackground);
+    for (size_t i = 0; i < f.rgba.size(); i += 4)
+        if (f.rgba[i] != bg.r || f.rgba[i + 1] != bg.g || f.rgba[i + 2] != bg.b)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(TextureStreamingTest, AFrameWithoutItsAtlasLeavesItOutThenDrawsWhatAWaitingDrawDoes) {
+    // The picture a draw gets when it waits for the worker.
+    Show(LoadBigAtlas());
+    const Frame waited = Draw();
+    EXPECT_EQ(RenderPipeline::lastFrameStats().texturesNotReady, 0);
+    ASSERT_FALSE(AllBackground(waited)) << "the sprite should cover the view";
+
+    // The same scene in a window's way: the draw does not wait.
+    m_app.reset();
+    SetUp();
+    TextureLoader::SetWaitAtDraw(false);
+    auto atlas = LoadBigAtlas();
+    Show(atlas);
+    Frame f = Draw();
+    int incomplete = 0;
+    for (int i = 0; i < 600 && RenderPipeline::lastFrameStats().texturesNotReady > 0; ++i) {
+        // Left out, not drawn blank or half: the rest of the frame is as it would be.
+        ASSERT_TRUE(AllBackground(f)) << "frame " << i << " drew a sprite whose atlas was not there";
+        ++incomplete;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        f = Draw();
+    }
+    EXPECT_EQ(RenderPipeline::lastFrameStats().texturesNotReady, 0);
+    EXPECT_GT(incomplete, 0) << "a 4096 x 4096 atlas decoded within one frame: the draw decoded it itself";
+    // Uploaded in slices over the frames after the decode, or whole at the draw: the same picture.
+    EXPECT_EQ(f.rgba, waited.rgba);
+}
+
+TEST_F(TextureStreamingTest, APreloadReportsItsProgressAndAnAtlasDroppedMidDecodeIsHarmless) {
+    TextureLoader::SetWaitAtDraw(false);
+    auto atlas = LoadBigAtlas();
+    auto small = SpriteAtlas::Load("Atlas/InGame Atlas");
+    ASSERT_TRUE(small);
+    auto request = TextureLoader::Preload({atlas->textureShared(), small->textureShared()});
+    EXPECT_EQ(request->count(), 2);
+    EXPECT_LT(request->progress(), 1.f);
+    EXPECT_FALSE(request->done());
+    int frames = 0;
+    float last = 0.f;
+    while (!request->done() && frames < 2000) {
+        EXPECT_GE(request->progress(), last);
+        last = request->progress();
+        Draw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ++frames;
+    }
+    EXPECT_TRUE(request->done());
+    EXPECT_TRUE(atlas->texture()->uploaded());
+    EXPECT_FALSE(atlas->texture()->decoding());
+    // Drawn now, the atlas is there at once.
+    Show(atlas);
+    Draw();
+    EXPECT_EQ(RenderPipeline::lastFrameStats().texturesNotReady, 0);
+
+    // Asked for and let go before its decode ends: the worker's result is simply dropped.
+    auto dropped = SpriteAtlas::Load("Atlas/Atlas_Box");
+    ASSERT_TRUE(dropped);
+    auto gone = TextureLoader::Preload({dropped->textureShared()});
+    dropped.reset();
+    EXPECT_TRUE(gone->done()) << "a texture nobody holds is nothing to wait for";
+    Draw();
+}
+
+TEST_F(TextureStreamingTest, WithoutAGraphicsDeviceNothingIsDecoded) {
+    m_app->SetRendering(false);
+    m_app.reset();
+    HeadlessApp::Config config;
+    config.dataDir = m_data.path();
+    config.assetsDir = testsupport::BuiltAssets();
+    HeadlessApp undrawn(config);
+    auto atlas = LoadBigAtlas();
+    // (A decode another test let go of may still be finishing: none is added.)
+    const int before = TextureLoader::pendingDecodes();
+    auto request = TextureLoader::Preload({atlas->textureShared()});
+    EXPECT_TRUE(request->done());
+    EXPECT_FALSE(atlas->texture()->decoding());
+    EXPECT_LE(TextureLoader::pendingDecodes(), before);
+}
