@@ -20,8 +20,10 @@ inline std::filesystem::path AssetsDir() {
 // A headless game at 60 frames a second on a fresh data folder (a first
 // start) named `dataFolder` under the temporary folder, every scene
 // registered and the process-wide flow put back as a launch has it, so the
-// scene loaded next starts on its own. `render` draws from the first frame.
-inline std::unique_ptr<engine::HeadlessApp> MakeApp(const char* dataFolder, bool render) {
+// scene loaded next starts on its own. `render` draws from the first frame,
+// in a frame of width × height pixels.
+inline std::unique_ptr<engine::HeadlessApp> MakeApp(const char* dataFolder, bool render, int width = 1080,
+                                                    int height = 1920) {
     GLOBAL::eFlowState = ED::FlowState::None;
     GLOBAL::bIsSceneMove = false;
     GLOBAL::bIsBackKey = true;
@@ -32,6 +34,8 @@ inline std::unique_ptr<engine::HeadlessApp> MakeApp(const char* dataFolder, bool
     config.assetsDir = AssetsDir();
     config.frameSeconds = 1.0 / 60.0;
     config.render = render;
+    config.width = width;
+    config.height = height;
     auto app = std::make_unique<engine::HeadlessApp>(config);
     content::RegisterAll();
     return app;

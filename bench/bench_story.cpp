@@ -1,13 +1,16 @@
-// The story's heaviest frame, step by step. A scan tells the whole tale in
-// automatic mode, drawn, and keeps for every step (EP1_START … EP9_END, the
-// last one being the leaving) two candidates: the frame that took longest
-// there and the frame that submitted the most quads. Each candidate is then
-// reached again by telling the tale up to it, time is frozen there and it is
-// drawn a few dozen times; the slower of the two is that step's heaviest
-// frame. One benchmark per step draws its heaviest frame over and over
-// (rasteriser included, waited for as the window's swap would); the slowest
-// of all is drawn once more with the rasteriser and once with no device (the
-// game thread's own share), and named in the last line printed.
+// The story's heaviest frame over the whole tale, step by step (EP1_START …
+// EP9_END, the last one being the leaving). A scan tells the tale in automatic
+// mode, drawn small (a sixteenth of the pixels, so the scan is quick; the
+// ranking of what fills the screen holds), and keeps for every step two
+// candidates: the frame that took longest and the frame with the most quads.
+// Each candidate is reached again by telling the tale up to it at the full
+// 1080 × 1920, time frozen there, and drawn a dozen times; the median decides
+// the step's heaviest frame, and a table of every step's is printed. The
+// slowest of them all is then benchmarked with the rasteriser (waited for as
+// the window's swap would) and with no device (the game thread's share).
+// Separately, five undrawn tellings time every real, unfrozen frame on the
+// game thread; the three slowest (each frame's quickest of the five, to shed
+// the noise of a shared machine) are named too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,7 +39,10 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWholeTale = 90 * 60;
 constexpr const char* kDataFolder = "skyhop-bench-story";
 // Frozen draws of each candidate when choosing between the two of a step.
-constexpr int kTrialDraws = 40;
+constexpr int kTrialDraws = 12;
+constexpr int kScanWidth = 270;
+constexpr int kScanHeight = 480;
+constexpr int kGameThreadPasses = 5;
 
 bool InStory() {
     engine::Scene* s = engine::SceneManager::GetActiveScene();
@@ -73,12 +79,15 @@ double TimeFrozen(int frame) {
         return 0.0;
     app->Step(1);
     app->Present();
-    const auto t0 = Clock::now();
+    std::vector<double> draws;
     for (int i = 0; i < kTrialDraws; ++i) {
+        const auto t0 = Clock::now();
         app->Step(1);
         app->Present();
+        draws.push_back(Micros(Clock::now() - t0));
     }
-    return Micros(Clock::now() - t0) / kTrialDraws;
+    std::nth_element(draws.begin(), draws.begin() + kTrialDraws / 2, draws.end());
+    return draws[kTrialDraws / 2];
 }
 
 // Every step reached, in order, with its heaviest frame; empty without
@@ -86,13 +95,14 @@ double TimeFrozen(int frame) {
 std::vector<Heaviest> ScanTheTale() {
     struct Candidates {
         int slowest = 0;
+        int slowestQuads = 0;
         double slowestMicros = -1.0;
         int busiest = 0;
         int busiestQuads = -1;
     };
     std::map<int, Candidates> byStep;
     {
-        auto app = bench::MakeApp(kDataFolder, false);
+        auto app = bench::MakeApp(kDataFolder, false, kScanWidth, kScanHeight);
         app->LoadScene("Story");
         if (!app->SetRendering(true))
             return {};
@@ -108,6 +118,7 @@ std::vector<Heaviest> ScanTheTale() {
             if (us > c.slowestMicros) {
                 c.slowestMicros = us;
                 c.slowest = f;
+                c.slowestQuads = quads;
             }
             if (quads > c.busiestQuads) {
                 c.busiestQuads = quads;
@@ -122,15 +133,49 @@ std::vector<Heaviest> ScanTheTale() {
         Heaviest h;
         h.step = static_cast<Episode>(step);
         h.frame = c.slowest;
+        h.quads = c.slowestQuads;
         h.micros = TimeFrozen(c.slowest);
         if (c.busiest != c.slowest)
             if (const double busy = TimeFrozen(c.busiest); busy > h.micros) {
                 h.frame = c.busiest;
+                h.quads = c.busiestQuads;
                 h.micros = busy;
             }
         steps.push_back(h);
     }
     return steps;
+}
+
+struct GameThreadFrame {
+    Episode step = Episode::START;
+    int frame = 0;
+    double micros = 0.0;
+};
+
+// The slowest real frames of the tale on the game thread, undrawn, slowest first.
+std::vector<GameThreadFrame> SlowestGameThreadFrames(size_t count) {
+    std::vector<GameThreadFrame> frames;
+    for (int pass = 0; pass < kGameThreadPasses; ++pass) {
+        auto app = bench::MakeApp(kDataFolder, false);
+        const int system = RenderPipeline::Install();
+        app->LoadScene("Story");
+        for (size_t f = 0; f < static_cast<size_t>(kWholeTale) && InStory(); ++f) {
+            const auto t0 = Clock::now();
+            app->Step(1);
+            const double us = Micros(Clock::now() - t0);
+            if (!InStory())
+                break;
+            if (f == frames.size())
+                frames.push_back({StoryManager::Instance()->ep, static_cast<int>(f) + 1, us});
+            else if (f < frames.size())
+                frames[f].micros = std::min(frames[f].micros, us);
+        }
+        engine::Engine::RemoveSystem(system);
+    }
+    std::sort(frames.begin(), frames.end(),
+              [](const GameThreadFrame& a, const GameThreadFrame& b) { return a.micros > b.micros; });
+    frames.resize(std::min(count, frames.size()));
+    return frames;
 }
 
 void Report(benchmark::State& state, const Heaviest& h) {
@@ -161,7 +206,7 @@ void DrawFrame(benchmark::State& state, Heaviest h, std::string name) {
     Report(state, h);
 }
 
-void GameThreadFrame(benchmark::State& state, Heaviest h, std::string name) {
+void DrawNoDevice(benchmark::State& state, Heaviest h, std::string name) {
     auto app = StopAt(h.frame, false);
     const int system = RenderPipeline::Install();
     int64_t n = 0;
@@ -189,20 +234,22 @@ int main(int argc, char** argv) {
     }
     const Heaviest worst = *std::max_element(
         steps.begin(), steps.end(), [](const Heaviest& a, const Heaviest& b) { return a.micros < b.micros; });
-    for (const Heaviest& h : steps) {
-        const std::string name = "BM_StoryStep/" + std::string(StoryManager::StepName(h.step));
-        benchmark::RegisterBenchmark(name.c_str(), DrawFrame, h, name)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
-    }
+    std::printf("%-10s %9s %7s %12s\n", "step", "at (s)", "quads", "drawn (us)");
+    for (const Heaviest& h : steps)
+        std::printf("%-10s %9.2f %7d %12.0f%s\n", std::string(StoryManager::StepName(h.step)).c_str(),
+                    h.frame * kFrame, h.quads, h.micros, h.frame == worst.frame ? "  <- heaviest" : "");
+    const std::vector<GameThreadFrame> slowGameFrames = SlowestGameThreadFrames(3);
     benchmark::RegisterBenchmark("BM_StoryHeaviestFrame", DrawFrame, worst, std::string("heaviest"))
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_StoryHeaviestFrameNoDevice", GameThreadFrame, worst,
+    benchmark::RegisterBenchmark("BM_StoryHeaviestFrameNoDevice", DrawNoDevice, worst,
                                  std::string("heaviest, game thread"))
         ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const GameThreadFrame& g : slowGameFrames)
+        std::printf("a slowest real frame on the game thread: %s at %.2f s (frame %d), %.0f us\n",
+                    std::string(StoryManager::StepName(g.step)).c_str(), g.frame * kFrame, g.frame, g.micros);
     if (g_measured.count("heaviest"))
         std::printf("the story's heaviest frame: %s at %.2f s, %.0f us drawn, %.0f us on the game thread\n",
                     std::string(StoryManager::StepName(worst.step)).c_str(), worst.frame * kFrame,
