@@ -55,7 +55,7 @@ STORY_LANGUAGE ?= English
 story-sheet: build
 	./$(BUILD_DIR)/skyhop_story_frames --assets $(BUILD_DIR)/assets --language $(STORY_LANGUAGE) \
 	  --out $(BUILD_DIR)/story-frames/$(STORY_LANGUAGE)
-	python3 tools/storysheet/story_sheet.py $(BUILD_DIR)/story-frames/$(STORY_LANGUAGE) \
+	python3 assets/art/scripts/story_sheet.py $(BUILD_DIR)/story-frames/$(STORY_LANGUAGE) \
 	  $(BUILD_DIR)/contact-sheets/Story_Episodes_$(STORY_LANGUAGE).png
 
 # libFuzzer targets (clang), each run for FUZZ_SECONDS; not part of `make test`.

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Lays the nine episode frames of skyhop_story_frames out as one review sheet: a 3 x 3 grid,
+"""Lays the nine episode frames of skyhop_story_frames (tools/storysheet) out as one review sheet: a 3 x 3 grid,
 each frame scaled down, with its episode number and its moment in the tale under it.
 
 usage: story_sheet.py FRAMES_DIR OUT_PNG [CELL_WIDTH_PX]
@@ -7,8 +7,9 @@ usage: story_sheet.py FRAMES_DIR OUT_PNG [CELL_WIDTH_PX]
 import base64
 import json
 import os
-import subprocess
 import sys
+
+from contact_sheet import save_sheet
 
 FONT = "DejaVu Sans"
 EPISODES = 9
@@ -59,12 +60,7 @@ def main():
                      f'--frames {shot["frame"]}</text>')
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
            f'width="{width}" height="{height}">' + "".join(parts) + "</svg>")
-    os.makedirs(os.path.dirname(os.path.abspath(out_png)), exist_ok=True)
-    svg_path = out_png[:-4] + ".svg"
-    with open(svg_path, "w", encoding="utf-8") as fh:
-        fh.write(svg)
-    subprocess.run(["rsvg-convert", "-f", "png", "-o", out_png, svg_path], check=True)
-    os.remove(svg_path)
+    save_sheet(svg, out_png)
     print(f"story sheet {out_png}")
 
 
