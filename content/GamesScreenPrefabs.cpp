@@ -5,9 +5,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/screens/UI_GamesScreen.h"
 #include "game/services/LocalGamesService.h"
@@ -74,17 +72,9 @@ GameObject* BuildGamesScreen(const char* name, const char* ribbon, bool scores) 
     ui::Picture("Crown", p, ui::Sprite("Atlas_Popup", scores ? "games_crown" : "games_trophy"), {0.f, 860.f})
         ->SetRaycastTarget(false);
 
-    RectTransform* viewport = ui::Rect("Viewport", p, {kListWidth + 20.f, 1280.f}, {0.f, -20.f});
-    viewport->gameObject()->AddComponent<Image>()->SetColor(Color(1.f, 1.f, 1.f, 0.f));
-    viewport->gameObject()->AddComponent<RectMask2D>();
-    auto* scroll = viewport->gameObject()->AddComponent<ScrollRect>();
-    RectTransform* list = RectTransform::CreateObject("List", viewport->transform());
-    list->SetAnchors({0.f, 1.f}, {1.f, 1.f});
-    list->SetPivot({0.5f, 1.f});
-    list->SetAnchoredPosition({0.f, 0.f});
-    list->SetSizeDelta({0.f, 0.f});
-    scroll->SetContent(list);
-    scroll->SetViewport(viewport);
+    const ui::ScrollList scrolling =
+        ui::MakeScrollList(p, {kListWidth + 20.f, 1280.f}, {0.f, -20.f}, Color(1.f, 1.f, 1.f, 0.f));
+    RectTransform* list = scrolling.list;
     screen->m_rectTrnList = list;
 
     GameObject* row = scores ? ScoreRow(list->transform()) : AchievementRowObject(list->transform());

@@ -6,7 +6,6 @@
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -101,19 +100,11 @@ GameObject* BuildPopupNotice() {
     popup->m_goRoot = content->gameObject();
 
     // The scroll view: a clipped viewport over the picture, which scrolls up and down.
-    RectTransform* viewport = ui::Rect("Viewport", content->transform(), {800.f, 1190.f}, {0.f, 60.f});
-    viewport->gameObject()->AddComponent<Image>()->SetColor(Color::FromBytes(46, 26, 84));
-    viewport->gameObject()->AddComponent<RectMask2D>();
-    auto* scroll = viewport->gameObject()->AddComponent<ScrollRect>();
-    RectTransform* list = RectTransform::CreateObject("List", viewport->transform());
-    list->SetAnchors({0.f, 1.f}, {1.f, 1.f});
-    list->SetPivot({0.5f, 1.f});
-    list->SetAnchoredPosition({0.f, 0.f});
-    list->SetSizeDelta({0.f, 0.f});
-    scroll->SetContent(list);
-    scroll->SetViewport(viewport);
-    popup->m_scrollRect = scroll;
-    popup->m_rectTrnRoot = viewport;
+    const ui::ScrollList scrolling =
+        ui::MakeScrollList(content->transform(), {800.f, 1190.f}, {0.f, 60.f}, Color::FromBytes(46, 26, 84));
+    RectTransform* list = scrolling.list;
+    popup->m_scrollRect = scrolling.scroll;
+    popup->m_rectTrnRoot = scrolling.viewport;
 
     Image* picture = ui::Picture("Notice", list->transform(), ui::Sprite("Atlas_Popup", "notice_01"));
     picture->SetRaycastTarget(false);

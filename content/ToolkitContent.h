@@ -18,6 +18,7 @@ class SpriteAtlas;
 class SpriteRenderer;
 class Image;
 class RectTransform;
+class ScrollRect;
 class Sprite;
 class Text;
 class Transform;
@@ -101,6 +102,16 @@ void OnClick(engine::GameObject* go, T* target, void (T::*handler)()) {
 // cream frame of `size` at `position`, returned.
 engine::Image* DialogFrame(engine::Transform* root, engine::Vector2 size, engine::Vector2 position,
                            float dimAlpha = 0.62f);
+// A scrolling list: a clipped viewport of `size` at `position`, filled with
+// `color` (a clear one still catches the drag), over a list that grows down
+// from its top edge. The caller sizes the list as it fills it.
+struct ScrollList {
+    engine::RectTransform* viewport;
+    engine::RectTransform* list;
+    engine::ScrollRect* scroll;
+};
+ScrollList MakeScrollList(engine::Transform* parent, engine::Vector2 size, engine::Vector2 position,
+                          engine::Color color);
 // The title ribbon across the top edge of a frame; returns its label.
 engine::Text* DialogRibbon(engine::Transform* frame, const char* sprite, float width);
 

@@ -7,7 +7,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/shell/ButtonBlock.h"
 #include "game/shell/GLOBAL.h"
@@ -57,6 +59,21 @@ Image* DialogFrame(Transform* root, Vector2 size, Vector2 position, float dimAlp
     dimImg->SetColor(Color(kInk.r, kInk.g, kInk.b, dimAlpha));
     dim->gameObject()->AddComponent<ButtonBlock>();
     return Picture("Panel", root, Sprite("Atlas_Popup", "popup_frame"), position, size);
+}
+
+ScrollList MakeScrollList(Transform* parent, Vector2 size, Vector2 position, Color color) {
+    RectTransform* viewport = Rect("Viewport", parent, size, position);
+    viewport->gameObject()->AddComponent<Image>()->SetColor(color);
+    viewport->gameObject()->AddComponent<RectMask2D>();
+    auto* scroll = viewport->gameObject()->AddComponent<ScrollRect>();
+    RectTransform* list = RectTransform::CreateObject("List", viewport->transform());
+    list->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    list->SetPivot({0.5f, 1.f});
+    list->SetAnchoredPosition({0.f, 0.f});
+    list->SetSizeDelta({0.f, 0.f});
+    scroll->SetContent(list);
+    scroll->SetViewport(viewport);
+    return {viewport, list, scroll};
 }
 
 Text* DialogRibbon(Transform* frame, const char* sprite, float width) {

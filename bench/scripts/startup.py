@@ -71,7 +71,11 @@ def start_up(exe, display, runs, work):
     if display.name:
         times = []
         for _ in range(runs):
+            # A returning player's start (logo, then the main screen): a first
+            # start would show the story in between. One headless start saves
+            # the account, so the next one is a second start.
             shutil.rmtree(data, ignore_errors=True)
+            launch_until_frame(headless + ["--frames", "3"], os.environ, None, None, log)
             _, _, frames, start = launch_until_frame([exe, "--data-dir", data], display.env(), None, 8.0, log)
             t = next((f[0] for f in frames if f[1] in MAIN_SCREENS and f[4] == 0), None)
             times.append(None if t is None else t - start)

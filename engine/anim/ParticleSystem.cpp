@@ -185,15 +185,10 @@ bool ParticleSystem::GetWorldBounds(Rect& out) const {
     return true;
 }
 
-void ParticleSystem::Submit(const RenderView& view, RenderQueue& queue) const {
-    if (!drawInWorld)
-        return;
-    DrawState state;
-    state.texture = sprite ? sprite->texture() : nullptr;
-    state.material = sharedMaterial().get();
-    const SortKey key = MakeSortKey(view);
-    const Vector2 uv0 = sprite ? sprite->uvMin() : Vector2(0.f, 0.f);
-    const Vector2 uv1 = sprite ? sprite->uvMax() : Vector2(1.f, 1.f);
+ParticleSystem::Quad ParticleSystem::QuadOf(const Particle& p, float scale) const {
+    // Texture v runs from the top: the sprite's top-left and bottom-right.
+    const Vector2 tl = sprite ? sprite->uvMin() : Vector2(0.f, 0.f);
+    const Vector2 br = sprite ? sprite->uvMax() : Vector2(1.f, 1.f);
     // A sprite that is not square keeps its shape; size is its larger side.
     Vector2 aspect{1.f, 1.f};
     if (sprite) {
@@ -202,26 +197,45 @@ void ParticleSystem::Submit(const RenderView& view, RenderQueue& queue) const {
         if (m > 0.f)
             aspect = {s.x / m, s.y / m};
     }
+    const float t = p.lifetime > 0.f ? p.age / p.lifetime : 1.f;
+    const float grow = sizeOverLifetime.empty() ? 1.f : sizeOverLifetime.Evaluate(t);
+    const float half = 0.5f * p.size * grow * scale;
+    const float r = p.rotation * Mathf::Deg2Rad;
+    const float cs = std::cos(r), sn = std::sin(r);
+    auto corner = [&](float x, float y) {
+        x *= half * aspect.x;
+        y *= half * aspect.y;
+        return Vector2(x * cs - y * sn, x * sn + y * cs);
+    };
+    Quad q;
+    q.corner[0] = corner(-1.f, -1.f);
+    q.corner[1] = corner(1.f, -1.f);
+    q.corner[2] = corner(1.f, 1.f);
+    q.corner[3] = corner(-1.f, 1.f);
+    q.uv[0] = {tl.x, br.y};
+    q.uv[1] = {br.x, br.y};
+    q.uv[2] = {br.x, tl.y};
+    q.uv[3] = {tl.x, tl.y};
+    q.color = Color32::From(p.color * Color::Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, t));
+    return q;
+}
+
+void ParticleSystem::Submit(const RenderView& view, RenderQueue& queue) const {
+    if (!drawInWorld)
+        return;
+    DrawState state;
+    state.texture = sprite ? sprite->texture() : nullptr;
+    state.material = sharedMaterial().get();
+    const SortKey key = MakeSortKey(view);
     const float scale =
         simulationSpace == ParticleSpace::Local ? std::fabs(transform()->lossyScale().x) : 1.f;
     for (const Particle& p : m_run.particles) {
-        const float t = p.lifetime > 0.f ? p.age / p.lifetime : 1.f;
-        const float grow = sizeOverLifetime.empty() ? 1.f : sizeOverLifetime.Evaluate(t);
-        const float half = 0.5f * p.size * grow * scale;
-        const Color tint = p.color * Color::Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, t);
-        const Color32 c = Color32::From(tint);
+        const Quad q = QuadOf(p, scale);
         const Vector3 centre = ToWorld(p.position);
-        const float r = p.rotation * Mathf::Deg2Rad;
-        const float cs = std::cos(r), sn = std::sin(r);
-        auto corner = [&](float x, float y) {
-            x *= half * aspect.x;
-            y *= half * aspect.y;
-            return Vector3(centre.x + x * cs - y * sn, centre.y + x * sn + y * cs, centre.z);
-        };
-        SpriteVertex quad[4] = {{corner(-1, -1), {uv0.x, uv1.y}, c},
-                                {corner(1, -1), {uv1.x, uv1.y}, c},
-                                {corner(1, 1), {uv1.x, uv0.y}, c},
-                                {corner(-1, 1), {uv0.x, uv0.y}, c}};
+        SpriteVertex quad[4];
+        for (int i = 0; i < 4; ++i)
+            quad[i] = {Vector3(centre.x + q.corner[i].x, centre.y + q.corner[i].y, centre.z), q.uv[i],
+                       q.color};
         queue.AddQuad(state, key, quad);
     }
 }

@@ -108,6 +108,17 @@ public:
     };
     const std::vector<Particle>& particles() const { return m_run.particles; }
 
+    // The quad one particle draws as, around its centre, in the world or on a
+    // canvas alike: corners counter-clockwise from the bottom left, with the
+    // sprite's texture corners, and the tint of its age. `scale` multiplies
+    // the size (the system's own scale when it simulates in local space).
+    struct Quad {
+        Vector2 corner[4];  // offsets from the particle's centre
+        Vector2 uv[4];
+        Color32 color;
+    };
+    Quad QuadOf(const Particle& p, float scale) const;
+
 private:
     void EmitOne();
     Vector3 ToWorld(Vector3 p) const;

@@ -29,6 +29,9 @@ struct PrefsState {
     bool dirty = false;
     // Set when a damaged file could not be moved aside: writing would destroy it.
     bool writeBlocked = false;
+    // Open write batches, and whether a change waits for the last to end.
+    int batchDepth = 0;
+    bool batchPending = false;
 };
 
 PrefsState& State() {
@@ -97,6 +100,10 @@ bool WriteLocked(PrefsState& s) {
         return true;
     if (s.writeBlocked)
         return false;
+    if (s.batchDepth > 0) {
+        s.batchPending = true;
+        return true;
+    }
     std::string why;
     if (!FileUtil::WriteFileAtomic(s.file, Serialise(s.values), &why)) {
         s.dirty = true;
@@ -116,6 +123,7 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
     s.file = file;
     s.values.clear();
     s.dirty = false;
+    s.batchPending = false;
     s.writeBlocked = false;
 
     // A temporary file left by a write that was cut short is never the truth:
@@ -199,6 +207,7 @@ void PlayerPrefs::Close() {
     s.file.clear();
     s.values.clear();
     s.dirty = false;
+    s.batchPending = false;
     s.writeBlocked = false;
 }
 
@@ -290,6 +299,21 @@ bool PlayerPrefs::Save() {
     PrefsState& s = State();
     std::lock_guard lock(s.mutex);
     return WriteLocked(s);
+}
+
+PlayerPrefs::WriteBatch::WriteBatch() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    ++s.batchDepth;
+}
+
+PlayerPrefs::WriteBatch::~WriteBatch() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (--s.batchDepth > 0 || !s.batchPending)
+        return;
+    s.batchPending = false;
+    WriteLocked(s);
 }
 
 }  // namespace engine

@@ -46,6 +46,18 @@ public:
     // matters after a write has failed (the values were kept in memory).
     // Returns true when the file now holds every value (or no file is open).
     static bool Save();
+
+    // Holds the writes of a burst of changes (the defaults an account sets on
+    // its first start) and writes the file once, when the last batch ends:
+    // one crash-safe write instead of one per key. Values read back at once as
+    // always; only the file lags, for the length of the batch.
+    class WriteBatch {
+    public:
+        WriteBatch();
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+    };
 };
 
 }  // namespace engine

@@ -256,6 +256,8 @@ void Account::setNoticeDisable_Save(bool bIsDisable) {
 // ---------------------------------------------------------------- loading
 
 void Account::setLoad() {
+    // A first start sets a default for every key: the file is written once.
+    PlayerPrefs::WriteBatch batch;
     // The collections first: the numbers below never depend on them, but the
     // start scene asks IsFirstConnect as soon as loading is over.
     setLoadItemData();

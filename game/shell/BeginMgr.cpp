@@ -36,6 +36,10 @@ engine::Routine BeginMgr::coStart() {
         anim->Play(kLogoClip);
     AnalyticsManager::Instance()->SignIn();
 
+    // The logo goes on screen before anything loads: the first frame is the
+    // maker's logo, not a black window held while the tables, the account and
+    // the sounds are read.
+    co_await engine::NextFrame();
     co_await TableMgr::Instance()->coSetUp();
     GLOBAL::loadAtlas();
     Account* account = Account::Instance();

@@ -171,3 +171,39 @@ TEST_F(MotionTest, SkinsAnimationsAndTheQueue) {
     EXPECT_EQ(log.Count("green"), 1);  // once, not per call
     EXPECT_EQ(log.Count("dance"), 1);
 }
+
+// The world and a canvas draw a particle through the same quad: a sprite that
+// is not square keeps its shape, the quad turns with the particle, and its
+// tint follows its age.
+TEST_F(MotionTest, AParticlesQuadKeepsTheSpritesShapeTurnsAndFades) {
+    auto atlas = SpriteAtlas::FromJson(
+        R"({"texture":"t.png","width":32,"height":32,"sprites":[{"name":"wide","x":0,"y":0,"w":16,"h":8}]})",
+        nullptr, "ptc");
+    ASSERT_NE(atlas, nullptr);
+    ParticleSystem* ps = MakeSystem();
+    ps->sprite = atlas->GetSprite("wide");
+    ASSERT_NE(ps->sprite, nullptr);
+    ps->colorOverLifetimeEnd = Color(1.f, 1.f, 1.f, 0.f);
+
+    ParticleSystem::Particle p{};
+    p.size = 2.f;
+    p.rotation = 90.f;
+    p.lifetime = 1.f;
+    p.age = 0.5f;
+    p.color = Color::white();
+
+    const ParticleSystem::Quad q = ps->QuadOf(p, 1.f);
+    // Unturned, the bottom-left corner is (-1, -0.5); a quarter turn takes it to (0.5, -1).
+    EXPECT_NEAR(q.corner[0].x, 0.5f, 1e-5f);
+    EXPECT_NEAR(q.corner[0].y, -1.f, 1e-5f);
+    EXPECT_NEAR(q.corner[2].x, -0.5f, 1e-5f);
+    EXPECT_NEAR(q.corner[2].y, 1.f, 1e-5f);
+    // The bottom-left corner samples the sprite's bottom-left texel corner.
+    EXPECT_EQ(q.uv[0], Vector2(ps->sprite->uvMin().x, ps->sprite->uvMax().y));
+    EXPECT_EQ(q.uv[2], Vector2(ps->sprite->uvMax().x, ps->sprite->uvMin().y));
+    EXPECT_NEAR(q.color.a, 128, 1);
+
+    const ParticleSystem::Quad twice = ps->QuadOf(p, 2.f);
+    EXPECT_NEAR(twice.corner[0].x, 1.f, 1e-5f);
+    EXPECT_NEAR(twice.corner[0].y, -2.f, 1e-5f);
+}

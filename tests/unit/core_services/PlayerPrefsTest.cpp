@@ -138,6 +138,38 @@ TEST_F(PlayerPrefsTest, AFailedWriteKeepsTheOldFileAndTheValueInMemory) {
     EXPECT_EQ(OnDisk()["Reg_Gold"], 20);
 }
 
+TEST_F(PlayerPrefsTest, ABatchWritesOnceWhenTheOutermostBatchEnds) {
+    PlayerPrefs::SetInt("Reg_Gold", 10);
+    {
+        PlayerPrefs::WriteBatch outer;
+        PlayerPrefs::SetInt("Reg_Gold", 20);
+        {
+            PlayerPrefs::WriteBatch inner;
+            PlayerPrefs::SetString("Reg_AdsGoldTime", "2024/03/05 21:07:09");
+        }
+        // Memory answers at once; the file waits for the outer batch.
+        EXPECT_EQ(PlayerPrefs::GetInt("Reg_Gold"), 20);
+        EXPECT_EQ(OnDisk()["Reg_Gold"], 10);
+        EXPECT_FALSE(OnDisk().contains("Reg_AdsGoldTime"));
+    }
+    EXPECT_EQ(OnDisk()["Reg_Gold"], 20);
+    EXPECT_EQ(OnDisk()["Reg_AdsGoldTime"], "2024/03/05 21:07:09");
+
+    // A batch whose write fails keeps the values in memory for the next save.
+    const auto blocker = engine::FileUtil::TempPathFor(file());
+    std::filesystem::create_directories(blocker / "x");
+    LogCapture log;
+    {
+        PlayerPrefs::WriteBatch batch;
+        PlayerPrefs::SetInt("Reg_Gold", 30);
+    }
+    EXPECT_EQ(log.count(), 1u) << log.All();
+    EXPECT_EQ(OnDisk()["Reg_Gold"], 20);
+    std::filesystem::remove_all(blocker);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(OnDisk()["Reg_Gold"], 30);
+}
+
 TEST_F(PlayerPrefsTest, AReadOnlyFolderIsAFailedWriteNotACrash) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders";
