@@ -5,7 +5,8 @@ ASAN_DIR ?= build-asan
 CMAKE_FLAGS ?=
 WERROR := $(if $(SKYHOP_WERROR),-DSKYHOP_WERROR=$(SKYHOP_WERROR),)
 
-.PHONY: all run test test-asan bench bench-peer clean bootstrap build configure contact-sheet story-sheet fuzz fuzz-build soak
+.PHONY: all run test test-asan bench bench-peer clean bootstrap build configure contact-sheet story-sheet fuzz fuzz-build soak \
+        web serve-web test-web
 
 all: build
 
@@ -83,5 +84,33 @@ SOAK_KILLS ?= 200
 soak: build
 	@bash scripts/soak.sh $(BUILD_DIR)/skyhop $(SOAK_KILLS)
 
+# The browser build, in $(WEB_DIR): skyhop.html, .js, .wasm and the resources
+# packed as skyhop.data. Its own installs (Emscripten, Chromium, the libraries
+# built from Debian's sources, kept in $(WEB_DIR)/deps) come only with these
+# targets. The resources come from the desktop build's pipeline. Warnings are
+# not errors here: the browser's compiler is clang, which warns about code the
+# desktop's compiler (the one CI holds to -Werror) accepts.
+WEB_DIR ?= build-web
+WEB_DEPS = $(abspath $(WEB_DIR))/deps/prefix
+WEB_ENV = NODE_PATH=/usr/share/nodejs PKG_CONFIG_LIBDIR=$(WEB_DEPS)/lib/pkgconfig:$(WEB_DEPS)/share/pkgconfig
+PORT ?= 8080
+web: configure
+	@bash scripts/bootstrap.sh web
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target assets
+	$(WEB_ENV) JOBS=$(JOBS) bash scripts/web-deps.sh $(WEB_DIR)/deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYHOP_WERROR=OFF \
+	  -DSKYHOP_ASSETS_DIR=$(abspath $(BUILD_DIR))/assets -DCMAKE_PREFIX_PATH=$(WEB_DEPS) -DCMAKE_FIND_ROOT_PATH=$(WEB_DEPS) >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+	@ls -l $(WEB_DIR)/skyhop.html $(WEB_DIR)/skyhop.js $(WEB_DIR)/skyhop.wasm $(WEB_DIR)/skyhop.data
+
+serve-web:
+	@test -f $(WEB_DIR)/skyhop.html || { echo "serve-web: no $(WEB_DIR)/skyhop.html; run make web first"; exit 2; }
+	node tests/web/serve.mjs $(WEB_DIR) $(PORT)
+
+# The browser tests in headless Chromium; the desktop build draws their reference frame.
+test-web: web
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target skyhop
+	cd tests/web && SKYHOP_WEB_DIR=$(abspath $(WEB_DIR)) SKYHOP_DESKTOP_BIN=$(abspath $(BUILD_DIR))/skyhop node --test --test-concurrency=1 web.test.mjs
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR)

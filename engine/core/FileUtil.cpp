@@ -56,6 +56,11 @@ std::filesystem::path FileUtil::TempPathFor(const std::filesystem::path& path) {
     return temp;
 }
 
+namespace {
+// Set once by a platform at start-up, before the game writes anything.
+void (*g_writeListener)() = nullptr;
+}  // namespace
+
 bool FileUtil::WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* why) {
     if (path.empty() || !path.has_filename()) {
         SetWhy(why, "no file name");
@@ -100,7 +105,13 @@ bool FileUtil::WriteFileAtomic(const std::filesystem::path& path, std::string_vi
         return fail("cannot rename", errno);
 
     SyncFolder(folder);
+    if (g_writeListener)
+        g_writeListener();
     return true;
+}
+
+void FileUtil::SetWriteListener(void (*listener)()) {
+    g_writeListener = listener;
 }
 
 std::optional<std::string> FileUtil::ReadFile(const std::filesystem::path& path, std::size_t limit,

@@ -33,6 +33,11 @@ public:
     // the same folder, so the final rename never crosses file systems.
     static std::filesystem::path TempPathFor(const std::filesystem::path& path);
 
+    // Called after every WriteFileAtomic that succeeded. A platform whose disk
+    // is not the file system itself (the browser keeps the data folder in
+    // IndexedDB) flushes there; null for none.
+    static void SetWriteListener(void (*listener)());
+
     // Renames `path` to `path` + `suffix`, replacing an older file of that name.
     static bool MoveAside(const std::filesystem::path& path, std::string_view suffix,
                           std::string* why = nullptr);

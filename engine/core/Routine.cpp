@@ -17,7 +17,7 @@ struct RoutineState {
     uint64_t id = 0;
     Behaviour* owner = nullptr;
     Routine::Handle root;
-    std::coroutine_handle<> leaf;
+    co::coroutine_handle<> leaf;
     WaitKind wait = WaitKind::None;
     int64_t suspendFrame = 0;
     uint64_t suspendFixedStep = 0;
@@ -132,7 +132,7 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+co::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
     RoutineState* state = p.state;
     if (p.parent && !p.failed && state) {
@@ -142,10 +142,10 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
     // The outermost routine ended (or a nested one failed, which ends the whole routine).
     if (state)
         state->finished = true;
-    return std::noop_coroutine();
+    return co::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) {
+co::coroutine_handle<> Routine::await_suspend(Handle parent) {
     promise_type& child = m_handle.promise();
     child.parent = parent;
     child.state = parent.promise().state;

@@ -1,8 +1,9 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -24,21 +25,21 @@ struct RoutineHandle {
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         FinalAwaiter() = default;
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        co::coroutine_handle<> await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}
     };
 
     struct promise_type {
         RoutineState* state = nullptr;
-        std::coroutine_handle<> parent;
+        co::coroutine_handle<> parent;
         bool failed = false;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
@@ -58,7 +59,7 @@ public:
 
     // Awaiting a routine runs it nested.
     bool await_ready() const noexcept { return !m_handle || m_handle.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent);
+    co::coroutine_handle<> await_suspend(Handle parent);
     void await_resume() const noexcept {}
 
 private:

@@ -58,15 +58,9 @@ void TextureDecodeJob::Run() {
     finishedSignal.notify_all();
 }
 
-bool TextureDecodeJob::Finished(bool wait) {
-    std::unique_lock<std::mutex> lock(mutex);
-    if (wait)
-        finishedSignal.wait(lock, [this] { return finished; });
-    return finished;
-}
-
 namespace {
 
+#if SKYHOP_DECODE_THREADS
 // A few workers: the big atlases decode side by side while the game thread
 // keeps its frames, leaving a core to it, and only a few decoded atlases wait
 // for upload at a time.
@@ -139,6 +133,54 @@ private:
     int m_pending = 0;
     bool m_stopping = false;
 };
+#else
+// A browser page without threads (no shared memory across origins without
+// special headers) decodes on the game thread instead: one file a frame,
+// before the uploads, so a boot's atlases still arrive while the logo plays,
+// and a file a draw waits for at once. The ready-to-draw copies make a file's
+// decode a short unpacking rather than a PNG's inflate.
+class Workers {
+public:
+    void Push(std::shared_ptr<TextureDecodeJob> job) { m_queue.push_back(std::move(job)); }
+
+    // A draw needs this one: it is the next frame's, unless the draw waits for it.
+    void Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
+        auto it = std::find(m_queue.begin(), m_queue.end(), job);
+        if (it == m_queue.end() || it == m_queue.begin())
+            return;
+        m_queue.erase(it);
+        m_queue.push_front(job);
+    }
+
+    // A decode waited for runs now, out of the queue first (the queue may be its last owner).
+    void RunNow(TextureDecodeJob& job) {
+        auto it = std::find_if(m_queue.begin(), m_queue.end(),
+                               [&](const std::shared_ptr<TextureDecodeJob>& j) { return j.get() == &job; });
+        if (it == m_queue.end())
+            return;
+        std::shared_ptr<TextureDecodeJob> keep = std::move(*it);
+        m_queue.erase(it);
+        keep->Run();
+    }
+
+    // The frame's share: the next queued file, if any. A job only the queue
+    // still holds belongs to a texture gone meanwhile: nobody would read it.
+    void RunNext() {
+        while (!m_queue.empty() && m_queue.front().use_count() == 1)
+            m_queue.pop_front();
+        if (m_queue.empty())
+            return;
+        std::shared_ptr<TextureDecodeJob> job = std::move(m_queue.front());
+        m_queue.pop_front();
+        job->Run();
+    }
+
+    int pending() const { return static_cast<int>(m_queue.size()); }
+
+private:
+    std::deque<std::shared_ptr<TextureDecodeJob>> m_queue;
+};
+#endif
 
 struct LoaderState {
     Workers workers;
@@ -151,6 +193,17 @@ LoaderState& L() {
 }
 
 }  // namespace
+
+bool TextureDecodeJob::Finished(bool wait) {
+#if !SKYHOP_DECODE_THREADS
+    if (wait && !finished)
+        L().workers.RunNow(*this);
+#endif
+    std::unique_lock<std::mutex> lock(mutex);
+    if (wait)
+        finishedSignal.wait(lock, [this] { return finished; });
+    return finished;
+}
 
 std::shared_ptr<TextureDecodeJob> TextureLoader::StartDecode(const Texture& texture) {
     auto job = std::make_shared<TextureDecodeJob>();
@@ -192,6 +245,9 @@ void TextureLoader::Track(const std::shared_ptr<Texture>& texture) {
 void TextureLoader::UploadSlices(double seconds, size_t sliceBytes) {
     if (!GraphicsDevice::active())
         return;
+#if !SKYHOP_DECODE_THREADS
+    L().workers.RunNext();
+#endif
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));

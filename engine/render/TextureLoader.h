@@ -7,6 +7,14 @@
 #include <mutex>
 #include <vector>
 
+// Decodes run on worker threads wherever the platform has them; a browser
+// page built without them decodes on the game thread (TextureLoader.cpp).
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#define SKYHOP_DECODE_THREADS 1
+#else
+#define SKYHOP_DECODE_THREADS 0
+#endif
+
 namespace engine {
 
 class Texture;

@@ -1,6 +1,10 @@
 #include "game/profile/FileUtils.h"
 
+#if SKYHOP_PORTABLE_AES
+#include "game/profile/AesCbc.h"
+#else
 #include <openssl/evp.h>
+#endif
 
 #include <array>
 #include <cstring>
@@ -32,16 +36,26 @@ std::array<unsigned char, 16> KeyBytes(std::string_view key) {
     return bytes;
 }
 
-struct CipherDeleter {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter>;
-
 bool SetWhy(std::string* why, std::string_view text) {
     if (why)
         *why = std::string(text);
     return false;
 }
+
+#if SKYHOP_PORTABLE_AES
+// Runs AES-128-CBC over `input` in one direction; nullopt when decryption
+// finds the last block's padding wrong.
+std::optional<std::string> RunCipher(bool encrypt, std::string_view input, std::string_view key) {
+    const auto keyBytes = KeyBytes(key);
+    if (encrypt)
+        return AesCbc::Encrypt(input, keyBytes, keyBytes);
+    return AesCbc::Decrypt(input, keyBytes, keyBytes);
+}
+#else
+struct CipherDeleter {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter>;
 
 // Runs AES-128-CBC over `input` in one direction; nullopt when OpenSSL
 // refuses (on decryption: the last block's padding is wrong).
@@ -68,6 +82,8 @@ std::optional<std::string> RunCipher(bool encrypt, std::string_view input, std::
     out.resize(static_cast<std::size_t>(written + tail));
     return out;
 }
+
+#endif
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ProfileFixture.h"
+#include "support/SaveCodecVectors.h"
 
 namespace {
 
@@ -85,18 +86,10 @@ TEST(SaveJsonText, AKnownMemberOfTheWrongKindIsDamageAndChangesNothing) {
 }
 
 TEST(SaveCipher, MatchesAesCbcWithThePasswordAsKeyAndIv) {
-    // Reference values from an independent AES-128-CBC implementation with
-    // key = iv = "qivrotal" and eight zero bytes.
-    EXPECT_EQ(FileUtils::Encrypt("", kKey), "iOOWaS+7VjgIofZ1WqYJcw==");
-    EXPECT_EQ(FileUtils::Encrypt("0123456789abcdef", kKey), "IFIVk+XfAn9E46P6FeLxq8dFsVETnWToLFVkGIJhXng=");
-    const std::string example =
-        R"({"m_cArrayData":[{"m_nViewItemIndex":1,"m_nUniqueIndex":1,"m_nIsSelect":1,"m_nGrade":1,"m_nGetState":1}]})";
-    const std::string expected =
-        "ASGRle4/3k1pzf7Sotk6G86GqZNT5I7TYZsTxOPVo+kKnvaWuXqCQfuAkFtMOlfyxDwdshbbWow5LgdBTlwnY6KM1h8NU/"
-        "qQjhYLwRF7tebue6Ur"
-        "EaY1+P43730DI1NmC/VKi+Mqy03j2Ib76HC5BQ==";
-    EXPECT_EQ(FileUtils::Encrypt(example, kKey), expected);
-    EXPECT_EQ(FileUtils::Decrypt(expected, kKey), example);
+    for (const SaveCodecVector& v : kSaveCodecVectors) {
+        EXPECT_EQ(FileUtils::Encrypt(v.plain, kKey), v.base64) << v.plain;
+        EXPECT_EQ(FileUtils::Decrypt(v.base64, kKey), v.plain) << v.plain;
+    }
 }
 
 TEST(SaveCipher, EmptyAndWholeBlockTextsGetAFullPaddingBlock) {

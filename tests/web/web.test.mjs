@@ -1,0 +1,337 @@
+// The browser build in headless Chromium: the page, the first frame, taps, a
+// run to its end, saves across a reload, the save codec, and the page without
+// WebGL. Run by `make test-web` after `make web`.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { startServer } from './serve.mjs';
+import { launchBrowser } from './browser.mjs';
+import { decodePng, compareFrames, expectAPicture } from './frames.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(process.env.SKYHOP_WEB_DIR || path.join(here, '../../build-web'));
+const outDir = path.join(root, 'test-output');
+// The desktop build draws the reference: the same first frame, offscreen.
+const desktop = path.resolve(process.env.SKYHOP_DESKTOP_BIN || path.join(here, '../../build/skyhop'));
+
+// Where the game's buttons are, as a share of the 1080 × 1920 interface.
+const STORY_SKIP = { x: 930 / 1080, y: 100 / 1920 };
+const NOTICE_CLOSE = { x: 842 / 1080, y: 1600 / 1920 };
+const MAIN_PLAY = { x: 540 / 1080, y: 1500 / 1920 };
+const GOLD_VIDEO = { x: 950 / 1080, y: 500 / 1920 };
+const PLAY_FIELD = { x: 0.5, y: 0.55 };
+const PREFS = '/data/skyhop/prefs.json';
+
+let server;
+let base;
+let browser;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(root, 'skyhop.html')), `${root}/skyhop.html is missing: run make web`);
+  fs.mkdirSync(outDir, { recursive: true });
+  server = await startServer(root);
+  base = `http://127.0.0.1:${server.address().port}`;
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
+});
+
+// A page that records what its console and its errors say.
+async function openGame(context, url = `${base}/skyhop.html`) {
+  const page = await context.newPage();
+  await page.addInitScript(() => { window.skyhopKeepFirstFrame = true; });
+  const problems = [];
+  const lines = [];
+  // The game's own log goes to the console too, its errors as "[error] ..."
+  // lines (which the page prints as warnings, as it does all of stderr).
+  page.on('console', (m) => {
+    lines.push(m.text());
+    if (m.type() === 'error' || m.text().startsWith('[error]'))
+      problems.push(`console error: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+  const started = Date.now();
+  await page.goto(url);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.skyhopFirstFrameAt !== undefined,
+                             null, { timeout: 60000 });
+  const loadMs = Date.now() - started;
+  return { page, problems, lines, loadMs };
+}
+
+// The desktop build's first frame at the page's size, drawn offscreen.
+function desktopFirstFrame() {
+  assert.ok(fs.existsSync(desktop), `${desktop} is missing: the reference frame comes from the desktop build`);
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'skyhop-reference-'));
+  const file = path.join(outDir, 'first-frame.desktop.png');
+  try {
+    execFileSync(desktop, ['--headless', '--frames', '1', '--size', '540x960', '--data-dir', dataDir,
+                           '--screenshot', file], { stdio: ['ignore', 'ignore', 'inherit'] });
+  } finally {
+    fs.rmSync(dataDir, { recursive: true, force: true });
+  }
+  return file;
+}
+
+// The game area inside the canvas (9:16, centred) in page pixels.
+async function gameArea(page) {
+  const box = await page.locator('#canvas').boundingBox();
+  const w = Math.min(box.width, (box.height * 9) / 16);
+  const h = (w * 16) / 9;
+  return { x: box.x + (box.width - w) / 2, y: box.y + (box.height - h) / 2, width: w, height: h };
+}
+
+async function pointAt(page, where) {
+  const a = await gameArea(page);
+  return { x: a.x + where.x * a.width, y: a.y + where.y * a.height };
+}
+
+async function readPrefs(page) {
+  return page.evaluate((file) => {
+    try {
+      return JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
+    } catch (e) {
+      return null;
+    }
+  }, PREFS);
+}
+
+async function waitForPrefs(page, predicate, timeoutMs, what) {
+  const deadline = Date.now() + timeoutMs;
+  let prefs = null;
+  while (Date.now() < deadline) {
+    prefs = await readPrefs(page);
+    if (prefs && predicate(prefs))
+      return prefs;
+    await page.waitForTimeout(250);
+  }
+  assert.fail(`${what} did not happen within ${timeoutMs / 1000} s (preferences: ${JSON.stringify(prefs)})`);
+}
+
+async function waitForFlush(page) {
+  await page.waitForFunction(() => Module.skyhopFlushIdle(), null, { timeout: 10000 });
+}
+
+// The page names the scene on screen (engine/platform/web/WebApp.cpp).
+async function waitForScene(page, name, timeoutMs = 60000) {
+  await page.waitForFunction((n) => Module.skyhopScene === n, name, { timeout: timeoutMs });
+}
+
+// The colour under a point of the game, from a screenshot of the page.
+async function colourAt(page, at) {
+  const f = decodePng(await page.screenshot());
+  const scale = f.width / page.viewportSize().width;
+  const i = (Math.round(at.y * scale) * f.width + Math.round(at.x * scale)) * 4;
+  const [r, g, b] = f.rgba.subarray(i, i + 3);
+  return { r, g, b };
+}
+
+// Waits until the colour under `at` passes `test`, tapping `tapAt` (when
+// given) every second meanwhile.
+async function waitForColour(page, at, test, what, tapAt = null, timeoutMs = 30000) {
+  const deadline = Date.now() + timeoutMs;
+  let c;
+  while (Date.now() < deadline) {
+    c = await colourAt(page, at);
+    if (test(c))
+      return;
+    if (tapAt)
+      await page.touchscreen.tap(tapAt.x, tapAt.y);
+    await page.waitForTimeout(tapAt ? 1000 : 250);
+  }
+  assert.fail(`${what} within ${timeoutMs / 1000} s (colour ${JSON.stringify(c)})`);
+}
+
+const isCyan = (c) => c.b > c.r + 60 && c.g > c.r + 30;
+
+// A first start's story, skipped by its button (tapped again until it goes:
+// the button answers once the story's first page is up).
+async function skipStory(page) {
+  await waitForScene(page, 'Story');
+  const skip = await pointAt(page, STORY_SKIP);
+  const deadline = Date.now() + 30000;
+  while (Date.now() < deadline && (await page.evaluate(() => Module.skyhopScene)) === 'Story') {
+    await page.touchscreen.tap(skip.x, skip.y);
+    await page.waitForTimeout(1000);
+  }
+  await waitForScene(page, 'Main', 30000);
+}
+
+// The notice comes up over the main screen after its title; its Close button
+// is the cyan one at the bottom.
+async function closeNotice(page) {
+  const close = await pointAt(page, NOTICE_CLOSE);
+  await waitForColour(page, close, isCyan, 'the notice did not come up');
+  await waitForColour(page, close, (c) => !isCyan(c), 'the notice did not close', close);
+}
+
+// From a first start's story (skipped) to the main screen with its notice closed.
+async function skipToMain(page) {
+  await skipStory(page);
+  await closeNotice(page);
+}
+
+test('the page loads without errors and its first frame is the game', async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  try {
+    const { page, problems, loadMs } = await openGame(context);
+    console.log(`load to first frame: ${loadMs} ms`);
+    const url = await page.evaluate(() => Module.skyhopFirstFrameImage);
+    assert.ok(url?.startsWith('data:image/png;base64,'), 'the first frame was not kept');
+    const shot = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+    fs.writeFileSync(path.join(outDir, 'first-frame.png'), shot);
+    const frame = decodePng(shot);
+    expectAPicture(frame);
+    const diff = compareFrames(frame, decodePng(fs.readFileSync(desktopFirstFrame())));
+    console.log(`first frame against the desktop's: ${diff.why}`);
+    assert.ok(diff.ok, `the first frame differs from the desktop's: ${diff.why} (see ${outDir})`);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('taps reach the game, a run ends, and its gold survives a reload', { timeout: 400000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
+  try {
+    let { page, problems } = await openGame(context);
+    // A first start: the logo, then the story, skipped as a player would.
+    await skipToMain(page);
+    const first = await waitForPrefs(page, (p) => 'Reg_Gold' in p, 30000, 'the account coming up');
+    const runsBefore = first.Reg_InGameCount ?? 0;
+
+    // The play button: the character jumps, the run starts, and taps jump
+    // until a box knocks it off and the run ends back on the main screen.
+    const play = await pointAt(page, MAIN_PLAY);
+    await page.touchscreen.tap(play.x, play.y);
+    await waitForScene(page, 'InGame', 30000);
+    const field = await pointAt(page, PLAY_FIELD);
+    const deadline = Date.now() + 180000;
+    let prefs = first;
+    // The frames' cost while the run is on, for the record.
+    let playTimes = [];
+    while (Date.now() < deadline && (prefs.Reg_InGameCount ?? 0) === runsBefore) {
+      await page.touchscreen.tap(field.x, field.y);
+      await page.waitForTimeout(700);
+      const seen = await page.evaluate(() => ({ scene: Module.skyhopScene, times: Module.skyhopFrameMs.slice() }));
+      if (seen.scene === 'InGame')
+        playTimes = seen.times;
+      prefs = (await readPrefs(page)) || prefs;
+    }
+    assert.equal(prefs.Reg_InGameCount, runsBefore + 1, 'the tapped run never ended');
+    await waitForScene(page, 'Main', 60000);
+    if (playTimes.length) {
+      playTimes.sort((a, b) => a - b);
+      const at = (q) => playTimes[Math.min(playTimes.length - 1, Math.floor(q * playTimes.length))].toFixed(2);
+      console.log(`play frame on the game thread: median ${at(0.5)} ms, 95th percentile ${at(0.95)} ms ` +
+                  `(last ${playTimes.length} frames of the run)`);
+    }
+
+    // Gold on the main screen: the gold video beside the cloud pays it.
+    const afterRun = prefs.Reg_Gold ?? 0;
+    const video = await pointAt(page, GOLD_VIDEO);
+    const goldDeadline = Date.now() + 60000;
+    while (Date.now() < goldDeadline && ((await readPrefs(page))?.Reg_Gold ?? 0) <= afterRun) {
+      await page.touchscreen.tap(video.x, video.y);
+      await page.waitForTimeout(1500);
+    }
+    const earned = await waitForPrefs(page, (p) => p.Reg_Gold > afterRun, 5000, 'the gold video paying');
+    console.log(`gold ${first.Reg_Gold} → ${afterRun} after the run → ${earned.Reg_Gold} after the video`);
+    await waitForFlush(page);
+    assert.deepEqual(problems, []);
+
+    await page.screenshot({ path: path.join(outDir, 'after-run.png') });
+    await page.close();
+    // The reload: the saved data comes back from IndexedDB, and a second start
+    // goes from the logo to the main screen without the story.
+    ({ page, problems } = await openGame(context));
+    const reloaded = await readPrefs(page);
+    assert.equal(reloaded?.Reg_Gold, earned.Reg_Gold, 'the gold did not survive the reload');
+    assert.equal(reloaded?.Reg_InGameCount, earned.Reg_InGameCount);
+    await waitForScene(page, 'Main', 60000);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the save codec reads and writes the known texts in the browser', async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.goto(`${base}/codec_vectors.html`);
+    await page.waitForFunction(() => document.body.innerText.includes('codec vectors:') ||
+                                     [...document.querySelectorAll('textarea')].some((t) => t.value.includes('codec vectors:')),
+                               null, { timeout: 30000 }).catch(() => {});
+    const summary = lines.find((l) => l.startsWith('codec vectors:'));
+    assert.ok(summary, `no summary; the page said: ${lines.join(' | ')}`);
+    const failedLines = lines.filter((l) => l.startsWith('FAILED'));
+    assert.deepEqual(failedLines, []);
+    assert.match(summary, /: [1-9]\d* passed, 0 failed$/);
+  } finally {
+    await context.close();
+  }
+});
+
+test('without WebGL the page says why instead of staying blank', async () => {
+  const noGl = await launchBrowser(['--disable-webgl', '--disable-3d-apis']);
+  try {
+    const page = await noGl.newPage({ viewport: { width: 540, height: 960 } });
+    await page.goto(`${base}/skyhop.html`);
+    const failure = page.locator('#failure');
+    await failure.waitFor({ state: 'visible', timeout: 30000 });
+    assert.match(await failure.innerText(), /WebGL 2/);
+    assert.equal(await page.locator('#loading').isVisible(), false);
+    await page.screenshot({ path: path.join(outDir, 'no-webgl.png') });
+  } finally {
+    await noGl.close();
+  }
+});
+
+test('on a phone the canvas fills the screen upright at the pixel ratio', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  try {
+    const { page, problems } = await openGame(context);
+    await page.waitForTimeout(1500);
+    const size = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, dpr: devicePixelRatio };
+    });
+    assert.deepEqual(size, { w: 1170, h: 2532, cssW: 390, cssH: 844, dpr: 3 });
+    await page.screenshot({ path: path.join(outDir, 'phone.png') });
+    // The bars go above and below (the phone is taller than 9:16); fingers on
+    // the story's Skip, the notice's Close and the play button, found through
+    // them, reach the game: the story goes, the notice closes, a run starts.
+    const area = await gameArea(page);
+    assert.equal(area.width, 390);
+    await waitForScene(page, 'Story');
+    await page.screenshot({ path: path.join(outDir, 'phone-story.png') });
+    await skipToMain(page);
+    await page.screenshot({ path: path.join(outDir, 'phone-main.png') });
+    // And into a run, from the play button.
+    const play = await pointAt(page, MAIN_PLAY);
+    await page.touchscreen.tap(play.x, play.y);
+    await waitForScene(page, 'InGame', 30000);
+    // For the eye (test-output): the run's start, and a jump.
+    await page.waitForTimeout(1500);
+    await page.screenshot({ path: path.join(outDir, 'phone-run.png') });
+    const field = await pointAt(page, PLAY_FIELD);
+    await page.touchscreen.tap(field.x, field.y);
+    await page.waitForTimeout(200);
+    await page.screenshot({ path: path.join(outDir, 'phone-run-jump.png') });
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
