@@ -5,7 +5,7 @@ ASAN_DIR ?= build-asan
 CMAKE_FLAGS ?=
 WERROR := $(if $(SKYHOP_WERROR),-DSKYHOP_WERROR=$(SKYHOP_WERROR),)
 
-.PHONY: all run test test-asan bench bench-peer clean bootstrap build configure contact-sheet fuzz fuzz-build soak \
+.PHONY: all run test test-asan bench bench-peer clean bootstrap build configure contact-sheet story-sheet fuzz fuzz-build soak \
         web serve-web test-web
 
 all: build
@@ -48,6 +48,16 @@ bench-peer: build
 # Every atlas with each sprite's name under it, for review: build/contact-sheets/*.png
 contact-sheet: build
 	cmake --build $(BUILD_DIR) --target contact_sheet
+
+# One frame from the middle of each of the story's nine episodes, told as a
+# first start tells it, with the frame counts of every step printed:
+# build/contact-sheets/Story_Episodes_<language>.png (STORY_LANGUAGE=Japanese …)
+STORY_LANGUAGE ?= English
+story-sheet: build
+	./$(BUILD_DIR)/skyhop_story_frames --assets $(BUILD_DIR)/assets --language $(STORY_LANGUAGE) \
+	  --out $(BUILD_DIR)/story-frames/$(STORY_LANGUAGE)
+	python3 assets/art/scripts/story_sheet.py $(BUILD_DIR)/story-frames/$(STORY_LANGUAGE) \
+	  $(BUILD_DIR)/contact-sheets/Story_Episodes_$(STORY_LANGUAGE).png
 
 # libFuzzer targets (clang), each run for FUZZ_SECONDS; not part of `make test`.
 # CI only builds them (`make fuzz-build`), so that they cannot stop compiling unnoticed.

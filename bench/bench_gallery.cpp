@@ -8,12 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <thread>
 
-#include "content/ContentRegistry.h"
+#include "bench/BenchApp.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "engine/render/RenderPipeline.h"
@@ -31,36 +29,12 @@ namespace {
 using engine::HeadlessApp;
 using engine::RenderPipeline;
 
-constexpr double kFrame = 1.0 / 60.0;
-
-std::filesystem::path AssetsDir() {
-    if (const char* env = std::getenv("SKYHOP_ASSETS"))
-        return env;
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "assets";
-}
-
-std::unique_ptr<HeadlessApp> MakeApp(bool render) {
-    GLOBAL::eFlowState = ED::FlowState::None;
-    GLOBAL::bIsSceneMove = false;
-    GLOBAL::bIsBackKey = true;
-    HeadlessApp::Config config;
-    config.dataDir = std::filesystem::temp_directory_path() / "skyhop-bench-gallery";
-    std::filesystem::remove_all(config.dataDir);
-    config.assetsDir = AssetsDir();
-    config.frameSeconds = kFrame;
-    config.render = render;
-    auto app = std::make_unique<HeadlessApp>(config);
-    content::RegisterAll();
-    return app;
-}
-
 bool Open() {
     return UI_Gallery::HasInstance() && UI_Gallery::Instance()->m_bIsPlay;
 }
 
 void BM_GalleryOpen(benchmark::State& state) {
-    auto app = MakeApp(false);
+    auto app = bench::MakeApp("skyhop-bench-gallery", false);
     // The first opening reads the picture atlases; later ones find them loaded.
     const auto t0 = std::chrono::steady_clock::now();
     app->LoadScene("GalleryDemo");
@@ -172,7 +146,7 @@ enum class Moment { Slide, Reveal };
 
 // The app stopped in the middle of the moment, time frozen there.
 std::unique_ptr<HeadlessApp> StopIn(Moment moment, bool draw) {
-    auto app = MakeApp(false);
+    auto app = bench::MakeApp("skyhop-bench-gallery", false);
     app->LoadScene("GalleryDemo");
     app->StepUntil(Open, 120);
     UI_Gallery* gallery = UI_Gallery::Instance();

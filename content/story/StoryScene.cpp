@@ -106,6 +106,15 @@ GameObject* Hero(const Atlases& a, Transform* parent, Vector3 at, float scale, i
     return Figure(a.unit, "Hero", parent, "skyhop_normal", "idle_normal", at, scale, order);
 }
 
+// The four cubelets and the hero waiting above the view, each bottom one
+// drawn under the next, for a clip to drop them into a stack.
+void FallingStack(const Atlases& a, Transform* set, float cubeScale) {
+    GameObject* stack = Node("Stack", set);
+    for (int i = 0; i < 4; ++i)
+        Cube(a, i, stack->transform(), {0.f, 12.f, 0.f}, cubeScale, kOrderFigure + i);
+    Hero(a, stack->transform(), {0.f, 12.f, 0.f}, 1.f, kOrderFigure + 6);
+}
+
 // Endless gentle motion for the sets to breathe while the tale waits.
 template <typename T>
 T* Loop(GameObject* go, float duration, float delay = 0.f) {
@@ -311,10 +320,7 @@ GameObject* Episode2(const Atlases& a, Transform* root) {
 GameObject* Episode3(const Atlases& a, Transform* root, std::vector<Ref<ParticleSystem>>&) {
     GameObject* set = Node("EP3", root);
     Backdrop(a, set->transform(), 3);
-    GameObject* stack = Node("Stack", set->transform());
-    for (int i = 0; i < 4; ++i)
-        Cube(a, i, stack->transform(), {0.f, 12.f, 0.f}, 0.7f, kOrderFigure + i);
-    Hero(a, stack->transform(), {0.f, 12.f, 0.f}, 1.f, kOrderFigure + 6);
+    FallingStack(a, set->transform(), 0.7f);
     return set;
 }
 
@@ -451,10 +457,7 @@ GameObject* Episode9(const Atlases& a, Transform* root, std::vector<Ref<Particle
     Backdrop(a, set->transform(), 9);
     Cloud(a, set->transform(), "bg_cloud2", {-3.f, 7.4f, 0.f}, 0.9f, 0.8f);
     Cloud(a, set->transform(), "bg_cloud3", {3.2f, 5.2f, 0.f}, 0.8f, -0.7f);
-    GameObject* stack = Node("Stack", set->transform());
-    for (int i = 0; i < 4; ++i)
-        Cube(a, i, stack->transform(), {0.f, 12.f, 0.f}, 0.8f, kOrderFigure + i);
-    Hero(a, stack->transform(), {0.f, 12.f, 0.f}, 1.f, kOrderFigure + 6);
+    FallingStack(a, set->transform(), 0.8f);
     fx[kFxDust9] = Particles(a.effect, "Dust", set->transform(), {0.f, -7.1f, 0.f}, kDust, kOrderFigure + 8);
     fx[kFxSparkle9] =
         Particles(a.effect, "Sparkle", set->transform(), {0.f, -1.2f, 0.f}, kSparkle, kOrderMark);

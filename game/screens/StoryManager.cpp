@@ -89,6 +89,16 @@ std::string_view StoryManager::ClipName(Episode step) {
     }
 }
 
+std::string_view StoryManager::StepName(Episode step) {
+    static constexpr std::array<std::string_view, 20> kNames = {
+        "START",     "EP1_START", "EP1_END",   "EP2_START", "EP2_END",   "EP3_START", "EP3_END",
+        "EP4_START", "EP4_END",   "EP5_START", "EP5_END",   "EP6_START", "EP6_END",   "EP7_START",
+        "EP7_END",   "EP8_START", "EP8_END",   "EP9_START", "EP9_END",   "END"};
+    const int i = static_cast<int>(step) - static_cast<int>(Episode::START);
+    return i >= 0 && i < static_cast<int>(kNames.size()) ? kNames[static_cast<size_t>(i)]
+                                                         : std::string_view("?");
+}
+
 void StoryManager::Awake() {
     singleton = this;
     // The clips call these on the object they play on, which is this one.
@@ -178,6 +188,8 @@ void StoryManager::NextEpisode() {
     if (ep == Episode::EP1_START)
         ShowEpisodeSet(0);
     if (ep == Episode::EP9_END) {
+        // Nothing answers a press from here on, so nothing offers one over the white.
+        HideControls();
         StartLeaving(true);
         return;
     }
@@ -256,12 +268,16 @@ void StoryManager::SetAuto() {
 void StoryManager::Skip() {
     if (isNextScene)
         return;
+    HideControls();
+    GLOBAL::bIsSceneMove = true;
+    StartLeaving(false);
+}
+
+void StoryManager::HideControls() {
     SetActive(obj_skip, false);
     SetActive(obj_next, false);
     SetActive(obj_auto[0], false);
     SetActive(obj_auto[1], false);
-    GLOBAL::bIsSceneMove = true;
-    StartLeaving(false);
 }
 
 void StoryManager::StartLeaving(bool bIsLastEp) {

@@ -57,6 +57,8 @@ public:
 
     // The clip played on reaching a step; empty for the steps without a clip.
     static std::string_view ClipName(Episode ep);
+    // "EP1_START" … "EP9_END", "START" and "END", for logs and tools.
+    static std::string_view StepName(Episode ep);
 
     StoryManager() = default;
     StoryManager(const StoryManager& other) = default;
@@ -98,6 +100,8 @@ public:
 private:
     engine::Routine coStart();
     void StartLeaving(bool bIsLastEp);
+    // The skip button, the next button and both looks of the toggle.
+    void HideControls();
     void ShowEpisodeSet(int index);
     static void SetActive(const engine::Ref<engine::GameObject>& go, bool on);
 

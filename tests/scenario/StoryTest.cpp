@@ -244,6 +244,9 @@ TEST_F(StoryTest, TheNaturalEndTypesTheLastCaptionAndLeavesThreeAndAHalfSecondsA
     story->NextEpisode();
     EXPECT_EQ(story->ep, Episode::EP9_END);
     EXPECT_TRUE(story->isNextScene);
+    // No control is left over the white fade, since none would answer.
+    EXPECT_FALSE(Shown(story->obj_skip) || Shown(story->obj_next));
+    EXPECT_FALSE(Shown(story->obj_auto[0]) || Shown(story->obj_auto[1]));
     app->Step(Frames(1.0 + 2.0 + 0.1));
     EXPECT_EQ(Caption(), "Let\u2019s get in on\u2026");
     const int frames = Frames(3.1) + FramesToMain(Frames(3.0));

@@ -58,13 +58,18 @@ def main():
            f'width="{width}" height="{height}"><defs><image id="tex" width="{atlas["width"]}" '
            f'height="{atlas["height"]}" xlink:href="data:image/png;base64,{data}"/></defs>'
            + "".join(parts) + "</svg>")
+    save_sheet(svg, out_png)
+    print(f"contact sheet {out_png}")
+
+
+def save_sheet(svg, out_png):
+    """Rasterises a sheet's SVG text into out_png, making its folder."""
     os.makedirs(os.path.dirname(os.path.abspath(out_png)), exist_ok=True)
     svg_path = out_png[:-4] + ".svg"
     with open(svg_path, "w", encoding="utf-8") as fh:
         fh.write(svg)
     subprocess.run(["rsvg-convert", "-f", "png", "-o", out_png, svg_path], check=True)
     os.remove(svg_path)
-    print(f"contact sheet {out_png}")
 
 
 if __name__ == "__main__":

@@ -90,8 +90,9 @@ def bg_road():
 def bg_night():
     rng = random.Random(14)
     body = [stars_field(rng, 70, 300)]
-    body.append(circle(205, 90, 26, fill="#FFF4C2", opacity=0.3) + circle(205, 90, 18, fill="#FFF1B0", sw=2.5) +
-                circle(211, 86, 14, fill="#1E2A5C"))
+    # the moon low enough to clear the caption box across the top of the screen
+    body.append(circle(205, 168, 26, fill="#FFF4C2", opacity=0.3) + circle(205, 168, 18, fill="#FFF1B0", sw=2.5) +
+                circle(211, 164, 14, fill="#1E2A5C"))
     body.append(hills(300, "#2C3D78", "#24336A", amp=16, phase=0.7))
     body.append(hills(350, "#24506A", "#1D4459", amp=8, phase=2.0))
     # the warm glow of the fire on the ground
