@@ -91,7 +91,7 @@ OpenTimes OpenFromMain(HeadlessApp& app) {
 // The first opening meets the gallery's textures for the first time, the
 // later ones (back home and in again) find them on the device.
 void BM_GalleryOpenFromMain(benchmark::State& state) {
-    auto app = MakeApp(true);
+    auto app = bench::MakeApp("skyhop-bench-gallery", true);
     if (!app->rendering()) {
         state.SkipWithError("no offscreen rendering (EGL surfaceless)");
         return;
