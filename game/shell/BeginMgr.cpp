@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
+#include "engine/render/RenderPipeline.h"
 #include "game/profile/Account.h"
 #include "game/profile/FileMgr.h"
 #include "game/services/AnalyticsManager.h"
@@ -38,8 +39,12 @@ engine::Routine BeginMgr::coStart() {
 
     // The logo goes on screen before anything loads: the first frame is the
     // maker's logo, not a black window held while the tables, the account and
-    // the sounds are read.
+    // the sounds are read. A window does not show a frame whose atlas is
+    // still decoding, so the loading also waits (a few frames at most) for
+    // one drawn whole.
     co_await engine::NextFrame();
+    for (int i = 0; i < kLogoWaitFrames && engine::RenderPipeline::lastFrameStats().texturesNotReady > 0; ++i)
+        co_await engine::NextFrame();
     co_await TableMgr::Instance()->coSetUp();
     GLOBAL::loadAtlas();
     Account* account = Account::Instance();

@@ -23,6 +23,8 @@ public:
     static constexpr const char* kFadeClip = "Begin_Screen_FadeIn";
     // How long the logo stays after loading has finished.
     static constexpr float kLogoSeconds = 2.5f;
+    // The most frames the loading waits for the logo to be drawn whole.
+    static constexpr int kLogoWaitFrames = 30;
 
     BeginMgr();
     BeginMgr(const BeginMgr& other) = default;
