@@ -11,13 +11,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/play/InputMgr.h"
-#include "game/profile/Account.h"
 #include "game/screens/UI_Gallery.h"
 #include "game/shell/GLOBAL.h"
+#include "game/shell/ProcessData.h"
 #include "game/shell/SceneMgr.h"
 #include "game/shell/UIRoot.h"
-#include "game/tables/TableMgr.h"
-#include "game/toolkit/SoundMgr.h"
 
 namespace content::gallery {
 
@@ -36,11 +34,7 @@ public:
     Routine coStart() {
         if (GLOBAL::eFlowState == ED::FlowState::None) {
             SceneMgr::Instance();
-            co_await TableMgr::Instance()->coSetUp();
-            GLOBAL::loadAtlas();
-            Account::Instance()->setLoad();
-            SoundMgr::Instance()->setUp();
-            SoundMgr::Instance()->VolumeFX(Account::Instance()->VOLUME());
+            co_await coLoadProcessData();
         }
         GLOBAL::eFlowState = ED::FlowState::Gallery;
         if (UI_Gallery* gallery = m_scrGallery.get()) {

@@ -24,11 +24,11 @@
 #include "game/profile/Account.h"
 #include "game/services/SocialController.h"
 #include "game/shell/GLOBAL.h"
+#include "game/shell/ProcessData.h"
 #include "game/shell/SceneMgr.h"
 #include "game/shell/SceneMoveEffect.h"
 #include "game/tables/ItemTableRow.h"
 #include "game/tables/TableData.h"
-#include "game/tables/TableMgr.h"
 #include "game/toolkit/BestScore.h"
 #include "game/toolkit/RewardObjectController.h"
 #include "game/toolkit/SoundMgr.h"
@@ -107,11 +107,7 @@ engine::Routine InGameMgr::coStart() {
         bIsDirectStart = true;
         // The flow manager owns the back key and the background pause.
         SceneMgr::Instance();
-        co_await TableMgr::Instance()->coSetUp();
-        GLOBAL::loadAtlas();
-        Account::Instance()->setLoad();
-        SoundMgr::Instance()->setUp();
-        SoundMgr::Instance()->VolumeFX(Account::Instance()->VOLUME());
+        co_await coLoadProcessData();
     }
     m_scrUI->setUp(bIsDirectStart);
     GLOBAL::eFlowState = ED::FlowState::InGame;

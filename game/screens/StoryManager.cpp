@@ -10,11 +10,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/profile/Account.h"
 #include "game/screens/StoryText.h"
 #include "game/shell/GLOBAL.h"
+#include "game/shell/ProcessData.h"
 #include "game/shell/SceneMgr.h"
-#include "game/tables/TableMgr.h"
 #include "game/toolkit/SoundMgr.h"
 
 namespace {
@@ -137,11 +136,7 @@ engine::Routine StoryManager::coStart() {
     if (GLOBAL::eFlowState == ED::FlowState::None) {
         // Launched on its own: nothing before this scene loaded the game.
         SceneMgr::Instance();
-        co_await TableMgr::Instance()->coSetUp();
-        GLOBAL::loadAtlas();
-        Account::Instance()->setLoad();
-        SoundMgr::Instance()->setUp();
-        SoundMgr::Instance()->VolumeFX(Account::Instance()->VOLUME());
+        co_await coLoadProcessData();
     }
     GLOBAL::eFlowState = ED::FlowState::Story;
     if (stroyText)

@@ -10,9 +10,8 @@
 #include "game/profile/FileMgr.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/shell/GLOBAL.h"
+#include "game/shell/ProcessData.h"
 #include "game/shell/SceneMgr.h"
-#include "game/tables/TableMgr.h"
-#include "game/toolkit/SoundMgr.h"
 
 BeginMgr::BeginMgr() {
     ExposeMessage("cbFinish", &BeginMgr::cbFinish);
@@ -45,13 +44,7 @@ engine::Routine BeginMgr::coStart() {
     co_await engine::NextFrame();
     for (int i = 0; i < kLogoWaitFrames && engine::RenderPipeline::lastFrameStats().texturesNotReady > 0; ++i)
         co_await engine::NextFrame();
-    co_await TableMgr::Instance()->coSetUp();
-    GLOBAL::loadAtlas();
-    Account* account = Account::Instance();
-    account->setLoad();
-    SoundMgr* sound = SoundMgr::Instance();
-    sound->setUp();
-    sound->VolumeFX(account->VOLUME());
+    co_await coLoadProcessData();
     m_bIsLoaded = true;
 
     co_await engine::NextFrame();

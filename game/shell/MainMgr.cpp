@@ -21,11 +21,11 @@
 #include "game/services/SocialController.h"
 #include "game/shell/GLOBAL.h"
 #include "game/shell/MainSceneController.h"
+#include "game/shell/ProcessData.h"
 #include "game/shell/SceneMgr.h"
 #include "game/shell/SceneMoveEffect.h"
 #include "game/shell/UIPopupMgr.h"
 #include "game/shell/UI_Title.h"
-#include "game/tables/TableMgr.h"
 #include "game/toolkit/AnimationEventTrigger.h"
 #include "game/toolkit/LcTimer.h"
 #include "game/toolkit/SoundMgr.h"
@@ -109,13 +109,8 @@ engine::Routine MainMgr::coStart() {
             if (GLOBAL::bIsAllDataInit)
                 FileMgr::setDataDeleteAll();
             GLOBAL::eStartType = ED::StartType::Main;
-            co_await TableMgr::Instance()->coSetUp();
-            GLOBAL::loadAtlas();
-            account = Account::Instance();
-            account->setLoad();
+            co_await coLoadProcessData();
             SceneMgr::Instance();
-            SoundMgr::Instance()->setUp();
-            SoundMgr::Instance()->VolumeFX(account->VOLUME());
         }
         account->setFirstConnect(false);
         setCheck_AdsGoldTime();
