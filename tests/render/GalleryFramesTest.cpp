@@ -12,10 +12,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "GameFrames.h"
 #include "content/ContentRegistry.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Image.h"
 #include "engine/platform/headless/HeadlessApp.h"
+#include "engine/ui/Image.h"
 #include "game/profile/Account.h"
 #include "game/screens/GalleryItem.h"
 #include "game/screens/Popup_UsePiece.h"
@@ -34,25 +35,15 @@ constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 constexpr engine::Vector2 kCardCentre{540.f, 1020.f};
 
-class GalleryFramesTest : public ::testing::Test {
+class GalleryFramesTest : public rendertest::GameFrames<::testing::Test> {
 protected:
     void SetUp() override {
-        testsupport::ResetPlayState();
-        const char* assets = std::getenv("SKYHOP_ASSETS");
-        ASSERT_TRUE(assets) << "SKYHOP_ASSETS must name the built resource folder";
-        engine::HeadlessApp::Config config;
-        config.dataDir = m_data.path();
-        config.assetsDir = assets;
-        config.seed = 3;
-        config.frameSeconds = 1.0 / 60.0;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.render = false;
-        m_app = std::make_unique<engine::HeadlessApp>(config);
-        content::RegisterAll();
+        StartGame(3);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(m_app->LoadScene("GalleryDemo"));
-        ASSERT_TRUE(m_app->StepUntil([] { return UI_Gallery::HasInstance() && UI_Gallery::Instance()->m_bIsPlay; },
-                                     300));
+        ASSERT_TRUE(m_app->StepUntil(
+            [] { return UI_Gallery::HasInstance() && UI_Gallery::Instance()->m_bIsPlay; }, 300));
         gallery = UI_Gallery::Instance();
         Account* account = Account::Instance();
         account->setLanguage(ED::LanguageType::English);
@@ -60,10 +51,6 @@ protected:
         account->setAddPCoin(3);
         gallery->setRefresh(true);
         gallery->setRefresh_Info(0);
-    }
-    void TearDown() override {
-        m_app.reset();
-        testsupport::ResetPlayState();
     }
 
     void Own(int page, std::initializer_list<int> slots) {
@@ -91,8 +78,6 @@ protected:
         rendertest::ExpectMatchesReference(f, name);
     }
 
-    testsupport::TempDir m_data;
-    std::unique_ptr<engine::HeadlessApp> m_app;
     UI_Gallery* gallery = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "GameFrames.h"
 #include "content/ContentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessApp.h"
@@ -45,22 +46,12 @@ constexpr int kMaxFrames = 60 * 60;
 // settles on its first drawn frame settle.
 constexpr int kDrawnFrames = 2;
 
-class InGameFramesTest : public ::testing::Test {
+class InGameFramesTest : public rendertest::GameFrames<::testing::Test> {
 protected:
     void SetUp() override {
-        testsupport::ResetPlayState();
-        const char* assets = std::getenv("SKYHOP_ASSETS");
-        ASSERT_TRUE(assets) << "SKYHOP_ASSETS must name the built resource folder";
-        engine::HeadlessApp::Config config;
-        config.dataDir = m_data.path();
-        config.assetsDir = assets;
-        config.seed = kSeed;
-        config.frameSeconds = 1.0 / 60.0;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.render = false;
-        m_app = std::make_unique<engine::HeadlessApp>(config);
-        content::RegisterAll();
+        StartGame(kSeed);
+        if (HasFatalFailure())
+            return;
         // Started on its own: the scene loads everything itself and waits
         // for a start.
         ASSERT_TRUE(m_app->LoadScene("InGame"));
@@ -71,11 +62,6 @@ protected:
             },
             600))
             << "the play scene never became ready";
-    }
-
-    void TearDown() override {
-        m_app.reset();
-        testsupport::ResetPlayState();
     }
 
     static InGameMgr& Mgr() { return *InGameMgr::Instance(); }
@@ -106,9 +92,6 @@ protected:
     static void ExpectReference(const Frame& f, const std::string& name) {
         rendertest::ExpectReference(f, name, kWidth, kHeight);
     }
-
-    testsupport::TempDir m_data;
-    std::unique_ptr<engine::HeadlessApp> m_app;
 };
 
 // The display's testing buttons, pressed as a developer would: the pictures

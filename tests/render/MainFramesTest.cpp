@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "GameFrames.h"
 #include "content/ContentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -32,24 +33,12 @@ constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 constexpr int kDrawnFrames = 2;
 
-class MainFramesTest : public ::testing::Test {
+class MainFramesTest : public rendertest::GameFrames<::testing::Test> {
 protected:
     void SetUp() override {
-        testsupport::ResetPlayState();
-        const char* assets = std::getenv("SKYHOP_ASSETS");
-        ASSERT_TRUE(assets) << "SKYHOP_ASSETS must name the built resource folder";
-        engine::HeadlessApp::Config config;
-        config.dataDir = m_data.path();
-        config.assetsDir = assets;
-        config.seed = 3;
-        config.width = kWidth;
-        config.height = kHeight;
-        m_app = std::make_unique<engine::HeadlessApp>(config);
-        content::RegisterAll();
-    }
-    void TearDown() override {
-        m_app.reset();
-        testsupport::ResetPlayState();
+        StartGame(3);
+        if (HasFatalFailure())
+            return;
     }
 
     // The main scene started on its own, its title and entrance over, with
@@ -66,9 +55,6 @@ protected:
     static void ExpectReference(const Frame& f, const std::string& name) {
         rendertest::ExpectReference(f, name, kWidth, kHeight);
     }
-
-    testsupport::TempDir m_data;
-    std::unique_ptr<engine::HeadlessApp> m_app;
 };
 
 TEST_F(MainFramesTest, TheLogo) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "GameFrames.h"
 #include "content/ContentRegistry.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "game/profile/Account.h"
@@ -33,28 +34,9 @@ struct Moment {
 // Each while its opening waits, the caption complete.
 constexpr Moment kMoments[] = {{"Ep1", 6.0, 1}, {"Ep5", 31.5, 5}, {"Ep9", 63.0, 9}};
 
-class StoryFramesTest : public ::testing::TestWithParam<ED::LanguageType> {
+class StoryFramesTest : public rendertest::GameFrames<::testing::TestWithParam<ED::LanguageType>> {
 protected:
-    void SetUp() override {
-        testsupport::ResetPlayState();
-        const char* assets = std::getenv("SKYHOP_ASSETS");
-        ASSERT_TRUE(assets) << "SKYHOP_ASSETS must name the built resource folder";
-        engine::HeadlessApp::Config config;
-        config.dataDir = m_data.path();
-        config.assetsDir = assets;
-        config.seed = 7;
-        config.frameSeconds = 1.0 / 60.0;
-        config.render = false;
-        m_app = std::make_unique<engine::HeadlessApp>(config);
-        content::RegisterAll();
-    }
-    void TearDown() override {
-        m_app.reset();
-        testsupport::ResetPlayState();
-    }
-
-    testsupport::TempDir m_data;
-    std::unique_ptr<engine::HeadlessApp> m_app;
+    void SetUp() override { StartGame(7); }
 };
 
 TEST_P(StoryFramesTest, EpisodesOneFiveAndNineWithTheirCaptions) {
