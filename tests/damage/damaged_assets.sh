@@ -27,6 +27,13 @@ damages=(empty truncated flipped removed)
 copy=$work/assets
 cp -al "$assets" "$copy" 2>/dev/null || cp -a "$assets" "$copy"
 
+# These starts look for crashes, hangs and what is logged; leaks are the unit
+# and scenario tests' business. In the sanitizer build LeakSanitizer's own
+# tracer sometimes crashes while it stops the threads at exit ("Tracer caught
+# signal 11", exit status 1) after a start without its font, so its leak
+# check is left out here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # Counts the warning and error lines of a start; the start's exit status is
 # the function's.
 start() {
@@ -112,6 +119,8 @@ PY
                 failed=$((failed + 1))
                 echo "FAIL: $file $damage ($mode): $verdict"
                 grep -E '^\[(warning|error)\]' "$out" | sort | uniq -c | sort -rn | head -8 | sed 's/^/    /'
+                # What else it printed (a sanitizer's report, a crash) says why.
+                grep -v -E '^\[(warning|error)\]' "$out" | tail -20 | sed 's/^/    | /'
             fi
         done
         rm -f "$target"
