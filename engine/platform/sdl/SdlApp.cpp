@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "engine/device/WindowPlacement.h"
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SdlPointers.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
@@ -75,14 +75,13 @@ struct SdlApp::Impl {
     int drawableW = 0, drawableH = 0;
     float pointScale = 1.f;  // drawable pixels per window point (high-DPI)
     bool paused = false;
-    bool mouseDown = false;
     // The window's last size and place out of full screen: what the next
     // start opens with.
     WindowPlacement windowed;
     std::vector<WindowPlacement::Area> displays;
     // The frame is known once the window manager has framed the window.
     bool frameFitted = false;
-    std::map<SDL_FingerID, int> fingers;
+    SdlPointers pointers;
 
     explicit Impl(Config c) : config(std::move(c)), device(config.identity, config.dataDir) {}
 
@@ -144,12 +143,7 @@ struct SdlApp::Impl {
         WindowPlacement::Save(config.dataDir, p);
     }
 
-    // Window coordinates (points, origin top-left) to game pixels (origin bottom-left).
-    Vector2 ToGame(float wx, float wy) const {
-        const float px = wx * pointScale;
-        const float pyFromBottom = static_cast<float>(drawableH) - wy * pointScale;
-        return {px - static_cast<float>(gameX), pyFromBottom - static_cast<float>(gameY)};
-    }
+    SdlPointers::Layout PointerLayout() const { return {pointScale, drawableH, gameX, gameY}; }
 
     void SetPaused(bool p) {
         if (p == paused)
@@ -157,24 +151,6 @@ struct SdlApp::Impl {
         paused = p;
         Engine::NotifyApplicationFocus(!p);
         Engine::NotifyApplicationPause(p);
-    }
-
-    int FingerSlot(SDL_FingerID id, bool create) {
-        auto it = fingers.find(id);
-        if (it != fingers.end())
-            return it->second;
-        if (!create)
-            return -1;
-        int slot = 1;  // 0 is the mouse
-        for (;; ++slot) {
-            bool used = false;
-            for (auto& [f, s] : fingers)
-                used = used || s == slot;
-            if (!used)
-                break;
-        }
-        fingers[id] = slot;
-        return slot;
     }
 
     // Returns false when the window was closed.
@@ -215,52 +191,6 @@ struct SdlApp::Impl {
                             break;
                     }
                     break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
-                    // Touches arrive as finger events; their mouse echo is dropped.
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-                        break;
-                    mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-                    Input::QueuePointer(
-                        {mouseDown ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0,
-                         ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown)
-                        break;
-                    Input::QueuePointer(
-                        {PointerEvent::Kind::Move, 0,
-                         ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
-                    break;
-                case SDL_MOUSEWHEEL: {
-                    // The wheel (and a trackpad's two-finger scroll or pinch) zooms
-                    // about the pointer; a flipped wheel turns the other way.
-                    float notches = e.wheel.preciseY;
-                    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
-                        notches = -notches;
-                    int mx = 0, my = 0;
-                    SDL_GetMouseState(&mx, &my);
-                    if (notches != 0.f)
-                        Input::QueueScroll(notches, ToGame(static_cast<float>(mx), static_cast<float>(my)));
-                    break;
-                }
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    int ww = 0, wh = 0;
-                    SDL_GetWindowSize(window, &ww, &wh);
-                    const Vector2 at = ToGame(e.tfinger.x * ww, e.tfinger.y * wh);
-                    const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-                    if (slot < 0)
-                        break;
-                    const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
-                                      : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
-                                                               : PointerEvent::Kind::Move;
-                    Input::QueuePointer({kind, slot, at});
-                    if (e.type == SDL_FINGERUP)
-                        fingers.erase(e.tfinger.fingerId);
-                    break;
-                }
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     if (e.key.repeat)
@@ -277,6 +207,7 @@ struct SdlApp::Impl {
                     break;
                 }
                 default:
+                    pointers.Handle(e, window, PointerLayout());
                     break;
             }
         }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -16,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/platform/sdl/SdlPointers.h"
 #include "engine/platform/web/WebDevice.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/GraphicsDevice.h"
@@ -97,10 +97,9 @@ struct WebApp::Impl {
     bool hidden = false;
     bool unfocused = false;
     bool paused = false;
-    bool mouseDown = false;
     double lastTime = 0;
     std::string sceneName;
-    std::map<SDL_FingerID, int> fingers;
+    SdlPointers pointers;
 
     explicit Impl(Config c) : config(std::move(c)), device(config.identity) {}
 
@@ -121,12 +120,7 @@ struct WebApp::Impl {
         RenderPipeline::SetFramebufferLayout(gameX, gameY, drawableW, drawableH);
     }
 
-    // Canvas coordinates (CSS pixels, origin top-left) to game pixels (origin bottom-left).
-    Vector2 ToGame(float wx, float wy) const {
-        const float px = wx * pointScale;
-        const float pyFromBottom = static_cast<float>(drawableH) - wy * pointScale;
-        return {px - static_cast<float>(gameX), pyFromBottom - static_cast<float>(gameY)};
-    }
+    SdlPointers::Layout PointerLayout() const { return {pointScale, drawableH, gameX, gameY}; }
 
     // A hidden tab and a lost focus pause alike, as a phone's app switcher does.
     void RefreshPause() {
@@ -139,24 +133,6 @@ struct WebApp::Impl {
         // What the pause wrote (and the log) is safe before the tab may be closed.
         if (p)
             web_flush_data();
-    }
-
-    int FingerSlot(SDL_FingerID id, bool create) {
-        auto it = fingers.find(id);
-        if (it != fingers.end())
-            return it->second;
-        if (!create)
-            return -1;
-        int slot = 1;  // 0 is the mouse
-        for (;; ++slot) {
-            bool used = false;
-            for (auto& [f, s] : fingers)
-                used = used || s == slot;
-            if (!used)
-                break;
-        }
-        fingers[id] = slot;
-        return slot;
     }
 
     void PumpEvents() {
@@ -181,40 +157,6 @@ struct WebApp::Impl {
                             break;
                     }
                     break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
-                    // Touches arrive as finger events; their mouse echo is dropped.
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-                        break;
-                    mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-                    Input::QueuePointer(
-                        {mouseDown ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0,
-                         ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown)
-                        break;
-                    Input::QueuePointer(
-                        {PointerEvent::Kind::Move, 0,
-                         ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    int ww = 0, wh = 0;
-                    SDL_GetWindowSize(window, &ww, &wh);
-                    const Vector2 at = ToGame(e.tfinger.x * ww, e.tfinger.y * wh);
-                    const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-                    if (slot < 0)
-                        break;
-                    const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
-                                      : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
-                                                               : PointerEvent::Kind::Move;
-                    Input::QueuePointer({kind, slot, at});
-                    if (e.type == SDL_FINGERUP)
-                        fingers.erase(e.tfinger.fingerId);
-                    break;
-                }
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     if (e.key.repeat)
@@ -225,6 +167,7 @@ struct WebApp::Impl {
                     break;
                 }
                 default:
+                    pointers.Handle(e, window, PointerLayout());
                     break;
             }
         }
