@@ -1,20 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
-#include <fmt/format.h>
-
-#include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Threads.h"
 
 namespace engine {
 
@@ -96,18 +90,28 @@ std::optional<Format> ReadOgg(const std::vector<uint8_t>& b) {
 
 }  // namespace
 
-// A clip read and decoded without a word: what went wrong, if anything, is
-// left in `warning` for the caller's thread to log, so that clips decoded side
-// by side log as they would one after another.
-std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, const std::vector<uint8_t>& bytes,
-                                             std::string& warning) {
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view enginePath) {
+    const auto file = Resources::Resolve(enginePath, {".wav", ".ogg"});
+    if (!file) {
+        Debug::LogWarning("audio: no clip at \"{}\"", enginePath);
+        return nullptr;
+    }
+    std::string why;
+    const std::optional<std::string> text = FileUtil::ReadFile(*file, FileUtil::kDefaultReadLimit, &why);
+    if (!text) {
+        Debug::LogWarning("audio: cannot read \"{}\" ({})", file->string(), why);
+        return nullptr;
+    }
+    return FromMemory(file->stem().string(), std::vector<uint8_t>(text->begin(), text->end()));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, const std::vector<uint8_t>& bytes) {
     std::optional<Format> format = ReadWav(bytes);
     const bool compressed = !format;
     if (!format)
         format = ReadOgg(bytes);
     if (!format) {
-        warning =
-            fmt::format("audio: \"{}\" is neither a WAV nor an Ogg Vorbis sound, or it is damaged", name);
+        Debug::LogWarning("audio: \"{}\" is neither a WAV nor an Ogg Vorbis sound, or it is damaged", name);
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip(new AudioClip());
@@ -124,70 +128,11 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, const std::vector
                              ? backend->Stream(std::make_shared<const std::vector<uint8_t>>(bytes), error)
                              : backend->Decode(bytes, error);
         if (!clip->m_sample) {
-            warning = fmt::format("audio: cannot decode \"{}\": {}", clip->m_name, error);
+            Debug::LogWarning("audio: cannot decode \"{}\": {}", clip->m_name, error);
             return nullptr;
         }
         clip->m_backendGeneration = AudioSystem::backendGeneration();
     }
-    return clip;
-}
-
-std::shared_ptr<AudioClip> AudioClip::ReadAndDecode(const std::filesystem::path& file, std::string& warning) {
-    std::string why;
-    const std::optional<std::string> text = FileUtil::ReadFile(file, FileUtil::kDefaultReadLimit, &why);
-    if (!text) {
-        warning = fmt::format("audio: cannot read \"{}\" ({})", file.string(), why);
-        return nullptr;
-    }
-    return Decode(file.stem().string(), std::vector<uint8_t>(text->begin(), text->end()), warning);
-}
-
-std::shared_ptr<AudioClip> AudioClip::Load(std::string_view enginePath) {
-    return std::move(LoadMany({std::string(enginePath)}).front());
-}
-
-std::vector<std::shared_ptr<AudioClip>> AudioClip::LoadMany(const std::vector<std::string>& enginePaths) {
-    const size_t count = enginePaths.size();
-    std::vector<std::shared_ptr<AudioClip>> clips(count);
-    std::vector<std::string> warnings(count);
-    // Found here, on the caller's thread: a refused path is logged at once.
-    std::vector<std::optional<std::filesystem::path>> files(count);
-    for (size_t i = 0; i < count; ++i) {
-        files[i] = Resources::Resolve(enginePaths[i], {".wav", ".ogg"});
-        if (!files[i])
-            warnings[i] = fmt::format("audio: no clip at \"{}\"", enginePaths[i]);
-    }
-    // The decodes are independent (each its own bytes, the mixer's format read
-    // only), so they run side by side on a few workers. The mixer opens on its
-    // first use: here, before them, so that no two threads open it.
-    AudioSystem::backend();
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < count; i = next++)
-            if (files[i])
-                clips[i] = ReadAndDecode(*files[i], warnings[i]);
-    };
-    std::vector<std::thread> threads;
-#if SKYHOP_HAS_THREADS
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min({count > 0 ? count - 1 : 0, cores - 1, kMaxDecodeThreads});
-    for (size_t t = 0; t < helpers; ++t)
-        threads.emplace_back(work);
-#endif
-    work();
-    for (std::thread& thread : threads)
-        thread.join();
-    for (const std::string& warning : warnings)
-        if (!warning.empty())
-            Debug::LogWarning("{}", warning);
-    return clips;
-}
-
-std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, const std::vector<uint8_t>& bytes) {
-    std::string warning;
-    std::shared_ptr<AudioClip> clip = Decode(std::move(name), bytes, warning);
-    if (!warning.empty())
-        Debug::LogWarning("{}", warning);
     return clip;
 }
 

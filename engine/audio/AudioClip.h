@@ -1,7 +1,5 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,11 +17,6 @@ public:
     // "[Sound]/Jump_Finish" finds Sound/Jump_Finish.wav or .ogg in the resource
     // folder. Null, with one log line, when the file is missing or damaged.
     static std::shared_ptr<AudioClip> Load(std::string_view enginePath);
-    // Several at once, decoded side by side on a few threads: the same clips,
-    // in the same order (null where Load gives null), and the same warnings
-    // in the same order as one Load after another (a path the resource folder
-    // refuses is logged as it is looked up, before them).
-    static std::vector<std::shared_ptr<AudioClip>> LoadMany(const std::vector<std::string>& enginePaths);
     // The same from bytes already read; `name` is what the clip is called.
     static std::shared_ptr<AudioClip> FromMemory(std::string name, const std::vector<uint8_t>& bytes);
 
@@ -39,12 +32,7 @@ public:
     const AudioBackend::Sample* sample() const;
 
 private:
-    static constexpr size_t kMaxDecodeThreads = 4;
-
     AudioClip() = default;
-    static std::shared_ptr<AudioClip> Decode(std::string name, const std::vector<uint8_t>& bytes,
-                                             std::string& warning);
-    static std::shared_ptr<AudioClip> ReadAndDecode(const std::filesystem::path& file, std::string& warning);
     std::string m_name;
     float m_length = 0.f;
     int m_frequency = 0;

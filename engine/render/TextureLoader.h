@@ -7,11 +7,13 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/core/Threads.h"
-
 // Decodes run on worker threads wherever the platform has them; a browser
 // page built without them decodes on the game thread (TextureLoader.cpp).
-#define SKYHOP_DECODE_THREADS SKYHOP_HAS_THREADS
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#define SKYHOP_DECODE_THREADS 1
+#else
+#define SKYHOP_DECODE_THREADS 0
+#endif
 
 namespace engine {
 

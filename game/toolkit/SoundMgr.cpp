@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -30,20 +29,13 @@ void SoundMgr::setUp() {
 }
 
 void SoundMgr::setLoad_Sound() {
-    std::vector<const SoundTableRow*> rows;
-    std::vector<std::string> paths;
     for (const SoundTableRow& row : TableMgr::Instance()->SoundTable().m_Data) {
-        rows.push_back(&row);
-        paths.push_back("[Sound]/" + row.m_FileName);
-    }
-    // Decoded side by side: the boot's share of the sounds falls to a fraction.
-    std::vector<std::shared_ptr<engine::AudioClip>> clips = engine::AudioClip::LoadMany(paths);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (!clips[i])
+        std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Load("[Sound]/" + row.m_FileName);
+        if (!clip)
             continue;
         // A keyword the game does not know lands on ButtonClick; a later row
         // for the same type replaces an earlier one.
-        m_dicFX[ExtensionMethods::ToEnum<ED::SoundType>(rows[i]->m_KeyWord)] = std::move(clips[i]);
+        m_dicFX[ExtensionMethods::ToEnum<ED::SoundType>(row.m_KeyWord)] = std::move(clip);
     }
 }
 

@@ -258,37 +258,6 @@ TEST_F(AudioTest, MissingOrDamagedClipsLoadAsNothing) {
     EXPECT_EQ(AudioSystem::channelsInUse(), 0);
 }
 
-// The boot decodes its sounds side by side: what comes back, and what is
-// logged, is what one load after another gives.
-TEST_F(AudioTest, ManyClipsLoadTogetherAsTheyWouldOneByOne) {
-    std::ofstream(m_dir / "Sound" / "Broken.wav") << "RIFF....WAVEjunk";
-    const std::vector<std::string> paths = {"[Sound]/Beep", "[Sound]/Nope", "[Sound]/Tune", "[Sound]/Broken",
-                                            "[Sound]/Beep"};
-    testsupport::LogCapture log;
-    const std::vector<std::shared_ptr<AudioClip>> clips = AudioClip::LoadMany(paths);
-    ASSERT_EQ(clips.size(), paths.size());
-    EXPECT_EQ(clips[1], nullptr);
-    EXPECT_EQ(clips[3], nullptr);
-    // Two warnings, in the order of the paths.
-    ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_NE(log.lines()[0].find("[Sound]/Nope"), std::string::npos) << log.lines()[0];
-    EXPECT_NE(log.lines()[1].find("Broken"), std::string::npos) << log.lines()[1];
-
-    for (size_t i : {0u, 2u, 4u}) {
-        SCOPED_TRACE(paths[i]);
-        const std::shared_ptr<AudioClip> alone = AudioClip::Load(paths[i]);
-        ASSERT_NE(clips[i], nullptr);
-        ASSERT_NE(alone, nullptr);
-        EXPECT_EQ(clips[i]->name(), alone->name());
-        EXPECT_EQ(clips[i]->samples(), alone->samples());
-        EXPECT_EQ(clips[i]->frequency(), alone->frequency());
-        EXPECT_EQ(clips[i]->sample() != nullptr, alone->sample() != nullptr);
-    }
-    // The same file twice is two clips, as two loads are.
-    EXPECT_NE(clips[0], clips[4]);
-    EXPECT_TRUE(AudioClip::LoadMany({}).empty());
-}
-
 // Found by the sound fuzzer: an Ogg stream whose last page claims more
 // samples than a signed count holds loaded as a clip of negative length.
 TEST_F(AudioTest, AnOggWhoseSampleCountDoesNotFitIsDamaged) {
