@@ -76,8 +76,12 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
         list(pool.map(lambda j: rasterise(*j), jobs))
 
+    # Atlases are cut to the height their sprites use ("pot": False): the bottom
+    # of a square page is often empty, and every row of it costs memory and
+    # upload time when a scene first draws. OpenGL ES 3 and WebGL 2 draw such
+    # sizes as they draw powers of two.
     manifest = {"name": name, "padding": atlas.get("padding", 2), "max_size": 4096,
-                "pot": atlas.get("pot", True), "sprites": entries,
+                "pot": atlas.get("pot", False), "sprites": entries,
                 "animations": atlas.get("animations", {})}
     os.makedirs(os.path.dirname(os.path.abspath(manifest_path)), exist_ok=True)
     write_if_changed(manifest_path, json.dumps(manifest, indent=1, ensure_ascii=False) + "\n")
