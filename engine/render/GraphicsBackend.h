@@ -30,6 +30,15 @@ public:
     virtual void UpdateTextureRows(uint32_t handle, int firstRow, int width, int rows,
                                    const uint8_t* rgba) = 0;
     virtual void SetTextureSampling(uint32_t handle, bool bilinear, bool repeat) = 0;
+    // On the upload thread, whose current context shares the device's objects
+    // (UploadContext): a whole texture made there and finished, so the game
+    // thread can draw it as soon as it takes the handle. Touches nothing of
+    // the game thread's context. 0 when this backend cannot (the game thread
+    // then uploads as before).
+    virtual uint32_t CreateSharedTexture(int /*width*/, int /*height*/, const uint8_t* /*rgba*/,
+                                         bool /*bilinear*/, bool /*repeat*/) {
+        return 0;
+    }
     virtual void DestroyTexture(uint32_t handle) = 0;
 
     virtual void Clear(RectInt area, bool color, Color clearColor, bool stencil) = 0;

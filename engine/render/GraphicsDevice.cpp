@@ -1,6 +1,7 @@
 #include "engine/render/GraphicsDevice.h"
 
 #include "engine/core/Debug.h"
+#include "engine/render/TextureLoader.h"
 
 namespace engine {
 
@@ -49,6 +50,8 @@ void GraphicsDevice::Shutdown() {
     State& s = S();
     if (!s.active)
         return;
+    // The upload thread's context shares this device's objects: it goes first.
+    TextureLoader::SetUploadContext(nullptr);
     s.backend->Shutdown();
     s.active = false;
     s.generation = 0;
@@ -87,6 +90,13 @@ void GraphicsDevice::SetTextureSampling(uint32_t handle, bool bilinear, bool rep
     if (S().active)
         S().backend->SetTextureSampling(handle, bilinear, repeat);
 }
+uint32_t GraphicsDevice::CreateSharedTexture(int width, int height, const uint8_t* rgba, bool bilinear,
+                                             bool repeat) {
+    // The backend stays while the device is active, and the upload thread is
+    // stopped before the device shuts down or the backend is replaced.
+    return S().backend ? S().backend->CreateSharedTexture(width, height, rgba, bilinear, repeat) : 0;
+}
+
 void GraphicsDevice::DestroyTexture(uint32_t handle) {
     if (S().active)
         S().backend->DestroyTexture(handle);

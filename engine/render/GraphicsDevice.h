@@ -39,6 +39,10 @@ public:
     // Rows `firstRow` .. firstRow+rows-1 (from the top) of a texture `width` wide.
     static void UpdateTextureRows(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba);
     static void SetTextureSampling(uint32_t handle, bool bilinear, bool repeat);
+    // On the upload thread only (TextureLoader), while the device is active:
+    // see GraphicsBackend::CreateSharedTexture.
+    static uint32_t CreateSharedTexture(int width, int height, const uint8_t* rgba, bool bilinear,
+                                        bool repeat);
     static void DestroyTexture(uint32_t handle);
 
     // Clears a rectangle of the framebuffer (pixels, origin bottom-left).

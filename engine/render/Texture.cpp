@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/render/GraphicsDevice.h"
@@ -120,8 +121,26 @@ bool Texture::TakeDecoded(bool wait) const {
         m_decodeFailed = true;
         return false;
     }
-    m_pixels = std::move(job->pixels);
     m_opaque = job->opaque;
+    if (job->handle) {
+        // Made whole on the upload thread: the pixels live on the device only.
+        const uint32_t handle = std::exchange(job->handle, 0);
+        if (job->generation != GraphicsDevice::generation() || !GraphicsDevice::active())
+            return false;  // under a device that is gone; the next draw decodes again
+        if (m_handle && m_deviceGeneration == GraphicsDevice::generation())
+            GraphicsDevice::DestroyTexture(m_handle);
+        m_handle = handle;
+        m_deviceGeneration = job->generation;
+        m_uploadedRows = m_height;
+        m_dirty = false;
+        // Sampling asked for while it was on its way.
+        if (job->bilinear != (m_filter == FilterMode::Bilinear) ||
+            job->repeat != (m_wrap == TextureWrapMode::Repeat))
+            GraphicsDevice::SetTextureSampling(m_handle, m_filter == FilterMode::Bilinear,
+                                               m_wrap == TextureWrapMode::Repeat);
+        return true;
+    }
+    m_pixels = std::move(job->pixels);
     m_decoded = true;
     return true;
 }
@@ -226,6 +245,8 @@ uint32_t Texture::NativeHandle() const {
         TextureLoader::Hurry(m_job);
     if (!TakeDecoded(TextureLoader::waitAtDraw()))
         return 0;
+    if (uploaded())
+        return m_handle;
     size_t unlimited = SIZE_MAX;
     Upload(unlimited);
     return m_handle;

@@ -46,14 +46,60 @@ bool TextureDecodeJob::DecodeFiles(const std::filesystem::path& file, const std:
     return good;
 }
 
+namespace {
+
+// Handles made on the upload thread whose texture was gone before it took
+// them. Deleted on the game thread, whose context is certainly current; never
+// destroyed itself, since jobs can outlive every other static at exit.
+struct Graveyard {
+    std::mutex mutex;
+    std::vector<std::pair<uint32_t, uint32_t>> handles;  // handle, device generation
+};
+Graveyard& Buried() {
+    static Graveyard* graves = new Graveyard();
+    return *graves;
+}
+
+void DeleteBuried() {
+    std::vector<std::pair<uint32_t, uint32_t>> handles;
+    {
+        std::lock_guard<std::mutex> lock(Buried().mutex);
+        handles.swap(Buried().handles);
+    }
+    // One of an earlier device went with its context.
+    for (const auto& [handle, generation] : handles)
+        if (generation == GraphicsDevice::generation())
+            GraphicsDevice::DestroyTexture(handle);
+}
+
+bool QueueUpload(const std::shared_ptr<TextureDecodeJob>& job);
+
+}  // namespace
+
+TextureDecodeJob::~TextureDecodeJob() {
+    if (!handle)
+        return;
+    std::lock_guard<std::mutex> lock(Buried().mutex);
+    Buried().handles.emplace_back(handle, generation);
+}
+
 void TextureDecodeJob::Run() {
     std::vector<uint8_t> out;
     bool solid = false;
     const bool good = DecodeFiles(file, readyFile, width, height, out, solid);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        pixels = std::move(out);
+        ok = good;
+        opaque = solid;
+    }
+    if (good && upload && QueueUpload(shared_from_this()))
+        return;
+    Finish();
+}
+
+void TextureDecodeJob::Finish() {
     std::lock_guard<std::mutex> lock(mutex);
-    pixels = std::move(out);
-    ok = good;
-    opaque = solid;
     finished = true;
     finishedSignal.notify_all();
 }
@@ -182,7 +228,104 @@ private:
 };
 #endif
 
+// The upload thread: takes decoded jobs in order (a hurried one first), makes
+// each texture whole in its shared context and finishes the job with the
+// handle. Stopping finishes what is still queued with its pixels only, for
+// the game thread to upload if a device is still there to take them.
+class Uploader {
+public:
+    Uploader(std::unique_ptr<UploadContext> context, uint32_t generation)
+        : m_context(std::move(context)), m_generation(generation), m_thread([this] { Work(); }) {}
+
+    ~Uploader() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    // False once the thread stops or its context would not be current.
+    bool Take(const std::shared_ptr<TextureDecodeJob>& job) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stopping || m_failed)
+                return false;
+            m_queue.push_back(job);
+        }
+        m_wake.notify_one();
+        return true;
+    }
+
+    void Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = std::find(m_queue.begin(), m_queue.end(), job);
+        if (it == m_queue.end() || it == m_queue.begin())
+            return;
+        m_queue.erase(it);
+        m_queue.push_front(job);
+    }
+
+    bool usable() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return !m_failed;
+    }
+
+private:
+    void Work() {
+        const bool current = m_context->MakeCurrent();
+        if (!current) {
+            Debug::LogWarning(
+                "TextureLoader: the upload context is not usable; uploads stay on the game thread");
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_failed = true;
+        }
+        for (;;) {
+            std::shared_ptr<TextureDecodeJob> job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stopping || m_failed || !m_queue.empty(); });
+                if (m_queue.empty())
+                    break;
+                job = std::move(m_queue.front());
+                m_queue.pop_front();
+                if (m_stopping || m_failed) {
+                    lock.unlock();
+                    job->Finish();
+                    continue;
+                }
+            }
+            // A job only this thread still holds is a texture gone meanwhile.
+            if (job.use_count() > 1) {
+                const uint32_t made = GraphicsDevice::CreateSharedTexture(
+                    job->width, job->height, job->pixels.data(), job->bilinear, job->repeat);
+                std::lock_guard<std::mutex> lock(job->mutex);
+                if (made) {
+                    job->handle = made;
+                    job->generation = m_generation;
+                    std::vector<uint8_t>().swap(job->pixels);
+                }
+            }
+            job->Finish();
+        }
+        if (current)
+            m_context->Release();
+    }
+
+    std::unique_ptr<UploadContext> m_context;
+    const uint32_t m_generation;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::shared_ptr<TextureDecodeJob>> m_queue;
+    bool m_stopping = false;
+    bool m_failed = false;
+    std::thread m_thread;  // last: it starts once everything above is there
+};
+
 struct LoaderState {
+    std::mutex uploaderMutex;  // the decode workers hand jobs over under it
+    std::unique_ptr<Uploader> uploader;
     Workers workers;
     std::vector<std::weak_ptr<Texture>> uploads;  // preloaded, not yet whole on the device
     bool waitAtDraw = true;
@@ -190,6 +333,12 @@ struct LoaderState {
 LoaderState& L() {
     static LoaderState state;
     return state;
+}
+
+bool QueueUpload(const std::shared_ptr<TextureDecodeJob>& job) {
+    LoaderState& l = L();
+    std::lock_guard<std::mutex> lock(l.uploaderMutex);
+    return l.uploader && l.uploader->Take(job);
 }
 
 }  // namespace
@@ -211,6 +360,10 @@ std::shared_ptr<TextureDecodeJob> TextureLoader::StartDecode(const Texture& text
     job->readyFile = texture.m_readyFile;
     job->width = texture.m_width;
     job->height = texture.m_height;
+    // A readable texture keeps its pixels, so the game thread uploads it as before.
+    job->upload = !texture.m_readable && uploadsOnThread();
+    job->bilinear = texture.m_filter == FilterMode::Bilinear;
+    job->repeat = texture.m_wrap == TextureWrapMode::Repeat;
     L().workers.Push(job);
     return job;
 }
@@ -245,6 +398,7 @@ void TextureLoader::Track(const std::shared_ptr<Texture>& texture) {
 void TextureLoader::UploadSlices(double seconds, size_t sliceBytes) {
     if (!GraphicsDevice::active())
         return;
+    DeleteBuried();
 #if !SKYHOP_DECODE_THREADS
     L().workers.RunNext();
 #endif
@@ -281,7 +435,7 @@ void TextureLoader::FinishAll() {
         auto t = w.lock();
         size_t unlimited = SIZE_MAX;
         // A failed decode is finished too: it was logged and draws as nothing.
-        if (t && !t->uploaded() && t->TakeDecoded(true))
+        if (t && !t->uploaded() && t->TakeDecoded(true) && !t->uploaded())
             t->Upload(unlimited);
     }
     uploads.clear();
@@ -289,6 +443,28 @@ void TextureLoader::FinishAll() {
 
 void TextureLoader::Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
     L().workers.Hurry(job);
+    std::lock_guard<std::mutex> lock(L().uploaderMutex);
+    if (L().uploader)
+        L().uploader->Hurry(job);
+}
+
+void TextureLoader::SetUploadContext(std::unique_ptr<UploadContext> context) {
+    std::unique_ptr<Uploader> old;
+    {
+        std::lock_guard<std::mutex> lock(L().uploaderMutex);
+        old = std::move(L().uploader);
+#if SKYHOP_DECODE_THREADS
+        if (context && GraphicsDevice::active())
+            L().uploader = std::make_unique<Uploader>(std::move(context), GraphicsDevice::generation());
+#endif
+    }
+    // Joined outside the lock: a decode worker may be waiting on it to hand a job over.
+    old.reset();
+}
+
+bool TextureLoader::uploadsOnThread() {
+    std::lock_guard<std::mutex> lock(L().uploaderMutex);
+    return L().uploader && L().uploader->usable();
 }
 
 bool TextureLoader::waitAtDraw() {

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/render/UploadContext.h"
+
 // Decodes run on worker threads wherever the platform has them; a browser
 // page built without them decodes on the game thread (TextureLoader.cpp).
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
@@ -20,20 +22,34 @@ namespace engine {
 class Texture;
 
 // One file's decode, shared by the texture that asked and a worker; a texture
-// dropped while its decode runs leaves the worker a job nobody reads.
-struct TextureDecodeJob {
+// dropped while its decode runs leaves the worker a job nobody reads. With an
+// upload thread, the decoded pixels go on to it and the job finishes with the
+// device's texture instead of the pixels.
+struct TextureDecodeJob : std::enable_shared_from_this<TextureDecodeJob> {
     std::filesystem::path file;
     std::filesystem::path readyFile;  // the ".tex" beside it, when there is one
     int width = 0, height = 0;
+    bool upload = false;  // made whole on the upload thread after the decode
+    bool bilinear = true, repeat = false;
     std::mutex mutex;
     std::condition_variable finishedSignal;
     bool finished = false;
     bool ok = false;
     bool opaque = false;  // every pixel's alpha full
     std::vector<uint8_t> pixels;
+    uint32_t handle = 0;      // the upload thread's texture, until the texture takes it
+    uint32_t generation = 0;  // of the device the handle belongs to
+
+    TextureDecodeJob() = default;
+    TextureDecodeJob(const TextureDecodeJob&) = delete;
+    TextureDecodeJob& operator=(const TextureDecodeJob&) = delete;
+    // A handle nobody took is deleted on the game thread at its next frame.
+    ~TextureDecodeJob();
 
     // On a worker.
     void Run();
+    // Marks the job done and wakes whoever waits for it.
+    void Finish();
     // The pixels of `file`, from `readyFile` when it has them; false when neither decodes.
     static bool DecodeFiles(const std::filesystem::path& file, const std::filesystem::path& readyFile,
                             int width, int height, std::vector<uint8_t>& rgba, bool& opaque);
@@ -42,7 +58,8 @@ struct TextureDecodeJob {
 };
 
 // Texture files are decoded on worker threads and uploaded to the graphics
-// device on the game thread a slice at a time, so neither a scene's first
+// device on a thread of their own where the platform gives it a context
+// (SetUploadContext), else on the game thread a slice at a time, so neither a scene's first
 // draw nor an atlas first seen mid-play stalls a frame. A boot asks for the
 // atlases it will need while its logo shows and watches the request; a
 // texture drawn before its pixels are there is not drawn at all that frame
@@ -83,6 +100,15 @@ public:
 
     // How many decodes are queued or running.
     static int pendingDecodes();
+
+    // The platform's second context (UploadContext), given once its device is
+    // up: from then on each decoded texture is made whole on a thread of its
+    // own, and a draw only takes the finished handle, so the game thread never
+    // spends a frame on a big atlas. Null takes it back (the thread finishes
+    // what it holds with the pixels only); the device does so itself before it
+    // shuts down. Without one, uploads are the game thread's, in slices.
+    static void SetUploadContext(std::unique_ptr<UploadContext> context);
+    static bool uploadsOnThread();
 
     // Three milliseconds of a 16.7 ms frame go to uploads, in 2 MB slices: the
     // frame keeps its time on any device, a fast one takes a big atlas in a

@@ -294,6 +294,27 @@ uint32_t GlesGraphics::CreateTexture(int width, int height, const uint8_t* rgba,
     return t;
 }
 
+uint32_t GlesGraphics::CreateSharedTexture(int width, int height, const uint8_t* rgba, bool bilinear,
+                                           bool repeat) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    ApplySampling(bilinear, repeat);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // Done, not just queued: the game thread's context draws it next, and a
+    // texture is only complete for another context once its commands finished.
+    glFinish();
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &t);
+        return 0;
+    }
+    return t;
+}
+
 void GlesGraphics::UpdateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) {
     if (!S().active || !handle)
         return;

@@ -10,8 +10,45 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/TextureLoader.h"
+#include "engine/render/UploadContext.h"
 
 namespace engine {
+
+namespace {
+
+// The upload thread's context: surfaceless, in the share group of the frame's.
+// It is made on that thread, so the frame's context is up without waiting for
+// a second one.
+class EglUploadContext : public UploadContext {
+public:
+    EglUploadContext(EGLDisplay display, EGLConfig config, EGLContext share)
+        : m_display(display), m_config(config), m_share(share) {}
+    ~EglUploadContext() override {
+        if (m_context != EGL_NO_CONTEXT)
+            eglDestroyContext(m_display, m_context);
+    }
+    bool MakeCurrent() override {
+        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+        if (!eglBindAPI(EGL_OPENGL_ES_API))
+            return false;
+        m_context = eglCreateContext(m_display, m_config, m_share, attributes);
+        return m_context != EGL_NO_CONTEXT &&
+               eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) == EGL_TRUE;
+    }
+    void Release() override {
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglReleaseThread();
+    }
+
+private:
+    EGLDisplay m_display;
+    EGLConfig m_config;
+    EGLContext m_share;
+    EGLContext m_context = EGL_NO_CONTEXT;
+};
+
+}  // namespace
 
 struct OffscreenContext::Native {
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -79,6 +116,9 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     ctx->m_width = width;
     ctx->m_height = height;
     RenderPipeline::SetFramebufferLayout(0, 0, width, height);
+    // Atlases go up on a thread of their own; without a second context they
+    // go up on this one, which draws the same.
+    TextureLoader::SetUploadContext(std::make_unique<EglUploadContext>(n.display, config, n.context));
     return ctx;
 }
 

@@ -23,6 +23,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextureLoader.h"
+#include "engine/render/UploadContext.h"
 
 namespace engine {
 
@@ -59,6 +60,20 @@ KeyCode ToKey(SDL_Keycode k) {
             return KeyCode::None;
     }
 }
+// The upload thread's context, in the share group of the window's. Current
+// on the window too, which it never draws to: X11 needs a drawable for it.
+class SdlUploadContext : public UploadContext {
+public:
+    SdlUploadContext(SDL_Window* window, SDL_GLContext context) : m_window(window), m_context(context) {}
+    ~SdlUploadContext() override { SDL_GL_DeleteContext(m_context); }
+    bool MakeCurrent() override { return SDL_GL_MakeCurrent(m_window, m_context) == 0; }
+    void Release() override { SDL_GL_MakeCurrent(m_window, nullptr); }
+
+private:
+    SDL_Window* m_window;
+    SDL_GLContext m_context;
+};
+
 }  // namespace
 
 struct SdlApp::Impl {
@@ -81,9 +96,27 @@ struct SdlApp::Impl {
     std::vector<WindowPlacement::Area> displays;
     // The frame is known once the window manager has framed the window.
     bool frameFitted = false;
+    bool uploadsStarted = false;
     SdlPointers pointers;
 
     explicit Impl(Config c) : config(std::move(c)), device(config.identity, config.dataDir) {}
+
+    // After the first frame is shown, so that frame does not wait for a
+    // second context: textures go up on a thread of their own from then on.
+    // Without one (a driver that cannot share), they go up on this thread.
+    void StartUploads() {
+        uploadsStarted = true;
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        SDL_GLContext uploads = SDL_GL_CreateContext(window);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        // Making it made it current here; the frames go on in the window's own.
+        SDL_GL_MakeCurrent(window, context);
+        if (!uploads) {
+            Debug::LogWarning("SdlApp: no context to upload textures on a thread ({})", SDL_GetError());
+            return;
+        }
+        TextureLoader::SetUploadContext(std::make_unique<SdlUploadContext>(window, uploads));
+    }
 
     void UpdateLayout() {
         int ww = 0, wh = 0;
@@ -355,6 +388,8 @@ int SdlApp::Run(bool (*keepRunning)()) {
         // the window keeps the one before rather than show a scene in pieces.
         if (RenderPipeline::lastFrameStats().texturesNotReady == 0)
             SDL_GL_SwapWindow(m.window);
+        if (!m.uploadsStarted)
+            m.StartUploads();
         // A hidden or minimised window does not block on vsync: an uncapped game
         // is held to 60 frames a second there rather than spin.
         const bool hidden = SDL_GetWindowFlags(m.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);
