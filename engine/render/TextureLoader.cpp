@@ -300,6 +300,11 @@ private:
             if (job.use_count() > 1) {
                 const uint32_t made = GraphicsDevice::CreateSharedTexture(
                     job->width, job->height, job->pixels.data(), job->bilinear, job->repeat);
+                if (!made)
+                    Debug::LogWarning(
+                        "TextureLoader: \"{}\" did not go up on the upload thread; the game thread "
+                        "uploads it",
+                        job->file.filename().string());
                 std::lock_guard<std::mutex> lock(job->mutex);
                 if (made) {
                     job->handle = made;
@@ -361,7 +366,8 @@ std::shared_ptr<TextureDecodeJob> TextureLoader::StartDecode(const Texture& text
     job->width = texture.m_width;
     job->height = texture.m_height;
     // A readable texture keeps its pixels, so the game thread uploads it as before.
-    job->upload = !texture.m_readable && uploadsOnThread();
+    // The others go to the upload thread if there is one by the end of the decode.
+    job->upload = !texture.m_readable;
     job->bilinear = texture.m_filter == FilterMode::Bilinear;
     job->repeat = texture.m_wrap == TextureWrapMode::Repeat;
     L().workers.Push(job);

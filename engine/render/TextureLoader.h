@@ -29,7 +29,7 @@ struct TextureDecodeJob : std::enable_shared_from_this<TextureDecodeJob> {
     std::filesystem::path file;
     std::filesystem::path readyFile;  // the ".tex" beside it, when there is one
     int width = 0, height = 0;
-    bool upload = false;  // made whole on the upload thread after the decode
+    bool upload = false;  // may be made whole on the upload thread after the decode
     bool bilinear = true, repeat = false;
     std::mutex mutex;
     std::condition_variable finishedSignal;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLoader.h"
+#include "engine/render/UploadContext.h"
 #include "render/FrameCompare.h"
 #include "support/TestSupport.h"
 
@@ -151,6 +153,76 @@ TEST_F(TextureStreamingTest, APreloadReportsItsProgressAndAnAtlasDroppedMidDecod
     dropped.reset();
     EXPECT_TRUE(gone->done()) << "a texture nobody holds is nothing to wait for";
     Draw();
+}
+
+// A context the upload thread cannot make current (a driver that does not
+// share): the uploads fall back to the game thread.
+class UnusableUploadContext : public UploadContext {
+public:
+    bool MakeCurrent() override { return false; }
+    void Release() override {}
+};
+
+TEST_F(TextureStreamingTest, AnAtlasUpOnTheUploadThreadDrawsWhatTheGameThreadUploads) {
+    ASSERT_TRUE(TextureLoader::uploadsOnThread()) << "the offscreen context gives the loader a second one";
+    Show(LoadBigAtlas());
+    const Frame onThread = Draw();
+    EXPECT_EQ(RenderPipeline::lastFrameStats().texturesNotReady, 0);
+    ASSERT_FALSE(AllBackground(onThread));
+
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"no upload context", [] { TextureLoader::SetUploadContext(nullptr); }},
+        {"one that cannot be current",
+         [] { TextureLoader::SetUploadContext(std::make_unique<UnusableUploadContext>()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_app.reset();
+        SetUp();
+        c.arrange();
+        Show(LoadBigAtlas());
+        const Frame onGame = Draw();
+        EXPECT_EQ(RenderPipeline::lastFrameStats().texturesNotReady, 0);
+        EXPECT_FALSE(TextureLoader::uploadsOnThread());
+        EXPECT_EQ(onGame.rgba, onThread.rgba);
+    }
+}
+
+TEST_F(TextureStreamingTest, AtlasesDroppedOrLeftMidUploadWhenTheDeviceGoesAreHarmless) {
+    TextureLoader::SetWaitAtDraw(false);
+    std::vector<std::shared_ptr<SpriteAtlas>> atlases;
+    for (const char* path :
+         {"Atlas/Atlas_Box", "Atlas/Unit Atlas", "Atlas/Background Atlas", "Atlas/Main Atlas"}) {
+        atlases.push_back(SpriteAtlas::Load(path));
+        ASSERT_TRUE(atlases.back()) << path;
+    }
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (const auto& a : atlases)
+        textures.push_back(a->textureShared());
+    auto request = TextureLoader::Preload(textures);
+    // Two let go at once: whatever of them went up is deleted at a later frame.
+    textures.erase(textures.begin(), textures.begin() + 2);
+    atlases.erase(atlases.begin(), atlases.begin() + 2);
+    for (int i = 0; i < 2000 && !request->done(); ++i) {
+        Draw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(request->done());
+    Show(atlases.front());
+    Draw();
+    EXPECT_EQ(RenderPipeline::lastFrameStats().texturesNotReady, 0);
+
+    // The device goes while the upload thread still has work: it stops, and
+    // nothing waits for ever.
+    auto late = SpriteAtlas::Load("Atlas/Atlas_Gallery");
+    ASSERT_TRUE(late);
+    TextureLoader::Preload({late->textureShared(), atlases.back()->textureShared()});
+    m_app.reset();
+    EXPECT_FALSE(TextureLoader::uploadsOnThread());
 }
 
 TEST_F(TextureStreamingTest, WithoutAGraphicsDeviceNothingIsDecoded) {
