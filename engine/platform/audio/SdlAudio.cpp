@@ -88,8 +88,11 @@ public:
     explicit SdlAudio(bool headless) : m_headless(headless) {}
 
     ~SdlAudio() override {
-        if (!m_open)
+        if (!m_open) {
+            if (m_subsystem)
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return;
+        }
         Mix_HaltChannel(-1);
         if (m_silentChunk)
             Mix_FreeChunk(m_silentChunk);
@@ -110,7 +113,10 @@ public:
         Mix_Init(MIX_INIT_OGG);
         if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
             error = Mix_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            // Not shut down here: ALSA's device watcher sleeps in steps of a tenth
+            // of a second and shutting down waits for it, which the start of a
+            // game without a sound card would pay. It goes with the backend.
+            m_subsystem = true;
             return false;
         }
         m_open = true;
@@ -212,6 +218,7 @@ private:
     std::vector<uint8_t> m_silence;
     Mix_Chunk* m_silentChunk = nullptr;
     bool m_open = false;
+    bool m_subsystem = false;  // audio initialised, the device not open
     int m_channels = 0;
 };
 
