@@ -228,6 +228,10 @@ std::unique_ptr<AudioBackend> CreateSdlAudio(bool headless) {
     return std::make_unique<SdlAudio>(headless);
 }
 
+#ifdef __EMSCRIPTEN__
+void PreloadSdlAudio() {}
+#endif
+
 void RegisterSdlAudio(bool headless) {
     AudioSystem::SetBackendFactory([headless] { return CreateSdlAudio(headless); });
 }

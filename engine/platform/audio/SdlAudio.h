@@ -11,5 +11,9 @@ namespace engine {
 std::unique_ptr<AudioBackend> CreateSdlAudio(bool headless);
 // Makes it the way the engine gets its mixer, opened on the first sound.
 void RegisterSdlAudio(bool headless);
+// Loads the mixer's library on a thread of its own, so the first sound does
+// not wait for it; the platform calls it once its first frame can be drawn.
+// (The browser's program has the mixer linked in: nothing to do there.)
+void PreloadSdlAudio();
 
 }  // namespace engine

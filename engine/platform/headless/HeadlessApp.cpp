@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/platform/audio/SdlAudio.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
@@ -27,6 +28,7 @@ HeadlessApp::HeadlessApp(Config config) : m_config(std::move(config)), m_device(
         {m_config.dataDir, m_config.assetsDir, m_config.seed, m_config.logToFile, m_config.identity});
     if (m_config.render)
         SetRendering(true);
+    PreloadSdlAudio();
 }
 
 bool HeadlessApp::SetRendering(bool on) {

@@ -17,6 +17,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/WindowPlacement.h"
 #include "engine/input/Input.h"
+#include "engine/platform/audio/SdlAudio.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlPointers.h"
 #include "engine/render/GraphicsDevice.h"
@@ -339,6 +340,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::str
         return nullptr;
     }
     m.renderSystem = RenderPipeline::Install();
+    PreloadSdlAudio();
     // A window never waits for a decode at a draw; it shows the last whole frame instead.
     TextureLoader::SetWaitAtDraw(false);
     return app;
