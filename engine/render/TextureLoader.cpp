@@ -228,14 +228,19 @@ private:
 };
 #endif
 
-// The upload thread: takes decoded jobs in order (a hurried one first), makes
-// each texture whole in its shared context and finishes the job with the
-// handle. Stopping finishes what is still queued with its pixels only, for
-// the game thread to upload if a device is still there to take them.
+// The upload threads, one a context: they take decoded jobs in order (a
+// hurried one first), make each texture whole in their shared context and
+// finish the job with the handle. Stopping finishes what is still queued with
+// its pixels only, for the game thread to upload if a device is still there.
 class Uploader {
 public:
-    Uploader(std::unique_ptr<UploadContext> context, uint32_t generation)
-        : m_context(std::move(context)), m_generation(generation), m_thread([this] { Work(); }) {}
+    Uploader(std::vector<std::unique_ptr<UploadContext>> contexts, uint32_t generation)
+        : m_contexts(std::move(contexts)),
+          m_generation(generation),
+          m_alive(static_cast<int>(m_contexts.size())) {
+        for (auto& context : m_contexts)
+            m_threads.emplace_back([this, c = context.get()] { Work(*c); });
+    }
 
     ~Uploader() {
         {
@@ -243,14 +248,15 @@ public:
             m_stopping = true;
         }
         m_wake.notify_all();
-        m_thread.join();
+        for (std::thread& t : m_threads)
+            t.join();
     }
 
-    // False once the thread stops or its context would not be current.
+    // False once the threads stop or none of their contexts would be current.
     bool Take(const std::shared_ptr<TextureDecodeJob>& job) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_stopping || m_failed)
+            if (m_stopping || m_alive == 0)
                 return false;
             m_queue.push_back(job);
         }
@@ -269,63 +275,70 @@ public:
 
     bool usable() {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return !m_failed;
+        return m_alive > 0;
     }
 
 private:
-    void Work() {
-        const bool current = m_context->MakeCurrent();
-        if (!current) {
-            Debug::LogWarning(
-                "TextureLoader: the upload context is not usable; uploads stay on the game thread");
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_failed = true;
+    void Work(UploadContext& context) {
+        if (!context.MakeCurrent()) {
+            Debug::LogWarning("TextureLoader: an upload context is not usable; its thread ends");
+            std::deque<std::shared_ptr<TextureDecodeJob>> orphans;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                // The last one gone leaves the queue to the game thread.
+                if (--m_alive == 0)
+                    orphans.swap(m_queue);
+            }
+            for (const auto& job : orphans)
+                job->Finish();
+            return;
         }
         for (;;) {
             std::shared_ptr<TextureDecodeJob> job;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stopping || m_failed || !m_queue.empty(); });
+                m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
                 if (m_queue.empty())
                     break;
                 job = std::move(m_queue.front());
                 m_queue.pop_front();
-                if (m_stopping || m_failed) {
+                if (m_stopping) {
                     lock.unlock();
                     job->Finish();
                     continue;
                 }
             }
             // A job only this thread still holds is a texture gone meanwhile.
-            if (job.use_count() > 1) {
-                const uint32_t made = GraphicsDevice::CreateSharedTexture(
-                    job->width, job->height, job->pixels.data(), job->bilinear, job->repeat);
-                if (!made)
-                    Debug::LogWarning(
-                        "TextureLoader: \"{}\" did not go up on the upload thread; the game thread "
-                        "uploads it",
-                        job->file.filename().string());
-                std::lock_guard<std::mutex> lock(job->mutex);
-                if (made) {
-                    job->handle = made;
-                    job->generation = m_generation;
-                    std::vector<uint8_t>().swap(job->pixels);
-                }
-            }
+            if (job.use_count() > 1)
+                Make(*job);
             job->Finish();
         }
-        if (current)
-            m_context->Release();
+        context.Release();
     }
 
-    std::unique_ptr<UploadContext> m_context;
+    void Make(TextureDecodeJob& job) {
+        const uint32_t made = GraphicsDevice::CreateSharedTexture(job.width, job.height, job.pixels.data(),
+                                                                  job.bilinear, job.repeat);
+        if (!made)
+            Debug::LogWarning(
+                "TextureLoader: \"{}\" did not go up on an upload thread; the game thread uploads it",
+                job.file.filename().string());
+        std::lock_guard<std::mutex> lock(job.mutex);
+        if (made) {
+            job.handle = made;
+            job.generation = m_generation;
+            std::vector<uint8_t>().swap(job.pixels);
+        }
+    }
+
+    std::vector<std::unique_ptr<UploadContext>> m_contexts;
     const uint32_t m_generation;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::shared_ptr<TextureDecodeJob>> m_queue;
     bool m_stopping = false;
-    bool m_failed = false;
-    std::thread m_thread;  // last: it starts once everything above is there
+    int m_alive;                         // threads whose context is current
+    std::vector<std::thread> m_threads;  // last: they start once everything above is there
 };
 
 struct LoaderState {
@@ -455,13 +468,20 @@ void TextureLoader::Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
 }
 
 void TextureLoader::SetUploadContext(std::unique_ptr<UploadContext> context) {
+    std::vector<std::unique_ptr<UploadContext>> contexts;
+    if (context)
+        contexts.push_back(std::move(context));
+    SetUploadContexts(std::move(contexts));
+}
+
+void TextureLoader::SetUploadContexts(std::vector<std::unique_ptr<UploadContext>> contexts) {
     std::unique_ptr<Uploader> old;
     {
         std::lock_guard<std::mutex> lock(L().uploaderMutex);
         old = std::move(L().uploader);
 #if SKYHOP_DECODE_THREADS
-        if (context && GraphicsDevice::active())
-            L().uploader = std::make_unique<Uploader>(std::move(context), GraphicsDevice::generation());
+        if (!contexts.empty() && GraphicsDevice::active())
+            L().uploader = std::make_unique<Uploader>(std::move(contexts), GraphicsDevice::generation());
 #endif
     }
     // Joined outside the lock: a decode worker may be waiting on it to hand a job over.

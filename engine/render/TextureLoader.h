@@ -108,6 +108,13 @@ public:
     // what it holds with the pixels only); the device does so itself before it
     // shuts down. Without one, uploads are the game thread's, in slices.
     static void SetUploadContext(std::unique_ptr<UploadContext> context);
+    // The same with a thread for each context: a scene's atlases go up side
+    // by side (a software rasteriser spends most of an upload clearing new
+    // memory, which cores do in parallel).
+    static void SetUploadContexts(std::vector<std::unique_ptr<UploadContext>> contexts);
+    // How many upload contexts a platform makes: two keep the play scene's
+    // atlases from queueing behind the biggest, and leave cores to the game.
+    static constexpr int kUploadThreads = 2;
     static bool uploadsOnThread();
 
     // Three milliseconds of a 16.7 ms frame go to uploads, in 2 MB slices: the

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/GraphicsDevice.h"
@@ -118,7 +119,10 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     RenderPipeline::SetFramebufferLayout(0, 0, width, height);
     // Atlases go up on a thread of their own; without a second context they
     // go up on this one, which draws the same.
-    TextureLoader::SetUploadContext(std::make_unique<EglUploadContext>(n.display, config, n.context));
+    std::vector<std::unique_ptr<UploadContext>> uploads;
+    for (int i = 0; i < TextureLoader::kUploadThreads; ++i)
+        uploads.push_back(std::make_unique<EglUploadContext>(n.display, config, n.context));
+    TextureLoader::SetUploadContexts(std::move(uploads));
     return ctx;
 }
 

@@ -107,16 +107,20 @@ struct SdlApp::Impl {
     // Without one (a driver that cannot share), they go up on this thread.
     void StartUploads() {
         uploadsStarted = true;
+        std::vector<std::unique_ptr<UploadContext>> uploads;
         SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-        SDL_GLContext uploads = SDL_GL_CreateContext(window);
-        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-        // Making it made it current here; the frames go on in the window's own.
-        SDL_GL_MakeCurrent(window, context);
-        if (!uploads) {
-            Debug::LogWarning("SdlApp: no context to upload textures on a thread ({})", SDL_GetError());
-            return;
+        for (int i = 0; i < TextureLoader::kUploadThreads; ++i) {
+            SDL_GLContext made = SDL_GL_CreateContext(window);
+            // Making it made it current here; the frames go on in the window's own.
+            SDL_GL_MakeCurrent(window, context);
+            if (!made) {
+                Debug::LogWarning("SdlApp: no context to upload textures on a thread ({})", SDL_GetError());
+                break;
+            }
+            uploads.push_back(std::make_unique<SdlUploadContext>(window, made));
         }
-        TextureLoader::SetUploadContext(std::make_unique<SdlUploadContext>(window, uploads));
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        TextureLoader::SetUploadContexts(std::move(uploads));
     }
 
     void UpdateLayout() {
