@@ -60,16 +60,16 @@ void Build(Scene&) {
 
     RectTransform* skyRt = ui::Stretch("Sky", c);
     auto* sky = skyRt->gameObject()->AddComponent<Image>();
-    sky->SetSprite(ui::Sprite("Atlas_Main", "begin_sky"));
+    sky->SetSprite(ui::Sprite("Atlas_Begin", "begin_sky"));
     sky->SetRaycastTarget(false);
 
     RectTransform* logo = ui::Stretch("Logo", c);
     Image* emblem =
-        ui::Picture("Emblem", logo->transform(), ui::Sprite("Atlas_Main", "logo_emblem"), {0.f, 140.f});
+        ui::Picture("Emblem", logo->transform(), ui::Sprite("Atlas_Begin", "logo_emblem"), {0.f, 140.f});
     emblem->SetRaycastTarget(false);
     emblem->transform()->SetLocalScale({0.f, 0.f, 1.f});
     Image* name =
-        ui::Picture("Name", logo->transform(), ui::Sprite("Atlas_Main", "title_logo"), {0.f, -280.f});
+        ui::Picture("Name", logo->transform(), ui::Sprite("Atlas_Begin", "title_logo"), {0.f, -280.f});
     name->SetRaycastTarget(false);
     name->SetAlpha(0.f);
 
