@@ -272,6 +272,12 @@ std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::str
         error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return nullptr;
     }
+    // The game takes no typed text, so X's input method need not read the
+    // compose table of the player's locale, which it parses whole at start
+    // (over 10 ms): the character type of this process is the C locale's. The
+    // language the game speaks comes from LC_ALL, LC_MESSAGES or LANG, not this.
+    if (!std::getenv("LC_ALL"))
+        setenv("LC_CTYPE", "C", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         failure = Failure::NoDisplay;
         error = SDL_GetError();
