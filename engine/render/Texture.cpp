@@ -115,6 +115,8 @@ bool Texture::TakeDecoded(bool wait) const {
         m_job = TextureLoader::StartDecode(*this);
     if (!m_job->Finished(wait))
         return false;
+    if (TextureLoader::UploadOnThread(m_job) && !m_job->Finished(wait))
+        return false;
     std::shared_ptr<TextureDecodeJob> job = std::move(m_job);
     if (!job->ok) {
         Debug::LogError("Texture: cannot decode \"{}\"", m_file.string());

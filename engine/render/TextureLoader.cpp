@@ -467,6 +467,20 @@ void TextureLoader::Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
         L().uploader->Hurry(job);
 }
 
+bool TextureLoader::UploadOnThread(const std::shared_ptr<TextureDecodeJob>& job) {
+    {
+        std::lock_guard<std::mutex> lock(job->mutex);
+        if (!job->ok || !job->upload || job->requeued || job->handle || job->pixels.empty())
+            return false;
+        job->requeued = true;
+        job->finished = false;
+    }
+    if (QueueUpload(job))
+        return true;
+    job->Finish();
+    return false;
+}
+
 void TextureLoader::SetUploadContext(std::unique_ptr<UploadContext> context) {
     std::vector<std::unique_ptr<UploadContext>> contexts;
     if (context)

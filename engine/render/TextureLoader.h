@@ -29,7 +29,8 @@ struct TextureDecodeJob : std::enable_shared_from_this<TextureDecodeJob> {
     std::filesystem::path file;
     std::filesystem::path readyFile;  // the ".tex" beside it, when there is one
     int width = 0, height = 0;
-    bool upload = false;  // may be made whole on the upload thread after the decode
+    bool upload = false;    // may be made whole on the upload thread after the decode
+    bool requeued = false;  // decoded before the upload threads came, then handed to them
     bool bilinear = true, repeat = false;
     std::mutex mutex;
     std::condition_variable finishedSignal;
@@ -129,6 +130,9 @@ private:
     static std::shared_ptr<TextureDecodeJob> StartDecode(const Texture& texture);
     // Moves a queued decode ahead of the others (a draw needs it).
     static void Hurry(const std::shared_ptr<TextureDecodeJob>& job);
+    // A decode that finished with its pixels before the upload threads
+    // started goes to them now; false when it stays the game thread's.
+    static bool UploadOnThread(const std::shared_ptr<TextureDecodeJob>& job);
     static void Track(const std::shared_ptr<Texture>& texture);
 };
 
