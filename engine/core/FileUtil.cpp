@@ -48,6 +48,37 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// True when `path` is a regular file of its own (not a link) that holds
+// exactly `bytes`; its contents and its name are then flushed to disk, which
+// costs next to nothing when they already are there.
+bool AlreadyHolds(const std::filesystem::path& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<std::size_t>(info.st_size) == bytes.size();
+    std::string held;
+    if (same) {
+        held.resize(bytes.size());
+        std::size_t got = 0;
+        while (got < held.size()) {
+            const ssize_t n = ::read(fd, held.data() + got, held.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        char more = 0;
+        same = got == held.size() && held == bytes && ::read(fd, &more, 1) == 0;
+    }
+    // A copy put there by hand may not be on disk yet: flushed like our own.
+    same = same && ::fsync(fd) == 0;
+    ::close(fd);
+    return same;
+}
+
 }  // namespace
 
 std::filesystem::path FileUtil::TempPathFor(const std::filesystem::path& path) {
@@ -74,6 +105,15 @@ bool FileUtil::WriteFileAtomic(const std::filesystem::path& path, std::string_vi
             SetWhy(why, "cannot create folder " + folder.string() + ": " + ec.message());
             return false;
         }
+    }
+
+    // Most saves at a start write back what was read: the same bytes need no
+    // new copy, only to be known on disk, as a write would leave them.
+    if (AlreadyHolds(path, bytes)) {
+        SyncFolder(folder);
+        if (g_writeListener)
+            g_writeListener();
+        return true;
     }
 
     const std::filesystem::path temp = TempPathFor(path);

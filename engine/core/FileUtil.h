@@ -20,6 +20,8 @@ public:
     // flushes it to disk, renames it over `path` and flushes the folder. The
     // parent folder is created when missing. On failure the old file is left
     // untouched, the temporary file is removed and `why` (if given) says why.
+    // A file that already holds exactly `bytes` is left in place and only
+    // flushed, with its folder, as the write would have left it.
     static bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                                 std::string* why = nullptr);
 
