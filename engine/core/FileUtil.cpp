@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -46,6 +48,22 @@ void SyncFolder(const std::filesystem::path& folder) {
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// The folders whose flush this thread's batches hold back, and how deep they nest.
+struct PendingFolderSyncs {
+    int depth = 0;
+    std::vector<std::filesystem::path> folders;
+};
+thread_local PendingFolderSyncs t_pending;
+
+void SyncFolderOrDefer(const std::filesystem::path& folder) {
+    if (t_pending.depth == 0) {
+        SyncFolder(folder);
+        return;
+    }
+    if (std::find(t_pending.folders.begin(), t_pending.folders.end(), folder) == t_pending.folders.end())
+        t_pending.folders.push_back(folder);
 }
 
 // True when `path` is a regular file of its own (not a link) that holds
@@ -110,7 +128,7 @@ bool FileUtil::WriteFileAtomic(const std::filesystem::path& path, std::string_vi
     // Most saves at a start write back what was read: the same bytes need no
     // new copy, only to be known on disk, as a write would leave them.
     if (AlreadyHolds(path, bytes)) {
-        SyncFolder(folder);
+        SyncFolderOrDefer(folder);
         if (g_writeListener)
             g_writeListener();
         return true;
@@ -144,10 +162,23 @@ bool FileUtil::WriteFileAtomic(const std::filesystem::path& path, std::string_vi
     if (::rename(temp.c_str(), path.c_str()) != 0)
         return fail("cannot rename", errno);
 
-    SyncFolder(folder);
+    SyncFolderOrDefer(folder);
     if (g_writeListener)
         g_writeListener();
     return true;
+}
+
+FileUtil::FolderSyncBatch::FolderSyncBatch() {
+    ++t_pending.depth;
+}
+
+FileUtil::FolderSyncBatch::~FolderSyncBatch() {
+    if (--t_pending.depth > 0)
+        return;
+    std::vector<std::filesystem::path> folders = std::move(t_pending.folders);
+    t_pending.folders.clear();
+    for (const std::filesystem::path& folder : folders)
+        SyncFolder(folder);
 }
 
 void FileUtil::SetWriteListener(void (*listener)()) {

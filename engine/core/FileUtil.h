@@ -40,6 +40,19 @@ public:
     // IndexedDB) flushes there; null for none.
     static void SetWriteListener(void (*listener)());
 
+    // Holds back the folder flushes of the writes this thread makes while it
+    // lives and flushes each folder once when the last one ends: a burst of
+    // saves into one folder (an account's first start) flushes it once. Each
+    // file's contents are on disk before its rename as always; only the
+    // renames wait, for the length of the batch.
+    class FolderSyncBatch {
+    public:
+        FolderSyncBatch();
+        ~FolderSyncBatch();
+        FolderSyncBatch(const FolderSyncBatch&) = delete;
+        FolderSyncBatch& operator=(const FolderSyncBatch&) = delete;
+    };
+
     // Renames `path` to `path` + `suffix`, replacing an older file of that name.
     static bool MoveAside(const std::filesystem::path& path, std::string_view suffix,
                           std::string* why = nullptr);
