@@ -38,7 +38,7 @@ Image* Block(Transform* parent, Vector2 size, Vector2 pos, Color c) {
     return img;
 }
 
-// On the 1080 × 1920 reference, drawn into a 270 × 480 frame (a quarter).
+// On the 1080 × 1920 reference.
 void BuildScene() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->transform()->SetPosition({0, 0, -10});
@@ -67,22 +67,32 @@ void BuildScene() {
     faded->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
 }
 
+// Drawn into a 270 × 480 frame, a quarter of the reference.
+class OffscreenCanvas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* assets = std::getenv("SKYHOP_ASSETS");
+        if (!assets)
+            GTEST_SKIP() << "SKYHOP_ASSETS is not set";
+        HeadlessApp::Config config;
+        config.dataDir = m_data.path();
+        config.assetsDir = assets;
+        config.width = 270;
+        config.height = 480;
+        config.render = true;
+        m_app = std::make_unique<HeadlessApp>(config);
+        if (!m_app->rendering())
+            GTEST_SKIP() << "no offscreen rendering here (EGL surfaceless)";
+    }
+
+    testsupport::TempDir m_data;
+    std::unique_ptr<HeadlessApp> m_app;
+};
+
 }  // namespace
 
-TEST(OffscreenCanvas, DrawsClipsMasksAndFades) {
-    const char* assets = std::getenv("SKYHOP_ASSETS");
-    if (!assets)
-        GTEST_SKIP() << "SKYHOP_ASSETS is not set";
-    testsupport::TempDir data;
-    HeadlessApp::Config config;
-    config.dataDir = data.path();
-    config.assetsDir = assets;
-    config.width = 270;
-    config.height = 480;
-    config.render = true;
-    HeadlessApp app(config);
-    if (!app.rendering())
-        GTEST_SKIP() << "no offscreen rendering here (EGL surfaceless)";
+TEST_F(OffscreenCanvas, DrawsClipsMasksAndFades) {
+    HeadlessApp& app = *m_app;
     SceneManager::RegisterScene("UiOffscreen", [](Scene&) { BuildScene(); });
     ASSERT_TRUE(app.LoadScene("UiOffscreen"));
     app.Step(2);
@@ -111,20 +121,8 @@ TEST(OffscreenCanvas, DrawsClipsMasksAndFades) {
 // Blocks written into a texture that is already on the GPU reach the screen
 // at the next draw, two blocks far apart in one frame both, and nothing
 // around them changes.
-TEST(OffscreenCanvas, BlocksWrittenIntoADrawnTextureReachTheScreen) {
-    const char* assets = std::getenv("SKYHOP_ASSETS");
-    if (!assets)
-        GTEST_SKIP() << "SKYHOP_ASSETS is not set";
-    testsupport::TempDir data;
-    HeadlessApp::Config config;
-    config.dataDir = data.path();
-    config.assetsDir = assets;
-    config.width = 270;
-    config.height = 480;
-    config.render = true;
-    HeadlessApp app(config);
-    if (!app.rendering())
-        GTEST_SKIP() << "no offscreen rendering here (EGL surfaceless)";
+TEST_F(OffscreenCanvas, BlocksWrittenIntoADrawnTextureReachTheScreen) {
+    HeadlessApp& app = *m_app;
 
     // Four rows of four red texels over the whole screen, one texel a 270/4 × 480/4 cell.
     std::vector<uint8_t> red(4 * 4 * 4);
