@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -48,6 +50,53 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// The folders whose flush this thread's batches hold back, and how deep they nest.
+struct PendingFolderSyncs {
+    int depth = 0;
+    std::vector<std::filesystem::path> folders;
+};
+thread_local PendingFolderSyncs t_pending;
+
+void SyncFolderOrDefer(const std::filesystem::path& folder) {
+    if (t_pending.depth == 0) {
+        SyncFolder(folder);
+        return;
+    }
+    if (std::find(t_pending.folders.begin(), t_pending.folders.end(), folder) == t_pending.folders.end())
+        t_pending.folders.push_back(folder);
+}
+
+// True when `path` is a regular file of its own (not a link) that holds
+// exactly `bytes`; its contents and its name are then flushed to disk, which
+// costs next to nothing when they already are there.
+bool AlreadyHolds(const std::filesystem::path& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<std::size_t>(info.st_size) == bytes.size();
+    std::string held;
+    if (same) {
+        held.resize(bytes.size());
+        std::size_t got = 0;
+        while (got < held.size()) {
+            const ssize_t n = ::read(fd, held.data() + got, held.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        char more = 0;
+        same = got == held.size() && held == bytes && ::read(fd, &more, 1) == 0;
+    }
+    // A copy put there by hand may not be on disk yet: flushed like our own.
+    same = same && ::fsync(fd) == 0;
+    ::close(fd);
+    return same;
+}
+
 }  // namespace
 
 std::filesystem::path FileUtil::TempPathFor(const std::filesystem::path& path) {
@@ -74,6 +123,15 @@ bool FileUtil::WriteFileAtomic(const std::filesystem::path& path, std::string_vi
             SetWhy(why, "cannot create folder " + folder.string() + ": " + ec.message());
             return false;
         }
+    }
+
+    // Most saves at a start write back what was read: the same bytes need no
+    // new copy, only to be known on disk, as a write would leave them.
+    if (AlreadyHolds(path, bytes)) {
+        SyncFolderOrDefer(folder);
+        if (g_writeListener)
+            g_writeListener();
+        return true;
     }
 
     const std::filesystem::path temp = TempPathFor(path);
@@ -104,10 +162,23 @@ bool FileUtil::WriteFileAtomic(const std::filesystem::path& path, std::string_vi
     if (::rename(temp.c_str(), path.c_str()) != 0)
         return fail("cannot rename", errno);
 
-    SyncFolder(folder);
+    SyncFolderOrDefer(folder);
     if (g_writeListener)
         g_writeListener();
     return true;
+}
+
+FileUtil::FolderSyncBatch::FolderSyncBatch() {
+    ++t_pending.depth;
+}
+
+FileUtil::FolderSyncBatch::~FolderSyncBatch() {
+    if (--t_pending.depth > 0)
+        return;
+    std::vector<std::filesystem::path> folders = std::move(t_pending.folders);
+    t_pending.folders.clear();
+    for (const std::filesystem::path& folder : folders)
+        SyncFolder(folder);
 }
 
 void FileUtil::SetWriteListener(void (*listener)()) {

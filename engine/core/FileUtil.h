@@ -20,6 +20,8 @@ public:
     // flushes it to disk, renames it over `path` and flushes the folder. The
     // parent folder is created when missing. On failure the old file is left
     // untouched, the temporary file is removed and `why` (if given) says why.
+    // A file that already holds exactly `bytes` is left in place and only
+    // flushed, with its folder, as the write would have left it.
     static bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                                 std::string* why = nullptr);
 
@@ -37,6 +39,19 @@ public:
     // is not the file system itself (the browser keeps the data folder in
     // IndexedDB) flushes there; null for none.
     static void SetWriteListener(void (*listener)());
+
+    // Holds back the folder flushes of the writes this thread makes while it
+    // lives and flushes each folder once when the last one ends: a burst of
+    // saves into one folder (an account's first start) flushes it once. Each
+    // file's contents are on disk before its rename as always; only the
+    // renames wait, for the length of the batch.
+    class FolderSyncBatch {
+    public:
+        FolderSyncBatch();
+        ~FolderSyncBatch();
+        FolderSyncBatch(const FolderSyncBatch&) = delete;
+        FolderSyncBatch& operator=(const FolderSyncBatch&) = delete;
+    };
 
     // Renames `path` to `path` + `suffix`, replacing an older file of that name.
     static bool MoveAside(const std::filesystem::path& path, std::string_view suffix,

@@ -172,19 +172,21 @@ void Texture::Upload(size_t& budget) const {
                                                  bilinear, repeat);
         m_deviceGeneration = GraphicsDevice::generation();
         m_uploadedRows = whole ? m_height : 0;
+        m_pendingRowsEnd = m_height;
         budget -= whole ? allBytes : 0;
     }
-    if (m_uploadedRows < m_height) {
-        const int left = m_height - m_uploadedRows;
+    if (m_uploadedRows < m_pendingRowsEnd) {
+        const int left = m_pendingRowsEnd - m_uploadedRows;
         const int rows = std::clamp(static_cast<int>(std::min<size_t>(budget / rowBytes, left)), 1, left);
         GraphicsDevice::UpdateTextureRows(m_handle, m_uploadedRows, m_width, rows,
                                           m_pixels.data() + rowBytes * m_uploadedRows);
         m_uploadedRows += rows;
         budget -= std::min(budget, rowBytes * rows);
     }
-    if (m_uploadedRows < m_height)
+    if (m_uploadedRows < m_pendingRowsEnd)
         return;
     m_dirty = false;
+    m_uploadedRows = m_pendingRowsEnd = m_height;
     // Atlases are large; unless the game reads them, the GPU copy is enough.
     if (!m_readable && !m_file.empty()) {
         std::vector<uint8_t>().swap(m_pixels);
@@ -234,6 +236,35 @@ bool Texture::SetPixels(std::vector<uint8_t> rgba) {
     m_decodeFailed = false;
     m_dirty = true;
     m_uploadedRows = 0;
+    m_pendingRowsEnd = m_height;
+    return true;
+}
+
+bool Texture::SetPixels(int x, int y, int blockWidth, int blockHeight, const uint8_t* rgba) {
+    if (x < 0 || y < 0 || blockWidth <= 0 || blockHeight <= 0 || blockWidth > m_width - x ||
+        blockHeight > m_height - y || !rgba || !Decode())
+        return false;
+    const size_t rowBytes = static_cast<size_t>(blockWidth) * 4;
+    bool blockOpaque = true;
+    for (int row = 0; row < blockHeight; ++row) {
+        const uint8_t* src = rgba + rowBytes * row;
+        std::copy_n(src, rowBytes, m_pixels.begin() + (static_cast<size_t>(y + row) * m_width + x) * 4);
+        for (size_t i = 3; blockOpaque && i < rowBytes; i += 4)
+            blockOpaque = src[i] == 255;
+    }
+    // Opaque stays known only while every block written keeps it so; a
+    // texture that was not opaque is not scanned whole again for one block.
+    m_opaque = m_opaque && blockOpaque;
+    // The rows to send grow to cover the block; a GPU copy still to be made
+    // whole is made whole anyway.
+    if (!m_dirty) {
+        m_uploadedRows = y;
+        m_pendingRowsEnd = y + blockHeight;
+    } else {
+        m_uploadedRows = std::min(m_uploadedRows, y);
+        m_pendingRowsEnd = std::max(m_pendingRowsEnd, y + blockHeight);
+    }
+    m_dirty = true;
     return true;
 }
 

@@ -53,6 +53,11 @@ public:
     uint32_t GetPixel(int x, int y) const;
     // Replaces the pixels (same size); the GPU copy is refreshed on the next draw.
     bool SetPixels(std::vector<uint8_t> rgba);
+    // Replaces a block of `blockWidth` × `blockHeight` pixels whose top-left
+    // corner is x from the left, y from the top, from RGBA rows top row first;
+    // the next draw sends only the rows it covers. False, with nothing changed,
+    // when the block does not lie inside the texture.
+    bool SetPixels(int x, int y, int blockWidth, int blockHeight, const uint8_t* rgba);
 
     // The device's handle, uploading first when needed; 0 without a device,
     // and 0 while the pixels are still being decoded and draws do not wait.
@@ -90,7 +95,9 @@ private:
     mutable uint32_t m_handle = 0;
     mutable uint32_t m_deviceGeneration = 0;
     mutable bool m_dirty = true;
+    // Rows [m_uploadedRows, m_pendingRowsEnd) still to be sent to the GPU.
     mutable int m_uploadedRows = 0;
+    mutable int m_pendingRowsEnd = 0;
     mutable bool m_opaque = false;  // of the current handle's storage
     mutable std::shared_ptr<TextureDecodeJob> m_job;
 };

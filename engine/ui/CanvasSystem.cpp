@@ -1,9 +1,9 @@
 #include "engine/ui/CanvasSystem.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "engine/core/GameObject.h"
@@ -492,7 +492,7 @@ void CanvasSystem::Submit(const RenderView& view, RenderQueue& queue) {
         DrawTree(c->transform(), ctx, alpha, nullptr, 0, true);
         Flush(ctx);
     }
-    Font::FlushTextures();
+    Font::DropRetiredTextures();
 }
 
 UiRaycastHit CanvasSystem::Raycast(Vector2 screen) {

@@ -13,7 +13,13 @@ namespace engine {
 
 namespace {
 
-constexpr int kStartAtlasSize = 1024;
+// The atlas starts as a band of the full width and doubles its height as
+// shelves fill it: a screen's glyphs take a few shelves, and every byte of
+// the atlas is written and sent to the GPU before the first text is drawn.
+// Heights and width are powers of two, so a glyph's texture coordinates
+// name the same texels whatever the height.
+constexpr int kStartAtlasWidth = 1024;
+constexpr int kStartAtlasHeight = 128;
 constexpr int kMaxAtlasSize = 2048;
 constexpr int kPadding = 1;
 constexpr int kMaxPixelSize = 512;
@@ -62,7 +68,7 @@ std::shared_ptr<Font> Font::FromFile(const std::filesystem::path& file) {
     font->m_descent = metrics->descent();
     font->m_lineSkip = metrics->lineSkip();
     font->m_metrics = std::move(metrics);
-    font->StartAtlas(kStartAtlasSize, kStartAtlasSize, false);
+    font->StartAtlas(kStartAtlasWidth, kStartAtlasHeight, false);
     Loaded()[key] = font;
     Live().push_back(font.get());
     return font;
@@ -108,29 +114,33 @@ FontFace* Font::FaceAt(int pixelSize) {
 }
 
 void Font::StartAtlas(int width, int height, bool keepPixels) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
-    for (size_t i = 0; i < pixels.size(); i += 4)
-        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
-    if (keepPixels) {
-        for (int y = 0; y < m_atlasHeight; ++y)
-            std::copy_n(m_pixels.begin() + static_cast<size_t>(y) * m_atlasWidth * 4, m_atlasWidth * 4,
-                        pixels.begin() + static_cast<size_t>(y) * width * 4);
-    } else {
+    // White with no coverage, written in one pass: the atlas is megabytes,
+    // and a first start waits for it.
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> pixels;
+    pixels.reserve(rowBytes * height);
+    std::vector<uint8_t> blankRow(rowBytes, 255);
+    for (size_t i = 3; i < rowBytes; i += 4)
+        blankRow[i] = 0;
+    const std::vector<uint8_t>* previous = keepPixels && m_texture ? &m_texture->GetPixels() : nullptr;
+    for (int y = 0; y < height; ++y) {
+        const size_t start = pixels.size();
+        pixels.insert(pixels.end(), blankRow.begin(), blankRow.end());
+        if (previous && y < m_atlasHeight && !previous->empty())
+            std::copy_n(previous->begin() + static_cast<size_t>(y) * m_atlasWidth * 4, m_atlasWidth * 4,
+                        pixels.begin() + start);
+    }
+    if (!keepPixels) {
         m_glyphs.clear();
         m_shelfX = m_shelfY = m_shelfHeight = 0;
     }
-    if (m_texture) {
-        // Text already submitted this frame still samples the old texture.
-        if (m_dirty)
-            m_texture->SetPixels(m_pixels);
+    // Text already submitted this frame still samples the old texture.
+    if (m_texture)
         m_retired.emplace_back(Time::frameCount(), m_texture);
-    }
-    m_pixels = std::move(pixels);
     m_atlasWidth = width;
     m_atlasHeight = height;
-    m_texture = Texture::FromPixels(width, height, m_pixels, "Font " + m_name);
+    m_texture = Texture::FromPixels(width, height, std::move(pixels), "Font " + m_name);
     m_texture->SetFilterMode(FilterMode::Bilinear);
-    m_dirty = false;
     ++m_generation;
 }
 
@@ -163,40 +173,40 @@ const Font::Glyph* Font::GetGlyph(char32_t cp, int pixelSize) {
     FontFace* face = FaceAt(pixelSize);
     if (face && face->Render(cp, bitmap) && bitmap.width > 0 && bitmap.height > 0) {
         int x = 0, y = 0;
-        if (!Place(bitmap.width, bitmap.height, x, y)) {
-            // Full: grow once (the glyphs keep their places; the shelf goes on
-            // to the right and below), then start afresh (every text lays itself out again).
-            StartAtlas(kMaxAtlasSize, kMaxAtlasSize, m_atlasWidth < kMaxAtlasSize);
-            if (!Place(bitmap.width, bitmap.height, x, y)) {
+        bool grown = false;
+        while (!Place(bitmap.width, bitmap.height, x, y)) {
+            if (m_atlasHeight < m_atlasWidth) {
+                // Taller, same width: the shelves go on exactly as they were.
+                StartAtlas(m_atlasWidth, std::min(m_atlasHeight * 2, m_atlasWidth), true);
+            } else if (!grown) {
+                // Full: grow once (the glyphs keep their places; the shelf goes on
+                // to the right and below), then start afresh (every text lays itself out again).
+                StartAtlas(kMaxAtlasSize, kMaxAtlasSize, m_atlasWidth < kMaxAtlasSize);
+                grown = true;
+            } else {
                 m_glyphs.emplace(key, Glyph{});
                 return nullptr;
             }
         }
         glyph = {x, y, bitmap.width, bitmap.height, bitmap.left, bitmap.top};
-        for (int row = 0; row < bitmap.height; ++row) {
-            uint8_t* dst = &m_pixels[(static_cast<size_t>(y + row) * m_atlasWidth + x) * 4];
-            const uint8_t* src = &bitmap.coverage[static_cast<size_t>(row) * bitmap.width];
-            for (int col = 0; col < bitmap.width; ++col)
-                dst[col * 4 + 3] = src[col];
-        }
-        m_dirty = true;
+        // Straight into the texture, which sends only the rows it touched.
+        std::vector<uint8_t> block(bitmap.coverage.size() * 4, 255);
+        for (size_t i = 0; i < bitmap.coverage.size(); ++i)
+            block[i * 4 + 3] = bitmap.coverage[i];
+        m_texture->SetPixels(x, y, bitmap.width, bitmap.height, block.data());
     }
     auto& stored = m_glyphs[key] = glyph;
     return stored.width > 0 ? &stored : nullptr;
 }
 
-void Font::Flush() {
-    if (m_dirty) {
-        m_texture->SetPixels(m_pixels);
-        m_dirty = false;
-    }
+void Font::DropRetired() {
     const int64_t frame = Time::frameCount();
     std::erase_if(m_retired, [frame](const auto& r) { return r.first < frame; });
 }
 
-void Font::FlushTextures() {
+void Font::DropRetiredTextures() {
     for (Font* f : Live())
-        f->Flush();
+        f->DropRetired();
 }
 
 }  // namespace engine

@@ -58,15 +58,16 @@ public:
     uint32_t generation() const { return m_generation; }
     int glyphCount() const { return static_cast<int>(m_glyphs.size()); }
 
-    // Hands every atlas that gained glyphs to its texture (before drawing).
-    static void FlushTextures();
+    // Lets go of the atlases replaced before this frame, once this frame's
+    // text is drawn (a glyph reaches the GPU with the next draw on its own).
+    static void DropRetiredTextures();
 
 private:
     Font() = default;
     FontFace* FaceAt(int pixelSize);
     bool Place(int width, int height, int& x, int& y);
     void StartAtlas(int width, int height, bool keepPixels);
-    void Flush();
+    void DropRetired();
 
     std::string m_name;
     std::filesystem::path m_file;
@@ -76,13 +77,12 @@ private:
     std::unordered_map<uint64_t, Glyph> m_glyphs;  // (pixel size << 32 | codepoint); w 0: nothing to draw
     int m_ascent = 0, m_descent = 0, m_lineSkip = 0;
 
-    std::vector<uint8_t> m_pixels;  // RGBA, white with the coverage as alpha
     int m_atlasWidth = 0, m_atlasHeight = 0;
     int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
+    // RGBA, white with the coverage as alpha; the atlas's only CPU copy.
     std::shared_ptr<Texture> m_texture;
     std::vector<std::pair<int64_t, std::shared_ptr<Texture>>>
         m_retired;  // kept through the frame they were replaced in
-    bool m_dirty = false;
     uint32_t m_generation = 1;
 };
 

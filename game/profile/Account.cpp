@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "game/tables/TableData.h"
@@ -257,6 +258,9 @@ void Account::setNoticeDisable_Save(bool bIsDisable) {
 
 void Account::setLoad() {
     // A first start sets a default for every key: the file is written once.
+    // With the save files beside it, the data folder is flushed once, after
+    // the last of them (the batch of preferences ends first).
+    engine::FileUtil::FolderSyncBatch folderSyncs;
     PlayerPrefs::WriteBatch batch;
     // The collections first: the numbers below never depend on them, but the
     // start scene asks IsFirstConnect as soon as loading is over.

@@ -4,6 +4,9 @@
 #include "game/profile/AesCbc.h"
 #else
 #include <openssl/evp.h>
+
+#include <future>
+#include <mutex>
 #endif
 
 #include <array>
@@ -57,9 +60,17 @@ struct CipherDeleter {
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter>;
 
+// Set once, on the game thread, by PrepareCipher.
+std::shared_future<void>& CipherSetUp() {
+    static std::shared_future<void> setUp;
+    return setUp;
+}
+
 // Runs AES-128-CBC over `input` in one direction; nullopt when OpenSSL
 // refuses (on decryption: the last block's padding is wrong).
 std::optional<std::string> RunCipher(bool encrypt, std::string_view input, std::string_view key) {
+    if (const std::shared_future<void>& setUp = CipherSetUp(); setUp.valid())
+        setUp.wait();
     // EVP lengths are int; a save file never comes near that.
     if (input.size() > static_cast<std::size_t>(INT32_MAX - 32))
         return std::nullopt;
@@ -86,6 +97,22 @@ std::optional<std::string> RunCipher(bool encrypt, std::string_view input, std::
 #endif
 
 }  // namespace
+
+void FileUtils::PrepareCipher() {
+#if !SKYHOP_PORTABLE_AES
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // One block through the same calls a save makes: OpenSSL loads its
+        // configuration and its default provider on the first of them.
+        CipherSetUp() = std::async(std::launch::async, [] {
+                            CipherContext ctx(EVP_CIPHER_CTX_new());
+                            const unsigned char key[16] = {};
+                            if (ctx)
+                                EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key, key, 1);
+                        }).share();
+    });
+#endif
+}
 
 std::string FileUtils::ToBase64(std::string_view bytes) {
     std::string out;

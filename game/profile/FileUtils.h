@@ -37,6 +37,13 @@ public:
     static std::optional<std::string> Decrypt(std::string_view textToDecrypt, std::string_view key,
                                               std::string* why = nullptr);
 
+    // Starts the cipher library's own set-up (a few milliseconds the first
+    // time it is used in a process) on a worker thread, so the first save or
+    // load does not wait for all of it on the game thread. Once per process;
+    // the cipher waits for it before its first use. Nothing to do where the
+    // cipher is our own.
+    static void PrepareCipher();
+
     // Standard alphabet, "=" padding, no line breaks.
     static std::string ToBase64(std::string_view bytes);
     // The Base64 of a save file's text: without a UTF-8 byte-order mark at

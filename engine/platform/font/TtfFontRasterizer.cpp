@@ -3,6 +3,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 
 #include "engine/core/Debug.h"
 
@@ -12,7 +14,8 @@ namespace {
 
 class TtfFace : public FontFace {
 public:
-    explicit TtfFace(TTF_Font* font) : m_font(font) {}
+    TtfFace(TTF_Font* font, std::shared_ptr<const std::vector<char>> bytes)
+        : m_font(font), m_bytes(std::move(bytes)) {}
     ~TtfFace() override { TTF_CloseFont(m_font); }
 
     int ascent() const override { return TTF_FontAscent(m_font); }
@@ -76,6 +79,7 @@ public:
 
 private:
     TTF_Font* m_font;
+    std::shared_ptr<const std::vector<char>> m_bytes;  // read by the face as long as it is open
 };
 
 }  // namespace
@@ -90,16 +94,43 @@ TtfFontRasterizer::TtfFontRasterizer() {
 // own teardown, after this rasteriser has gone.
 TtfFontRasterizer::~TtfFontRasterizer() = default;
 
+std::shared_ptr<const std::vector<char>> TtfFontRasterizer::FileBytes(const std::filesystem::path& file) {
+    const std::string key = file.lexically_normal().string();
+    if (auto bytes = m_files[key].lock())
+        return bytes;
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in)
+        return nullptr;
+    const std::streamoff size = in.tellg();
+    // SDL reads memory through an int length; no font comes near it.
+    if (size <= 0 || size > INT32_MAX)
+        return nullptr;
+    std::vector<char> data(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(data.data(), size))
+        return nullptr;
+    auto bytes = std::make_shared<const std::vector<char>>(std::move(data));
+    m_files[key] = bytes;
+    return bytes;
+}
+
 std::unique_ptr<FontFace> TtfFontRasterizer::Open(const std::filesystem::path& file, int pixelSize) {
     if (!m_ready)
         return nullptr;
-    TTF_Font* font = TTF_OpenFont(file.string().c_str(), std::max(1, pixelSize));
+    std::shared_ptr<const std::vector<char>> bytes = FileBytes(file);
+    if (!bytes) {
+        Debug::LogError("Font: cannot open {}: cannot be read", file.string());
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    // The face closes the source with itself.
+    TTF_Font* font = source ? TTF_OpenFontRW(source, 1, std::max(1, pixelSize)) : nullptr;
     if (!font) {
         Debug::LogError("Font: cannot open {}: {}", file.string(), TTF_GetError());
         return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    return std::make_unique<TtfFace>(font);
+    return std::make_unique<TtfFace>(font, std::move(bytes));
 }
 
 void RegisterTtfFonts() {

@@ -1,5 +1,8 @@
 #pragma once
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/ui/FontRasterizer.h"
 
@@ -15,7 +18,12 @@ public:
     std::unique_ptr<FontFace> Open(const std::filesystem::path& file, int pixelSize) override;
 
 private:
+    // A font file's bytes, read once and shared by its faces at every size:
+    // FreeType then reads from memory instead of seeking in the file.
+    std::shared_ptr<const std::vector<char>> FileBytes(const std::filesystem::path& file);
+
     bool m_ready = false;
+    std::map<std::string, std::weak_ptr<const std::vector<char>>> m_files;
 };
 
 // Makes it the engine's rasteriser, made on first use.

@@ -18,6 +18,37 @@ TEST(FileUtil, WriteReplacesTheWholeFileAndLeavesNoTemporary) {
     EXPECT_FALSE(std::filesystem::exists(FileUtil::TempPathFor(file)));
 }
 
+// A start writes back much of what it read: the same bytes keep the file they
+// are in; anything else, even of the same length, and a link under the name,
+// are replaced by a file of our own.
+TEST(FileUtil, TheSameBytesKeepTheirFileAndAnythingElseReplacesIt) {
+    TempDir dir;
+    const auto file = dir / "inventory.dat";
+    auto inode = [&] {
+        struct stat info {};
+        return ::lstat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(file, "abc"));
+    const auto first = inode();
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(file, "abc"));
+    EXPECT_EQ(inode(), first);
+    EXPECT_FALSE(std::filesystem::exists(FileUtil::TempPathFor(file)));
+
+    for (const std::string next : {"abd", "abcd", "ab", ""}) {
+        const auto before = inode();
+        ASSERT_TRUE(FileUtil::WriteFileAtomic(file, next)) << next;
+        EXPECT_EQ(FileUtil::ReadFile(file), next);
+        EXPECT_NE(inode(), before) << "\"" << next << "\" was not written";
+    }
+
+    WriteBytes(dir / "elsewhere", "linked");
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(dir / "elsewhere", file);
+    ASSERT_TRUE(FileUtil::WriteFileAtomic(file, "linked"));
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(FileUtil::ReadFile(file), "linked");
+}
+
 TEST(FileUtil, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     TempDir dir;
     // The rename cannot replace a folder, so the write fails at its last step.

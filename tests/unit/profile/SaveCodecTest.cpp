@@ -86,6 +86,10 @@ TEST(SaveJsonText, AKnownMemberOfTheWrongKindIsDamageAndChangesNothing) {
 }
 
 TEST(SaveCipher, MatchesAesCbcWithThePasswordAsKeyAndIv) {
+    // Set up ahead on a worker, as a start does: the first texts may catch it
+    // still under way, and asking twice sets it up once.
+    FileUtils::PrepareCipher();
+    FileUtils::PrepareCipher();
     for (const SaveCodecVector& v : kSaveCodecVectors) {
         EXPECT_EQ(FileUtils::Encrypt(v.plain, kKey), v.base64) << v.plain;
         EXPECT_EQ(FileUtils::Decrypt(v.base64, kKey), v.plain) << v.plain;

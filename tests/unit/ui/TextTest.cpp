@@ -1,8 +1,13 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "UiFixture.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VertexHelper.h"
 
 using namespace engine;
 
@@ -176,4 +181,78 @@ TEST_F(TextTest, AMissingFontDrawsNothing) {
     EXPECT_FALSE(t->font());
     EXPECT_EQ(t->GetMesh(1.f).vertexCount(), 0);
     EXPECT_EQ(t->GetCharacterAdvance(U'H', 40), 0.f);
+}
+
+namespace {
+
+// What a text draws: each glyph's corners on the canvas and the coverage its
+// texture rectangle holds in the atlas, so a quad whose coordinates point at
+// the wrong texels (or at texels that lost their glyph) shows up.
+struct DrawnGlyph {
+    Vector2 bottomLeft, topRight;
+    std::vector<uint8_t> coverage;
+    bool operator==(const DrawnGlyph& o) const {
+        return bottomLeft.x == o.bottomLeft.x && bottomLeft.y == o.bottomLeft.y &&
+               topRight.x == o.topRight.x && topRight.y == o.topRight.y && coverage == o.coverage;
+    }
+};
+
+std::vector<DrawnGlyph> Drawn(Text* t) {
+    const VertexHelper& vh = t->GetMesh(1.f);
+    const Font& font = *t->font();
+    const std::vector<uint8_t>& pixels = font.texture()->GetPixels();
+    const int aw = font.atlasWidth(), ah = font.atlasHeight();
+    std::vector<DrawnGlyph> out;
+    for (size_t q = 0; q + 3 < vh.vertices().size(); q += 4) {
+        const auto& lo = vh.vertices()[q];
+        const auto& hi = vh.vertices()[q + 2];
+        DrawnGlyph g{lo.position, hi.position, {}};
+        const int x0 = static_cast<int>(std::lround(lo.uv.x * aw)),
+                  x1 = static_cast<int>(std::lround(hi.uv.x * aw));
+        const int top = static_cast<int>(std::lround(hi.uv.y * ah)),
+                  bottom = static_cast<int>(std::lround(lo.uv.y * ah));
+        for (int y = top; y < bottom; ++y)
+            for (int x = x0; x < x1; ++x)
+                g.coverage.push_back(pixels[(static_cast<size_t>(y) * aw + x) * 4 + 3]);
+        out.push_back(std::move(g));
+    }
+    return out;
+}
+
+bool AllHaveInk(const std::vector<DrawnGlyph>& glyphs) {
+    for (const DrawnGlyph& g : glyphs)
+        if (std::none_of(g.coverage.begin(), g.coverage.end(), [](uint8_t a) { return a > 0; }))
+            return false;
+    return !glyphs.empty();
+}
+
+}  // namespace
+
+TEST_F(TextTest, TheDrawnGlyphsFollowTheTextThroughChangesAndAtlasGrowth) {
+    SKIP_WITHOUT_FONT();
+    Text* t = MakeText("Score 1,234", {2000, 300});
+    const auto score = Drawn(t);
+    ASSERT_EQ(score.size(), 10u);  // the space draws nothing
+    EXPECT_TRUE(AllHaveInk(score));
+
+    t->SetText("Gold 56");
+    const auto gold = Drawn(t);
+    EXPECT_EQ(gold.size(), 6u);
+    EXPECT_TRUE(AllHaveInk(gold));
+    EXPECT_NE(gold, std::vector<DrawnGlyph>(score.begin(), score.begin() + 6));
+    t->SetText("Score 1,234");
+    EXPECT_EQ(Drawn(t), score);
+
+    // Large glyphs fill the atlas until it grows under the text's glyphs: the
+    // text is laid out again and still draws the same coverage in the same places.
+    std::shared_ptr<Font> font = t->font();
+    const uint32_t generation = font->generation();
+    const int height = font->atlasHeight();
+    for (char32_t c = U'A'; c <= U'z' && font->generation() == generation; ++c)
+        font->GetGlyph(c, 160);
+    ASSERT_NE(font->generation(), generation) << "the atlas never grew";
+    EXPECT_GT(font->atlasHeight(), height);
+    EXPECT_EQ(Drawn(t), score);
+    t->SetText("Gold 56");
+    EXPECT_EQ(Drawn(t), gold);
 }
