@@ -106,6 +106,16 @@ void TextureDecodeJob::Finish() {
 
 namespace {
 
+// A draw waits for this job: it goes before the others still queued.
+void MoveToFront(std::deque<std::shared_ptr<TextureDecodeJob>>& queue,
+                 const std::shared_ptr<TextureDecodeJob>& job) {
+    auto it = std::find(queue.begin(), queue.end(), job);
+    if (it == queue.end() || it == queue.begin())
+        return;
+    queue.erase(it);
+    queue.push_front(job);
+}
+
 #if SKYHOP_DECODE_THREADS
 // A few workers: the big atlases decode side by side while the game thread
 // keeps its frames, leaving a core to it, and only a few decoded atlases wait
@@ -142,11 +152,7 @@ public:
     // A draw waits for this one: it goes before the others still queued.
     void Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = std::find(m_queue.begin(), m_queue.end(), job);
-        if (it == m_queue.end() || it == m_queue.begin())
-            return;
-        m_queue.erase(it);
-        m_queue.push_front(job);
+        MoveToFront(m_queue, job);
     }
 
     int pending() {
@@ -190,13 +196,7 @@ public:
     void Push(std::shared_ptr<TextureDecodeJob> job) { m_queue.push_back(std::move(job)); }
 
     // A draw needs this one: it is the next frame's, unless the draw waits for it.
-    void Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
-        auto it = std::find(m_queue.begin(), m_queue.end(), job);
-        if (it == m_queue.end() || it == m_queue.begin())
-            return;
-        m_queue.erase(it);
-        m_queue.push_front(job);
-    }
+    void Hurry(const std::shared_ptr<TextureDecodeJob>& job) { MoveToFront(m_queue, job); }
 
     // A decode waited for runs now, out of the queue first (the queue may be its last owner).
     void RunNow(TextureDecodeJob& job) {
@@ -266,11 +266,7 @@ public:
 
     void Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = std::find(m_queue.begin(), m_queue.end(), job);
-        if (it == m_queue.end() || it == m_queue.begin())
-            return;
-        m_queue.erase(it);
-        m_queue.push_front(job);
+        MoveToFront(m_queue, job);
     }
 
     bool usable() {

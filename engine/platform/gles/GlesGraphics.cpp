@@ -282,9 +282,10 @@ void GlesGraphics::SetTargetFramebuffer(uint32_t framebuffer) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
-uint32_t GlesGraphics::CreateTexture(int width, int height, const uint8_t* rgba, bool bilinear, bool repeat) {
-    if (!S().active)
-        return 0;
+namespace {
+
+// A new texture of the rows given (null: storage only), left bound.
+GLuint MakeTexture(int width, int height, const uint8_t* rgba, bool bilinear, bool repeat) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
@@ -294,16 +295,19 @@ uint32_t GlesGraphics::CreateTexture(int width, int height, const uint8_t* rgba,
     return t;
 }
 
+}  // namespace
+
+uint32_t GlesGraphics::CreateTexture(int width, int height, const uint8_t* rgba, bool bilinear, bool repeat) {
+    if (!S().active)
+        return 0;
+    return MakeTexture(width, height, rgba, bilinear, repeat);
+}
+
 uint32_t GlesGraphics::CreateSharedTexture(int width, int height, const uint8_t* rgba, bool bilinear,
                                            bool repeat) {
     while (glGetError() != GL_NO_ERROR) {
     }
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    ApplySampling(bilinear, repeat);
+    GLuint t = MakeTexture(width, height, rgba, bilinear, repeat);
     glBindTexture(GL_TEXTURE_2D, 0);
     // Done, not just queued: the game thread's context draws it next, and a
     // texture is only complete for another context once its commands finished.
