@@ -21,12 +21,16 @@ float Number(const json& j, const char* key, float fallback) {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string_view text, std::shared_ptr<Texture> texture,
                                                    std::string name, std::string* error) {
+    return FromDocument(json::parse(text, nullptr, false), std::move(texture), std::move(name), error);
+}
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::FromDocument(const json& doc, std::shared_ptr<Texture> texture,
+                                                       std::string name, std::string* error) {
     auto fail = [&](std::string why) -> std::shared_ptr<SpriteAtlas> {
         if (error)
             *error = std::move(why);
         return nullptr;
     };
-    json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object())
         return fail("not a JSON object");
     auto sprites = doc.find("sprites");
@@ -98,9 +102,9 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath, bo
     // The description names its texture; it lives beside the description.
     std::filesystem::path png = *jsonFile;
     png.replace_extension(".png");
-    json head = json::parse(*text, nullptr, false);
-    if (head.is_object() && head.contains("texture") && head["texture"].is_string()) {
-        const std::filesystem::path named = head["texture"].get<std::string>();
+    const json doc = json::parse(*text, nullptr, false);
+    if (doc.is_object() && doc.contains("texture") && doc["texture"].is_string()) {
+        const std::filesystem::path named = doc["texture"].get<std::string>();
         if (named.filename() == named)
             png = jsonFile->parent_path() / named;
     }
@@ -110,7 +114,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath, bo
         return nullptr;
     }
     std::string error;
-    auto atlas = FromJson(*text, texture, jsonFile->stem().string(), &error);
+    auto atlas = FromDocument(doc, texture, jsonFile->stem().string(), &error);
     if (!atlas)
         Debug::LogError("SpriteAtlas: the atlas \"{}\" is damaged: {}", resourcePath, error);
     return atlas;

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,6 +46,11 @@ public:
     const Animation* GetAnimation(std::string_view set, std::string_view animation) const;
 
 private:
+    // From a parsed description: Load reads it once for the texture's name and the sprites.
+    static std::shared_ptr<SpriteAtlas> FromDocument(const nlohmann::json& doc,
+                                                     std::shared_ptr<Texture> texture, std::string name,
+                                                     std::string* error);
+
     std::string m_name;
     std::shared_ptr<Texture> m_texture;
     std::vector<std::shared_ptr<Sprite>> m_sprites;
