@@ -1,5 +1,10 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -11,5 +16,20 @@ namespace engine {
 std::unique_ptr<AudioBackend> CreateSdlAudio(bool headless);
 // Makes it the way the engine gets its mixer, opened on the first sound.
 void RegisterSdlAudio(bool headless);
+
+// What the mixer plays for a decoded clip, in the mixer's own format, and
+// whether the game decoded the file itself rather than SDL_mixer's loader.
+// Empty for a streamed clip or another mixer's sample.
+struct SdlSampleSound {
+    std::span<const uint8_t> bytes;
+    bool decodedByGame = false;
+};
+SdlSampleSound SdlDecodedSound(const AudioBackend::Sample& sample);
+// A file decoded by SDL_mixer's loader alone, as it decodes what the game does
+// not; the SDL mixer must be open.
+std::unique_ptr<AudioBackend::Sample> DecodeWithSdlMixer(const std::vector<uint8_t>& bytes,
+                                                         std::string& error);
+// The rate and channels the SDL mixer opened with; false for any other backend or a closed one.
+bool SdlMixerSpec(const AudioBackend& backend, int& frequency, int& channels);
 
 }  // namespace engine
