@@ -28,7 +28,7 @@ uint64_t U64(const uint8_t* p) {
     return U32(p) | (uint64_t(U32(p + 4)) << 32);
 }
 
-std::optional<Format> ReadWav(const std::vector<uint8_t>& b) {
+std::optional<Format> ReadWav(std::span<const uint8_t> b) {
     const std::optional<WavFile> wav = WavFile::Parse(b);
     if (!wav)
         return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<Format> ReadWav(const std::vector<uint8_t>& b) {
 
 // Ogg Vorbis: the identification header on the first page gives the rate; the
 // last page's granule position is the number of samples in the stream.
-std::optional<Format> ReadOgg(const std::vector<uint8_t>& b) {
+std::optional<Format> ReadOgg(std::span<const uint8_t> b) {
     constexpr size_t kPageHeader = 27;
     if (b.size() < kPageHeader || std::memcmp(b.data(), "OggS", 4) != 0)
         return std::nullopt;
@@ -80,10 +80,13 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view enginePath) {
         Debug::LogWarning("audio: cannot read \"{}\" ({})", file->string(), why);
         return nullptr;
     }
-    return FromMemory(file->stem().string(), std::vector<uint8_t>(text->begin(), text->end()));
+    // Read straight from the text: a copy of every effect is megabytes of
+    // fresh memory at each start, for nothing.
+    return FromMemory(file->stem().string(),
+                      std::span(reinterpret_cast<const uint8_t*>(text->data()), text->size()));
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, const std::vector<uint8_t>& bytes) {
+std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::span<const uint8_t> bytes) {
     std::optional<Format> format = ReadWav(bytes);
     const bool compressed = !format;
     if (!format)
@@ -102,9 +105,10 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, const std::ve
         std::string error;
         // Short effects are WAV and play decoded, at once; the Ogg clips are the
         // music and the sea, minutes of sound that would be tens of megabytes decoded.
-        clip->m_sample = compressed
-                             ? backend->Stream(std::make_shared<const std::vector<uint8_t>>(bytes), error)
-                             : backend->Decode(bytes, error);
+        clip->m_sample =
+            compressed ? backend->Stream(
+                             std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), error)
+                       : backend->Decode(bytes, error);
         if (!clip->m_sample) {
             Debug::LogWarning("audio: cannot decode \"{}\": {}", clip->m_name, error);
             return nullptr;

@@ -72,24 +72,30 @@ std::optional<WavFile> WavFile::Parse(std::span<const uint8_t> b) {
     return std::nullopt;
 }
 
-bool WavFile::DecodeS16(std::span<const uint8_t> bytes, int outChannels, std::vector<int16_t>& out) const {
+size_t WavFile::DecodedS16Count(int outChannels) const {
     const int bytesPerSample = bitsPerSample / 8;
     const bool plainPcm = formatTag == kPcm && (bitsPerSample == 8 || bitsPerSample == 16) &&
                           validBits == bitsPerSample && blockAlign == channels * bytesPerSample;
-    const int64_t count = frames();
-    if (!plainPcm || channels < 1 || channels > 2 || outChannels < 1 || outChannels > 2 || count <= 0 ||
-        dataOffset + dataSize > bytes.size())
+    if (!plainPcm || channels < 1 || channels > 2 || outChannels < 1 || outChannels > 2)
+        return 0;
+    return static_cast<size_t>(frames()) * static_cast<size_t>(outChannels);
+}
+
+bool WavFile::DecodeS16(std::span<const uint8_t> bytes, int outChannels, std::span<int16_t> out) const {
+    const size_t count = DecodedS16Count(outChannels);
+    if (count == 0 || out.size() != count || dataOffset > bytes.size() ||
+        dataSize > bytes.size() - dataOffset)
         return false;
-    const auto n = static_cast<size_t>(count);
+    const auto n = static_cast<size_t>(frames());
     const uint8_t* in = bytes.data() + dataOffset;
-    const auto sample = [&](size_t i) -> int16_t {
-        if (bytesPerSample == 1)
+    const bool eightBit = bitsPerSample == 8;
+    const auto sample = [in, eightBit](size_t i) -> int16_t {
+        if (eightBit)
             return static_cast<int16_t>((in[i] - 128) * 256);
         return static_cast<int16_t>(U16(in + 2 * i));
     };
-    out.resize(n * static_cast<size_t>(outChannels));
     if (channels == outChannels) {
-        for (size_t i = 0; i < out.size(); ++i)
+        for (size_t i = 0; i < count; ++i)
             out[i] = sample(i);
     } else if (channels == 1) {
         for (size_t i = 0; i < n; ++i)

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 namespace engine {
 
@@ -35,11 +34,16 @@ struct WavFile {
     // frame size, rate or channels.
     static std::optional<WavFile> Parse(std::span<const uint8_t> bytes);
 
-    // The whole frames of 8-bit unsigned or 16-bit signed PCM as 16-bit signed
-    // samples at `outChannels` channels: mono plays on both sides, stereo
-    // stays as it is or is averaged for one. False, with `out` untouched, for
-    // any other layout or when there is no frame to decode.
-    bool DecodeS16(std::span<const uint8_t> bytes, int outChannels, std::vector<int16_t>& out) const;
+    // How many 16-bit samples DecodeS16 writes for `outChannels` channels: the
+    // whole frames times the channels, or 0 when the file is no 8-bit
+    // unsigned or 16-bit signed PCM of one or two channels, there is no frame
+    // to decode, or there is no plain mapping to that many channels.
+    size_t DecodedS16Count(int outChannels) const;
+    // The frames as 16-bit signed samples at `outChannels` channels: mono
+    // plays on both sides, stereo stays as it is or is averaged for one.
+    // False, with nothing written, unless `out` holds exactly
+    // DecodedS16Count(outChannels) samples (and that is more than none).
+    bool DecodeS16(std::span<const uint8_t> bytes, int outChannels, std::span<int16_t> out) const;
 };
 
 }  // namespace engine

@@ -16,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const auto wav = engine::WavFile::Parse(bytes)) {
         Check(wav->dataOffset + wav->dataSize <= size);
         for (int channels : {1, 2}) {
-            std::vector<int16_t> out;
-            if (wav->DecodeS16(bytes, channels, out))
-                Check(out.size() == static_cast<size_t>(wav->frames()) * static_cast<size_t>(channels) &&
-                      !out.empty());
+            const size_t count = wav->DecodedS16Count(channels);
+            Check(count == 0 || count == static_cast<size_t>(wav->frames()) * static_cast<size_t>(channels));
+            std::vector<int16_t> out(count);
+            Check(wav->DecodeS16(bytes, channels, out) == (count > 0));
         }
     }
     const auto clip = engine::AudioClip::FromMemory("fuzz", bytes);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -33,11 +34,11 @@ public:
     Mix_Chunk* chunk;
     // The chunk's sound when the game decoded the file itself; SDL_mixer owns
     // its own buffer otherwise, and this stays empty.
-    std::vector<int16_t> pcm;
+    std::unique_ptr<int16_t[]> pcm;
 };
 
 // SDL_mixer's own loader, for every file the game does not decode itself.
-std::unique_ptr<SdlSample> DecodeWithMixer(const std::vector<uint8_t>& bytes, std::string& error) {
+std::unique_ptr<SdlSample> DecodeWithMixer(std::span<const uint8_t> bytes, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) {
@@ -151,7 +152,7 @@ public:
         return true;
     }
 
-    std::unique_ptr<Sample> Decode(const std::vector<uint8_t>& bytes, std::string& error) override {
+    std::unique_ptr<Sample> Decode(std::span<const uint8_t> bytes, std::string& error) override {
         if (auto sample = DecodePcm(bytes))
             return sample;
         return DecodeWithMixer(bytes, error);
@@ -199,7 +200,7 @@ private:
     // spread to both sides) here, they skip SDL's general converter, which
     // goes through float and costs most of the start's loading. Any other
     // file, or a mixer in another format, is SDL_mixer's, errors included.
-    std::unique_ptr<SdlSample> DecodePcm(const std::vector<uint8_t>& bytes) const {
+    std::unique_ptr<SdlSample> DecodePcm(std::span<const uint8_t> bytes) const {
         if (!m_open || m_format != AUDIO_S16SYS)
             return nullptr;
         const std::optional<WavFile> wav = WavFile::Parse(bytes);
@@ -211,12 +212,17 @@ private:
         const bool insideRiff = wav->riffSize == 0 || wav->dataOffset <= uint64_t{8} + wav->riffSize;
         if (wav->hasFact || !insideRiff)
             return nullptr;
-        auto sample = std::make_unique<SdlSample>();
-        if (!wav->DecodeS16(bytes, m_outputChannels, sample->pcm))
+        const size_t count = wav->DecodedS16Count(m_outputChannels);
+        if (count == 0 || count > std::numeric_limits<Uint32>::max() / sizeof(int16_t))
             return nullptr;
+        auto sample = std::make_unique<SdlSample>();
+        // Written whole by the decode: filling it first would touch every
+        // fresh page of megabytes twice.
+        sample->pcm = std::make_unique_for_overwrite<int16_t[]>(count);
+        wav->DecodeS16(bytes, m_outputChannels, std::span(sample->pcm.get(), count));
         // The mixer plays from the sample's buffer and never frees it.
-        sample->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sample->pcm.data()),
-                                          static_cast<Uint32>(sample->pcm.size() * sizeof(int16_t)));
+        sample->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sample->pcm.get()),
+                                          static_cast<Uint32>(count * sizeof(int16_t)));
         if (!sample->chunk)
             return nullptr;
         return sample;
@@ -267,8 +273,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend::Sample> DecodeWithSdlMixer(const std::vector<uint8_t>& bytes,
-                                                         std::string& error) {
+std::unique_ptr<AudioBackend::Sample> DecodeWithSdlMixer(std::span<const uint8_t> bytes, std::string& error) {
     return DecodeWithMixer(bytes, error);
 }
 
@@ -276,7 +281,7 @@ SdlSampleSound SdlDecodedSound(const AudioBackend::Sample& sample) {
     const auto* decoded = dynamic_cast<const SdlSample*>(&sample);
     if (!decoded || !decoded->chunk)
         return {};
-    return {std::span<const uint8_t>(decoded->chunk->abuf, decoded->chunk->alen), !decoded->pcm.empty()};
+    return {std::span<const uint8_t>(decoded->chunk->abuf, decoded->chunk->alen), decoded->pcm != nullptr};
 }
 
 bool SdlMixerSpec(const AudioBackend& backend, int& frequency, int& channels) {

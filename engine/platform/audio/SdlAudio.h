@@ -27,8 +27,7 @@ struct SdlSampleSound {
 SdlSampleSound SdlDecodedSound(const AudioBackend::Sample& sample);
 // A file decoded by SDL_mixer's loader alone, as it decodes what the game does
 // not; the SDL mixer must be open.
-std::unique_ptr<AudioBackend::Sample> DecodeWithSdlMixer(const std::vector<uint8_t>& bytes,
-                                                         std::string& error);
+std::unique_ptr<AudioBackend::Sample> DecodeWithSdlMixer(std::span<const uint8_t> bytes, std::string& error);
 // The rate and channels the SDL mixer opened with; false for any other backend or a closed one.
 bool SdlMixerSpec(const AudioBackend& backend, int& frequency, int& channels);
 

@@ -290,22 +290,26 @@ TEST(WavFileTest, DecodesToTheMixersChannels) {
     const auto wav = WavFile::Parse(stereo);
     ASSERT_TRUE(wav);
     EXPECT_EQ(wav->frames(), 5);
-    std::vector<int16_t> out;
+    std::vector<int16_t> out(wav->DecodedS16Count(1));
     ASSERT_TRUE(wav->DecodeS16(stereo, 1, out));
+    EXPECT_EQ(out, (std::vector<int16_t>{32767, -32768, 1, -1, 0}));
+    EXPECT_FALSE(wav->DecodeS16(stereo, 2, out)) << "a buffer of the wrong size is not written";
     EXPECT_EQ(out, (std::vector<int16_t>{32767, -32768, 1, -1, 0}));
 
     const Bytes mono8 = Wave({{"fmt ", Fmt(1, 1, 44100, 8)}, {"data", {0, 128, 255}}});
     const auto wav8 = WavFile::Parse(mono8);
     ASSERT_TRUE(wav8);
+    out.assign(wav8->DecodedS16Count(1), 7);
     ASSERT_TRUE(wav8->DecodeS16(mono8, 1, out));
     EXPECT_EQ(out, (std::vector<int16_t>{-32768, 0, 32512}));
 
-    // More channels than two have no plain mapping: the decode refuses and leaves `out` be.
+    // More channels than two have no plain mapping.
     const Bytes quad = Wave({{"fmt ", Fmt(1, 4, 44100, 16)}, {"data", Samples16(8)}});
     const auto wav4 = WavFile::Parse(quad);
     ASSERT_TRUE(wav4);
+    EXPECT_EQ(wav4->DecodedS16Count(2), 0u);
+    out.assign(4, 0);
     EXPECT_FALSE(wav4->DecodeS16(quad, 2, out));
-    EXPECT_EQ(out.size(), 3u);
 }
 
 // A chunk whose size runs past the end is where the file stops, whatever the
