@@ -33,18 +33,22 @@ public:
     ~SdlSample() override { Mix_FreeChunk(chunk); }
     Mix_Chunk* chunk;
     // The chunk's sound when the game decoded the file itself; SDL_mixer owns
-    // its own buffer otherwise, and this stays empty.
+    // its own buffer otherwise, and this stays null.
     std::unique_ptr<int16_t[]> pcm;
 };
 
 // SDL_mixer's own loader, for every file the game does not decode itself.
 std::unique_ptr<SdlSample> DecodeWithMixer(std::span<const uint8_t> bytes, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) {
+    // Closed here rather than by the loader, which leaves it open on some of
+    // its failures (a damaged file would leak it at every load).
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (!chunk)
         error = Mix_GetError();
+    if (rw)
+        SDL_RWclose(rw);
+    if (!chunk)
         return nullptr;
-    }
     return std::make_unique<SdlSample>(chunk);
 }
 
@@ -197,9 +201,11 @@ public:
 
 private:
     // The effects are plain PCM WAV files at the mixer's rate: copied (and
-    // spread to both sides) here, they skip SDL's general converter, which
-    // goes through float and costs most of the start's loading. Any other
-    // file, or a mixer in another format, is SDL_mixer's, errors included.
+    // spread to both sides) straight into the chunk's buffer, they skip
+    // SDL_mixer's loader, which copies each file and converts it through
+    // float in a buffer four times its size, megabytes of fresh memory at
+    // every start. Any other file, or a mixer in another format, is the
+    // loader's, errors included.
     std::unique_ptr<SdlSample> DecodePcm(std::span<const uint8_t> bytes) const {
         if (!m_open || m_format != AUDIO_S16SYS)
             return nullptr;
@@ -219,7 +225,8 @@ private:
         // Written whole by the decode: filling it first would touch every
         // fresh page of megabytes twice.
         sample->pcm = std::make_unique_for_overwrite<int16_t[]>(count);
-        wav->DecodeS16(bytes, m_outputChannels, std::span(sample->pcm.get(), count));
+        if (!wav->DecodeS16(bytes, m_outputChannels, std::span(sample->pcm.get(), count)))
+            return nullptr;
         // The mixer plays from the sample's buffer and never frees it.
         sample->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sample->pcm.get()),
                                           static_cast<Uint32>(count * sizeof(int16_t)));

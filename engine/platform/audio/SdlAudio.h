@@ -1,10 +1,8 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
