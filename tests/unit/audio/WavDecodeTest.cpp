@@ -176,6 +176,9 @@ std::vector<Case> Cases(uint32_t rate) {
     cases.push_back({"no sound at all", Wave({{"fmt ", Fmt(1, 1, rate, 16)}, {"data", {}}}), false});
     cases.push_back({"no format", Wave({{"data", Samples16(100)}}), false});
     cases.push_back({"only a header", Wave({}), false});
+    // Shorter than any header: the loader once kept the reader it was handed
+    // here, which the sanitizer build's leak check sees.
+    cases.push_back({"six bytes", {'R', 'I', 'F', 'F', 0x3c, 0}, false});
     return cases;
 }
 
