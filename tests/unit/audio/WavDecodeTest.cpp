@@ -139,6 +139,8 @@ std::vector<Case> Cases(uint32_t rate) {
         cases.push_back({"a file size that cuts into the sound",
                          Wave({{"fmt ", Fmt(1, 1, rate, 16)}, {"data", Samples16(500)}}, 4 + 24 + 8 + 200),
                          true});
+        cases.push_back({"a file size that ends before the sound",
+                         Wave({{"fmt ", Fmt(1, 1, rate, 16)}, {"data", Samples16(500)}}, 4 + 24), false});
         cases.push_back({"a file size of zero",
                          Wave({{"fmt ", Fmt(1, 1, rate, 16)}, {"data", Samples16(500)}}, 0), true});
     }
@@ -261,7 +263,15 @@ TEST_F(WavDecodeTest, DamagedHeadersDecodeAsSdlMixerDecodesThem) {
             }
             if (rng() % 4 == 0)
                 b.resize(rng() % (b.size() + 1));
-            if (const auto wav = WavFile::Parse(b); !wav || wav->frequency != m_rate)
+            const auto wav = WavFile::Parse(b);
+            if (!wav || wav->frequency != m_rate)
+                continue;
+            // Nor a sound chunk that claims more than a megabyte: the loader
+            // reserves what it claims, slow in the sanitizer build (the table
+            // above has the open size of a writer that streams).
+            uint32_t claimed = 0;
+            std::memcpy(&claimed, b.data() + wav->dataOffset - 4, 4);
+            if (claimed > (1u << 20))
                 continue;
             std::string ourError, theirError;
             const auto ours = m_backend->Decode(b, ourError);
