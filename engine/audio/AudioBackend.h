@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
     // Opens the output device. False, with the reason in `error`, when there is none.
     virtual bool Open(std::string& error) = 0;
     // Decodes a whole WAV or Ogg Vorbis file; null, with the reason, when it cannot.
-    virtual std::unique_ptr<Sample> Decode(const std::vector<uint8_t>& bytes, std::string& error) = 0;
+    virtual std::unique_ptr<Sample> Decode(std::span<const uint8_t> bytes, std::string& error) = 0;
     // A long clip (music, ambience) played from its compressed bytes as it goes,
     // each channel decoding its own way through them. A mixer that cannot
     // stream decodes the whole clip instead.

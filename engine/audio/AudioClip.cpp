@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Resources.h"
@@ -23,43 +24,20 @@ struct Format {
 uint32_t U32(const uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
 }
-uint16_t U16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
 uint64_t U64(const uint8_t* p) {
     return U32(p) | (uint64_t(U32(p + 4)) << 32);
 }
 
-// RIFF/WAVE: the "fmt " chunk gives the rate and frame size, "data" the sound.
-std::optional<Format> ReadWav(const std::vector<uint8_t>& b) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+std::optional<Format> ReadWav(std::span<const uint8_t> b) {
+    const std::optional<WavFile> wav = WavFile::Parse(b);
+    if (!wav)
         return std::nullopt;
-    Format f;
-    uint32_t blockAlign = 0;
-    size_t pos = 12;
-    while (pos + 8 <= b.size()) {
-        const uint8_t* chunk = b.data() + pos;
-        const size_t size = U32(chunk + 4);
-        const size_t available = b.size() - pos - 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && available >= 16) {
-            f.channels = U16(chunk + 10);
-            f.frequency = static_cast<int>(U32(chunk + 12));
-            blockAlign = U16(chunk + 20);
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (blockAlign == 0 || f.frequency <= 0 || f.channels <= 0)
-                return std::nullopt;
-            // Writers that stream leave the size open; what is there is what plays.
-            f.samples = static_cast<int64_t>(std::min(size, available) / blockAlign);
-            return f;
-        }
-        pos += 8 + size + (size & 1);  // chunks are padded to even sizes
-    }
-    return std::nullopt;
+    return Format{wav->frequency, wav->channels, wav->frames()};
 }
 
 // Ogg Vorbis: the identification header on the first page gives the rate; the
 // last page's granule position is the number of samples in the stream.
-std::optional<Format> ReadOgg(const std::vector<uint8_t>& b) {
+std::optional<Format> ReadOgg(std::span<const uint8_t> b) {
     constexpr size_t kPageHeader = 27;
     if (b.size() < kPageHeader || std::memcmp(b.data(), "OggS", 4) != 0)
         return std::nullopt;
@@ -102,10 +80,13 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view enginePath) {
         Debug::LogWarning("audio: cannot read \"{}\" ({})", file->string(), why);
         return nullptr;
     }
-    return FromMemory(file->stem().string(), std::vector<uint8_t>(text->begin(), text->end()));
+    // Read straight from the text: a copy of every effect is megabytes of
+    // fresh memory at each start, for nothing.
+    return FromMemory(file->stem().string(),
+                      std::span(reinterpret_cast<const uint8_t*>(text->data()), text->size()));
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, const std::vector<uint8_t>& bytes) {
+std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::span<const uint8_t> bytes) {
     std::optional<Format> format = ReadWav(bytes);
     const bool compressed = !format;
     if (!format)
@@ -124,9 +105,10 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, const std::ve
         std::string error;
         // Short effects are WAV and play decoded, at once; the Ogg clips are the
         // music and the sea, minutes of sound that would be tens of megabytes decoded.
-        clip->m_sample = compressed
-                             ? backend->Stream(std::make_shared<const std::vector<uint8_t>>(bytes), error)
-                             : backend->Decode(bytes, error);
+        clip->m_sample =
+            compressed ? backend->Stream(
+                             std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), error)
+                       : backend->Decode(bytes, error);
         if (!clip->m_sample) {
             Debug::LogWarning("audio: cannot decode \"{}\": {}", clip->m_name, error);
             return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,7 @@ public:
     // folder. Null, with one log line, when the file is missing or damaged.
     static std::shared_ptr<AudioClip> Load(std::string_view enginePath);
     // The same from bytes already read; `name` is what the clip is called.
-    static std::shared_ptr<AudioClip> FromMemory(std::string name, const std::vector<uint8_t>& bytes);
+    static std::shared_ptr<AudioClip> FromMemory(std::string name, std::span<const uint8_t> bytes);
 
     // The file's name without folder or extension ("Jump_Finish").
     const std::string& name() const { return m_name; }

@@ -7,9 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <optional>
+#include <span>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixLimiter.h"
+#include "engine/audio/WavFile.h"
 #include "engine/platform/audio/OggStream.h"
 
 namespace engine {
@@ -24,10 +28,29 @@ constexpr int kChunkSize = 1024;
 
 class SdlSample : public AudioBackend::Sample {
 public:
-    explicit SdlSample(Mix_Chunk* chunk) : chunk(chunk) {}
+    explicit SdlSample(Mix_Chunk* chunk = nullptr) : chunk(chunk) {}
+    // The chunk goes first: freeing it stops the channels that still play from `pcm`.
     ~SdlSample() override { Mix_FreeChunk(chunk); }
     Mix_Chunk* chunk;
+    // The chunk's sound when the game decoded the file itself; SDL_mixer owns
+    // its own buffer otherwise, and this stays null.
+    std::unique_ptr<int16_t[]> pcm;
 };
+
+// SDL_mixer's own loader, for every file the game does not decode itself.
+std::unique_ptr<SdlSample> DecodeWithMixer(std::span<const uint8_t> bytes, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    // Closed here rather than by the loader, which leaves it open on some of
+    // its failures (a damaged file would leak it at every load).
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (!chunk)
+        error = Mix_GetError();
+    if (rw)
+        SDL_RWclose(rw);
+    if (!chunk)
+        return nullptr;
+    return std::make_unique<SdlSample>(chunk);
+}
 
 // A long clip kept compressed; every play opens a decoder of its own.
 class SdlStream : public AudioBackend::Sample {
@@ -139,14 +162,10 @@ public:
         return true;
     }
 
-    std::unique_ptr<Sample> Decode(const std::vector<uint8_t>& bytes, std::string& error) override {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!chunk) {
-            error = Mix_GetError();
-            return nullptr;
-        }
-        return std::make_unique<SdlSample>(chunk);
+    std::unique_ptr<Sample> Decode(std::span<const uint8_t> bytes, std::string& error) override {
+        if (auto sample = DecodePcm(bytes))
+            return sample;
+        return DecodeWithMixer(bytes, error);
     }
 
     std::unique_ptr<Sample> Stream(std::shared_ptr<const std::vector<uint8_t>> bytes,
@@ -177,7 +196,51 @@ public:
         Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
     }
 
+    // The mixer's format as it opened, which may differ from what was asked.
+    bool Spec(int& frequency, int& channels) const {
+        if (!m_open)
+            return false;
+        frequency = m_frequency;
+        channels = m_outputChannels;
+        return true;
+    }
+
 private:
+    // The effects are plain PCM WAV files at the mixer's rate: copied (and
+    // spread to both sides) straight into the chunk's buffer, they skip
+    // SDL_mixer's loader, which copies each file and converts it through
+    // float in a buffer four times its size, megabytes of fresh memory at
+    // every start. Any other file, or a mixer in another format, is the
+    // loader's, errors included.
+    std::unique_ptr<SdlSample> DecodePcm(std::span<const uint8_t> bytes) const {
+        if (!m_open || m_format != AUDIO_S16SYS)
+            return nullptr;
+        const std::optional<WavFile> wav = WavFile::Parse(bytes);
+        if (!wav || wav->frequency != m_frequency)
+            return nullptr;
+        // The loader weighs a "fact" chunk's sample count, and it looks for
+        // chunks only inside the size the header gives (unless that is left at
+        // zero): such files are rare and stay its own, so that it reports them.
+        const bool insideRiff = wav->riffSize == 0 || wav->dataOffset <= uint64_t{8} + wav->riffSize;
+        if (wav->hasFact || !insideRiff)
+            return nullptr;
+        const size_t count = wav->DecodedS16Count(m_outputChannels);
+        if (count == 0 || count > std::numeric_limits<Uint32>::max() / sizeof(int16_t))
+            return nullptr;
+        auto sample = std::make_unique<SdlSample>();
+        // Written whole by the decode: filling it first would touch every
+        // fresh page of megabytes twice.
+        sample->pcm = std::make_unique_for_overwrite<int16_t[]>(count);
+        if (!wav->DecodeS16(bytes, m_outputChannels, std::span(sample->pcm.get(), count)))
+            return nullptr;
+        // The mixer plays from the sample's buffer and never frees it.
+        sample->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sample->pcm.get()),
+                                          static_cast<Uint32>(count * sizeof(int16_t)));
+        if (!sample->chunk)
+            return nullptr;
+        return sample;
+    }
+
     void PlayStream(int channel, const SdlStream& stream, bool loop) {
         std::string error;
         auto voice = std::make_unique<StreamVoice>();
@@ -223,6 +286,22 @@ private:
 };
 
 }  // namespace
+
+std::unique_ptr<AudioBackend::Sample> DecodeWithSdlMixer(std::span<const uint8_t> bytes, std::string& error) {
+    return DecodeWithMixer(bytes, error);
+}
+
+SdlSampleSound SdlDecodedSound(const AudioBackend::Sample& sample) {
+    const auto* decoded = dynamic_cast<const SdlSample*>(&sample);
+    if (!decoded || !decoded->chunk)
+        return {};
+    return {std::span<const uint8_t>(decoded->chunk->abuf, decoded->chunk->alen), decoded->pcm != nullptr};
+}
+
+bool SdlMixerSpec(const AudioBackend& backend, int& frequency, int& channels) {
+    const auto* sdl = dynamic_cast<const SdlAudio*>(&backend);
+    return sdl && sdl->Spec(frequency, channels);
+}
 
 std::unique_ptr<AudioBackend> CreateSdlAudio(bool headless) {
     return std::make_unique<SdlAudio>(headless);

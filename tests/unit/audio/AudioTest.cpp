@@ -42,7 +42,7 @@ public:
         error = "no device in this test";
         return m_opens;
     }
-    std::unique_ptr<Sample> Decode(const std::vector<uint8_t>&, std::string&) override {
+    std::unique_ptr<Sample> Decode(std::span<const uint8_t>, std::string&) override {
         return std::make_unique<Sample>();
     }
     void EnsureChannels(int) override {}
