@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureLoader.h"
 
 namespace engine {
 
@@ -115,8 +116,13 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath, bo
     }
     std::string error;
     auto atlas = FromDocument(doc, texture, jsonFile->stem().string(), &error);
-    if (!atlas)
+    if (!atlas) {
         Debug::LogError("SpriteAtlas: the atlas \"{}\" is damaged: {}", resourcePath, error);
+        return nullptr;
+    }
+    // An atlas is loaded to be drawn: its decode starts now, while the scene
+    // that asked for it is still being built, not at its first draw.
+    TextureLoader::Preload({atlas->textureShared()});
     return atlas;
 }
 
