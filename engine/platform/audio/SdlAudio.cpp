@@ -229,8 +229,9 @@ private:
             return nullptr;
         auto sample = std::make_unique<SdlSample>();
         // Written whole by the decode: filling it first would touch every
-        // fresh page of megabytes twice.
-        sample->pcm = std::make_unique_for_overwrite<int16_t[]>(count);
+        // fresh page of megabytes twice. (A plain new leaves it unfilled; the
+        // browser's standard library has no make_unique_for_overwrite.)
+        sample->pcm = std::unique_ptr<int16_t[]>(new int16_t[count]);
         if (!wav->DecodeS16(bytes, m_outputChannels, std::span(sample->pcm.get(), count)))
             return nullptr;
         // The mixer plays from the sample's buffer and never frees it.
