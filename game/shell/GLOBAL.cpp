@@ -125,12 +125,10 @@ engine::GameObject* GLOBAL::getObjectLoad(std::string_view strPath, engine::Game
 }
 
 void GLOBAL::loadAtlas() {
-    // A missing atlas is logged by the loader; the others still load.
-    std::vector<std::shared_ptr<engine::Texture>> textures;
+    // A missing atlas is logged by the loader; the others still load, each
+    // starting its decode as it loads.
     for (std::string_view name : kAtlasNames)
-        if (setAtlasLoad(name))
-            textures.push_back(dicAtlas.find(name)->second->textureShared());
-    engine::TextureLoader::Preload(textures);
+        setAtlasLoad(name);
 }
 
 std::shared_ptr<engine::TextureLoader::Request> GLOBAL::preloadAtlas() {

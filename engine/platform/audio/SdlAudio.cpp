@@ -197,7 +197,7 @@ public:
     }
 
     // The mixer's format as it opened, which may differ from what was asked.
-    bool Spec(int& frequency, int& channels) const {
+    bool OutputFormat(int& frequency, int& channels) const {
         if (!m_open)
             return false;
         frequency = m_frequency;
@@ -299,9 +299,9 @@ SdlSampleSound SdlDecodedSound(const AudioBackend::Sample& sample) {
     return {std::span<const uint8_t>(decoded->chunk->abuf, decoded->chunk->alen), decoded->pcm != nullptr};
 }
 
-bool SdlMixerSpec(const AudioBackend& backend, int& frequency, int& channels) {
+bool SdlMixerFormat(const AudioBackend& backend, int& frequency, int& channels) {
     const auto* sdl = dynamic_cast<const SdlAudio*>(&backend);
-    return sdl && sdl->Spec(frequency, channels);
+    return sdl && sdl->OutputFormat(frequency, channels);
 }
 
 std::unique_ptr<AudioBackend> CreateSdlAudio(bool headless) {

@@ -31,6 +31,6 @@ SdlSampleSound SdlDecodedSound(const AudioBackend::Sample& sample);
 // not; the SDL mixer must be open.
 std::unique_ptr<AudioBackend::Sample> DecodeWithSdlMixer(std::span<const uint8_t> bytes, std::string& error);
 // The rate and channels the SDL mixer opened with; false for any other backend or a closed one.
-bool SdlMixerSpec(const AudioBackend& backend, int& frequency, int& channels);
+bool SdlMixerFormat(const AudioBackend& backend, int& frequency, int& channels);
 
 }  // namespace engine

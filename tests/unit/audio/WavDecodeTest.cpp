@@ -195,7 +195,7 @@ protected:
     void SetUp() override {
         Engine::Reset();
         m_backend = AudioSystem::backend();
-        if (!m_backend || !SdlMixerSpec(*m_backend, m_rate, m_channels))
+        if (!m_backend || !SdlMixerFormat(*m_backend, m_rate, m_channels))
             GTEST_SKIP() << "no SDL mixer";
     }
     void TearDown() override { Engine::Reset(); }
