@@ -31,14 +31,22 @@ public:
                                    const uint8_t* rgba) = 0;
     virtual void SetTextureSampling(uint32_t handle, bool bilinear, bool repeat) = 0;
     // On the upload thread, whose current context shares the device's objects
-    // (UploadContext): a whole texture made there and finished, so the game
-    // thread can draw it as soon as it takes the handle. Touches nothing of
-    // the game thread's context. 0 when this backend cannot (the game thread
+    // (UploadContext), touching nothing of the game thread's context: a
+    // texture's storage, then its rows a band at a time, then finished, so the
+    // game thread can draw it as soon as it takes the handle. A driver holds
+    // its textures' lock for a whole upload, the game thread's draws included:
+    // bands keep each hold short. 0 when this backend cannot (the game thread
     // then uploads as before).
-    virtual uint32_t CreateSharedTexture(int /*width*/, int /*height*/, const uint8_t* /*rgba*/,
-                                         bool /*bilinear*/, bool /*repeat*/) {
+    virtual uint32_t CreateSharedTexture(int /*width*/, int /*height*/, bool /*bilinear*/, bool /*repeat*/) {
         return 0;
     }
+    // Rows `firstRow` .. firstRow+rows-1 (from the top) of a texture `width` wide.
+    virtual void FillSharedTexture(uint32_t /*handle*/, int /*firstRow*/, int /*width*/, int /*rows*/,
+                                   const uint8_t* /*rgba*/) {}
+    // Waits until the commands that made it are done, so that another context
+    // draws it whole. False, with the texture deleted, when the driver
+    // reported an error on the way (out of memory).
+    virtual bool FinishSharedTexture(uint32_t /*handle*/) { return false; }
     virtual void DestroyTexture(uint32_t handle) = 0;
 
     virtual void Clear(RectInt area, bool color, Color clearColor, bool stencil) = 0;

@@ -90,11 +90,18 @@ void GraphicsDevice::SetTextureSampling(uint32_t handle, bool bilinear, bool rep
     if (S().active)
         S().backend->SetTextureSampling(handle, bilinear, repeat);
 }
-uint32_t GraphicsDevice::CreateSharedTexture(int width, int height, const uint8_t* rgba, bool bilinear,
-                                             bool repeat) {
-    // The backend stays while the device is active, and the upload thread is
-    // stopped before the device shuts down or the backend is replaced.
-    return S().backend ? S().backend->CreateSharedTexture(width, height, rgba, bilinear, repeat) : 0;
+// The backend stays while the device is active, and the upload thread is
+// stopped before the device shuts down or the backend is replaced.
+uint32_t GraphicsDevice::CreateSharedTexture(int width, int height, bool bilinear, bool repeat) {
+    return S().backend ? S().backend->CreateSharedTexture(width, height, bilinear, repeat) : 0;
+}
+void GraphicsDevice::FillSharedTexture(uint32_t handle, int firstRow, int width, int rows,
+                                       const uint8_t* rgba) {
+    if (S().backend)
+        S().backend->FillSharedTexture(handle, firstRow, width, rows, rgba);
+}
+bool GraphicsDevice::FinishSharedTexture(uint32_t handle) {
+    return S().backend && S().backend->FinishSharedTexture(handle);
 }
 
 void GraphicsDevice::DestroyTexture(uint32_t handle) {

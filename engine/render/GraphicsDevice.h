@@ -41,8 +41,9 @@ public:
     static void SetTextureSampling(uint32_t handle, bool bilinear, bool repeat);
     // On the upload thread only (TextureLoader), while the device is active:
     // see GraphicsBackend::CreateSharedTexture.
-    static uint32_t CreateSharedTexture(int width, int height, const uint8_t* rgba, bool bilinear,
-                                        bool repeat);
+    static uint32_t CreateSharedTexture(int width, int height, bool bilinear, bool repeat);
+    static void FillSharedTexture(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba);
+    static bool FinishSharedTexture(uint32_t handle);
     static void DestroyTexture(uint32_t handle);
 
     // Clears a rectangle of the framebuffer (pixels, origin bottom-left).

@@ -172,6 +172,7 @@ void RenderPipeline::Render() {
     const Vector2 origin{static_cast<float>(p.fbX), static_cast<float>(p.fbY)};
     const RectInt screen{p.fbX, p.fbY, Screen::width(), Screen::height()};
     if (device) {
+        TextureLoader::BeginDraw();
         // Decoded atlases go up a slice a frame, before anything asks for them whole.
         TextureLoader::UploadSlices();
         // The letterbox margins are black; the screen itself is cleared by its cameras.
@@ -222,6 +223,8 @@ void RenderPipeline::Render() {
                                                               &stats.texturesNotReady)
                                   : static_cast<int>(p.queue.batches().size());
     }
+    if (device)
+        TextureLoader::EndDraw(stats.texturesNotReady == 0);
     p.stats = stats;
     Log().Note(stats);
 }

@@ -17,6 +17,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureFile.h"
+#include "engine/render/UploadQueue.h"
 
 namespace engine {
 
@@ -228,12 +229,19 @@ private:
 };
 #endif
 
-// The upload threads, one a context: they take decoded jobs in order (a
-// hurried one first), make each texture whole in their shared context and
-// finish the job with the handle. Stopping finishes what is still queued with
-// its pixels only, for the game thread to upload if a device is still there.
+// The upload threads, one a context: they put each decoded texture on the
+// device a band of rows at a time, in the order of their UploadQueue, and
+// finish the job with the handle once it is whole. Bands keep an atlas the
+// scene shows from queueing behind a big one nobody has drawn yet, and the
+// game thread's own draws, which the driver holds back while a texture is
+// written, from waiting for more than a band. Stopping finishes what is
+// still queued with its pixels only, for the game thread to upload if a
+// device is still there.
 class Uploader {
 public:
+    // About a millisecond of a software rasteriser's writing.
+    static constexpr size_t kBandBytes = TextureLoader::kSliceBytes;
+
     Uploader(std::vector<std::unique_ptr<UploadContext>> contexts, uint32_t generation)
         : m_contexts(std::move(contexts)),
           m_generation(generation),
@@ -258,20 +266,36 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stopping || m_alive == 0)
                 return false;
-            m_queue.push_back(job);
+            m_queue.Add(job);
         }
         m_wake.notify_one();
         return true;
     }
 
+    // A draw waits for it: from its next band on (or its first), it goes first.
     void Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        MoveToFront(m_queue, job);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.Want(job);
+        }
+        m_wake.notify_one();
     }
 
     bool usable() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_alive > 0;
+    }
+
+    void BeginDraw() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.BeginDraw();
+    }
+    void EndDraw(bool whole) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.EndDraw(whole);
+        }
+        m_wake.notify_all();
     }
 
 private:
@@ -283,7 +307,7 @@ private:
                 std::lock_guard<std::mutex> lock(m_mutex);
                 // The last one gone leaves the queue to the game thread.
                 if (--m_alive == 0)
-                    orphans.swap(m_queue);
+                    orphans = m_queue.TakeAll();
             }
             for (const auto& job : orphans)
                 job->Finish();
@@ -291,47 +315,78 @@ private:
         }
         for (;;) {
             std::shared_ptr<TextureDecodeJob> job;
+            bool stopping = false;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-                if (m_queue.empty())
+                m_wake.wait(lock, [this] { return m_stopping || m_queue.ready(); });
+                stopping = m_stopping;
+                job = stopping ? m_queue.Pop() : m_queue.Next();
+                if (!job)
                     break;
-                job = std::move(m_queue.front());
-                m_queue.pop_front();
-                if (m_stopping) {
-                    lock.unlock();
-                    job->Finish();
-                    continue;
-                }
             }
             // A job only this thread still holds is a texture gone meanwhile.
-            if (job.use_count() > 1)
-                Make(*job);
-            job->Finish();
+            const bool more = !stopping && job.use_count() > 1 && !FillBand(*job);
+            if (stopping || job.use_count() == 1)
+                Abandon(*job);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_queue.Return(job, more);
+            }
+            if (more)
+                m_wake.notify_one();
+            else
+                job->Finish();
         }
         context.Release();
     }
 
-    void Make(TextureDecodeJob& job) {
-        const uint32_t made = GraphicsDevice::CreateSharedTexture(job.width, job.height, job.pixels.data(),
-                                                                  job.bilinear, job.repeat);
-        if (!made)
-            Debug::LogWarning(
-                "TextureLoader: \"{}\" did not go up on an upload thread; the game thread uploads it",
-                job.file.filename().string());
-        std::lock_guard<std::mutex> lock(job.mutex);
-        if (made) {
-            job.handle = made;
-            job.generation = m_generation;
-            std::vector<uint8_t>().swap(job.pixels);
+    // The next band of the job's rows, its texture made first; true once the
+    // job is done: the texture whole, or left to the game thread.
+    bool FillBand(TextureDecodeJob& job) {
+        if (!job.partial) {
+            job.partial = GraphicsDevice::CreateSharedTexture(job.width, job.height, job.bilinear, job.repeat);
+            if (!job.partial) {
+                Unmade(job);
+                return true;
+            }
         }
+        const size_t rowBytes = static_cast<size_t>(job.width) * 4;
+        const int rows = std::clamp(static_cast<int>(kBandBytes / rowBytes), 1, job.height - job.rowsFilled);
+        GraphicsDevice::FillSharedTexture(job.partial, job.rowsFilled, job.width, rows,
+                                          job.pixels.data() + rowBytes * static_cast<size_t>(job.rowsFilled));
+        job.rowsFilled += rows;
+        if (job.rowsFilled < job.height)
+            return false;
+        const uint32_t made = std::exchange(job.partial, 0);
+        if (!GraphicsDevice::FinishSharedTexture(made)) {
+            Unmade(job);
+            return true;
+        }
+        std::lock_guard<std::mutex> lock(job.mutex);
+        job.handle = made;
+        job.generation = m_generation;
+        std::vector<uint8_t>().swap(job.pixels);
+        return true;
+    }
+
+    static void Unmade(const TextureDecodeJob& job) {
+        Debug::LogWarning("TextureLoader: \"{}\" did not go up on an upload thread; the game thread uploads it",
+                          job.file.filename().string());
+    }
+
+    // A texture begun and not finished goes with the game thread's next frame.
+    void Abandon(TextureDecodeJob& job) const {
+        if (!job.partial)
+            return;
+        std::lock_guard<std::mutex> lock(Buried().mutex);
+        Buried().handles.emplace_back(std::exchange(job.partial, 0), m_generation);
     }
 
     std::vector<std::unique_ptr<UploadContext>> m_contexts;
     const uint32_t m_generation;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<std::shared_ptr<TextureDecodeJob>> m_queue;
+    UploadQueue m_queue;
     bool m_stopping = false;
     int m_alive;                         // threads whose context is current
     std::vector<std::thread> m_threads;  // last: they start once everything above is there
@@ -498,6 +553,24 @@ void TextureLoader::SetUploadContexts(std::vector<std::unique_ptr<UploadContext>
     old.reset();
 }
 
+// A draw that waits for its textures neither holds their uploads off nor
+// goes without any.
+void TextureLoader::BeginDraw() {
+    if (L().waitAtDraw)
+        return;
+    std::lock_guard<std::mutex> lock(L().uploaderMutex);
+    if (L().uploader)
+        L().uploader->BeginDraw();
+}
+
+void TextureLoader::EndDraw(bool whole) {
+    if (L().waitAtDraw)
+        return;
+    std::lock_guard<std::mutex> lock(L().uploaderMutex);
+    if (L().uploader)
+        L().uploader->EndDraw(whole);
+}
+
 bool TextureLoader::uploadsOnThread() {
     std::lock_guard<std::mutex> lock(L().uploaderMutex);
     return L().uploader && L().uploader->usable();
@@ -508,6 +581,9 @@ bool TextureLoader::waitAtDraw() {
 }
 
 void TextureLoader::SetWaitAtDraw(bool wait) {
+    // Draws that wait from now on hold no upload off, whatever the last was doing.
+    if (wait && !L().waitAtDraw)
+        EndDraw(true);
     L().waitAtDraw = wait;
 }
 

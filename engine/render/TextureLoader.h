@@ -40,6 +40,13 @@ struct TextureDecodeJob : std::enable_shared_from_this<TextureDecodeJob> {
     std::vector<uint8_t> pixels;
     uint32_t handle = 0;      // the upload thread's texture, until the texture takes it
     uint32_t generation = 0;  // of the device the handle belongs to
+    // The upload threads' own (UploadQueue): a texture being filled and the
+    // rows it has, whether a draw waits for it, and whether it did when a
+    // thread took it.
+    uint32_t partial = 0;
+    int rowsFilled = 0;
+    bool wanted = false;
+    bool outWanted = false;
 
     TextureDecodeJob() = default;
     TextureDecodeJob(const TextureDecodeJob&) = delete;
@@ -109,14 +116,19 @@ public:
     // what it holds with the pixels only); the device does so itself before it
     // shuts down. Without one, uploads are the game thread's, in slices.
     static void SetUploadContext(std::unique_ptr<UploadContext> context);
-    // The same with a thread for each context: a scene's atlases go up side
-    // by side (a software rasteriser spends most of an upload clearing new
-    // memory, which cores do in parallel).
+    // The same with a thread for each context.
     static void SetUploadContexts(std::vector<std::unique_ptr<UploadContext>> contexts);
-    // How many upload contexts a platform makes: two keep the play scene's
-    // atlases from queueing behind the biggest, and leave cores to the game.
-    static constexpr int kUploadThreads = 2;
+    // How many upload contexts a platform makes. One: a driver may write one
+    // texture at a time whatever the threads (Mesa holds a lock of the share
+    // group for it), and the bands already put what a draw waits for first.
+    static constexpr int kUploadThreads = 1;
     static bool uploadsOnThread();
+    // The game thread's draws of a frame, which the upload threads keep out
+    // of the way of (a driver holds its draws while a texture is written),
+    // and whether the frame lacked a texture still on its way: while frames
+    // do, the upload threads begin no texture that no draw has asked for.
+    static void BeginDraw();
+    static void EndDraw(bool whole);
 
     // Three milliseconds of a 16.7 ms frame go to uploads, in 2 MB slices: the
     // frame keeps its time on any device, a fast one takes a big atlas in a

@@ -295,6 +295,12 @@ GLuint MakeTexture(int width, int height, const uint8_t* rgba, bool bilinear, bo
     return t;
 }
 
+void WriteRows(GLuint handle, int firstRow, int width, int rows, const uint8_t* rgba) {
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
 }  // namespace
 
 uint32_t GlesGraphics::CreateTexture(int width, int height, const uint8_t* rgba, bool bilinear, bool repeat) {
@@ -303,20 +309,28 @@ uint32_t GlesGraphics::CreateTexture(int width, int height, const uint8_t* rgba,
     return MakeTexture(width, height, rgba, bilinear, repeat);
 }
 
-uint32_t GlesGraphics::CreateSharedTexture(int width, int height, const uint8_t* rgba, bool bilinear,
-                                           bool repeat) {
+uint32_t GlesGraphics::CreateSharedTexture(int width, int height, bool bilinear, bool repeat) {
+    // An error left from before would be taken for this texture's at its finish.
     while (glGetError() != GL_NO_ERROR) {
     }
-    GLuint t = MakeTexture(width, height, rgba, bilinear, repeat);
+    return MakeTexture(width, height, nullptr, bilinear, repeat);
+}
+
+void GlesGraphics::FillSharedTexture(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba) {
+    if (handle && rows > 0)
+        WriteRows(handle, firstRow, width, rows, rgba);
+}
+
+bool GlesGraphics::FinishSharedTexture(uint32_t handle) {
     glBindTexture(GL_TEXTURE_2D, 0);
     // Done, not just queued: the game thread's context draws it next, and a
     // texture is only complete for another context once its commands finished.
     glFinish();
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &t);
-        return 0;
-    }
-    return t;
+    if (glGetError() == GL_NO_ERROR)
+        return true;
+    GLuint t = handle;
+    glDeleteTextures(1, &t);
+    return false;
 }
 
 void GlesGraphics::UpdateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) {
@@ -329,11 +343,8 @@ void GlesGraphics::UpdateTexture(uint32_t handle, int width, int height, const u
 
 void GlesGraphics::UpdateTextureRows(uint32_t handle, int firstRow, int width, int rows,
                                      const uint8_t* rgba) {
-    if (!S().active || !handle || rows <= 0)
-        return;
-    glBindTexture(GL_TEXTURE_2D, handle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (S().active && handle && rows > 0)
+        WriteRows(handle, firstRow, width, rows, rgba);
 }
 
 void GlesGraphics::SetTextureSampling(uint32_t handle, bool bilinear, bool repeat) {
@@ -398,6 +409,12 @@ int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProje
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_SCISSOR_TEST);
+
+    // Every texture of the pass is asked for before the first is drawn: a draw
+    // held up while an upload writes would otherwise name the others late.
+    for (const RenderBatch& b : queue.batches())
+        if (b.state.texture && !b.state.texture->uploaded())
+            b.state.texture->NativeHandle();
 
     const Material* lastMaterial = reinterpret_cast<const Material*>(1);
     const Texture* lastTexture = reinterpret_cast<const Texture*>(1);

@@ -20,8 +20,9 @@ public:
     void UpdateTexture(uint32_t handle, int width, int height, const uint8_t* rgba) override;
     void UpdateTextureRows(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba) override;
     void SetTextureSampling(uint32_t handle, bool bilinear, bool repeat) override;
-    uint32_t CreateSharedTexture(int width, int height, const uint8_t* rgba, bool bilinear,
-                                 bool repeat) override;
+    uint32_t CreateSharedTexture(int width, int height, bool bilinear, bool repeat) override;
+    void FillSharedTexture(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba) override;
+    bool FinishSharedTexture(uint32_t handle) override;
     void DestroyTexture(uint32_t handle) override;
 
     void Clear(RectInt area, bool color, Color clearColor, bool stencil) override;

@@ -97,16 +97,15 @@ struct SdlApp::Impl {
     std::vector<WindowPlacement::Area> displays;
     // The frame is known once the window manager has framed the window.
     bool frameFitted = false;
-    bool uploadsStarted = false;
     SdlPointers pointers;
 
     explicit Impl(Config c) : config(std::move(c)), device(config.identity, config.dataDir) {}
 
-    // After the first frame is shown, so that frame does not wait for a
-    // second context: textures go up on a thread of their own from then on.
-    // Without one (a driver that cannot share), they go up on this thread.
+    // Before the first frame: the start scene's own atlas goes up on the
+    // thread as soon as it is decoded, rather than in the game thread's slices
+    // over several frames. Without a context (a driver that cannot share),
+    // textures go up on this thread.
     void StartUploads() {
-        uploadsStarted = true;
         std::vector<std::unique_ptr<UploadContext>> uploads;
         SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
         for (int i = 0; i < TextureLoader::kUploadThreads; ++i) {
@@ -350,6 +349,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(Config config, Failure& failure, std::str
         return nullptr;
     }
     m.renderSystem = RenderPipeline::Install();
+    m.StartUploads();
     PreloadSdlAudio();
     // A window never waits for a decode at a draw; it shows the last whole frame instead.
     TextureLoader::SetWaitAtDraw(false);
@@ -400,8 +400,6 @@ int SdlApp::Run(bool (*keepRunning)()) {
         // the window keeps the one before rather than show a scene in pieces.
         if (RenderPipeline::lastFrameStats().texturesNotReady == 0)
             SDL_GL_SwapWindow(m.window);
-        if (!m.uploadsStarted)
-            m.StartUploads();
         // A hidden or minimised window does not block on vsync: an uncapped game
         // is held to 60 frames a second there rather than spin.
         const bool hidden = SDL_GetWindowFlags(m.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);

@@ -1,0 +1,98 @@
+// The upload threads fill textures a band at a time in the queue's order: what
+// a draw waits for first, a texture begun before those not begun, and nothing
+// new begun while the game thread draws or its frames lack textures.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/TextureLoader.h"
+#include "engine/render/UploadQueue.h"
+
+using namespace engine;
+
+namespace {
+
+using Job = UploadQueue::Job;
+
+Job Named(const std::string& name) {
+    auto job = std::make_shared<TextureDecodeJob>();
+    job->file = name;
+    return job;
+}
+
+std::string NameOf(const Job& job) {
+    return job ? job->file.string() : "(none)";
+}
+
+// Takes the next job, fills a "band" of it and gives it back with more to go.
+std::string Band(UploadQueue& q) {
+    Job job = q.Next();
+    if (!job)
+        return "(none)";
+    job->partial = 1;  // its storage is made
+    const std::string name = NameOf(job);
+    q.Return(job, true);
+    return name;
+}
+
+}  // namespace
+
+TEST(UploadQueueTest, WhatADrawWaitsForGoesFirstAndABegunTextureBeforeNewOnes) {
+    UploadQueue q;
+    const Job big = Named("big"), other = Named("other"), shown = Named("shown"), late = Named("late");
+    q.Add(big);
+    q.Add(other);
+    EXPECT_EQ(Band(q), "big");  // begun: it goes on before "other"
+    q.Want(shown);              // asked for by a draw before its decode ended
+    q.Add(shown);
+    EXPECT_EQ(Band(q), "shown");
+    EXPECT_EQ(Band(q), "shown") << "a wanted texture keeps the front until it is whole";
+    Job s = q.Next();
+    q.Return(s, false);  // whole
+    q.Want(late);
+    q.Add(late);
+    q.Want(other);  // queued already: to the front, ahead of "late"
+    EXPECT_EQ(Band(q), "other");
+    EXPECT_EQ(Band(q), "other");
+    q.Return(q.Next(), false);
+    EXPECT_EQ(Band(q), "late");
+    q.Return(q.Next(), false);
+    EXPECT_EQ(Band(q), "big") << "nobody's texture goes on once no draw waits";
+}
+
+TEST(UploadQueueTest, NothingNewIsBegunWhileTheGameThreadDrawsOrItsFramesLackTextures) {
+    UploadQueue q;
+    const Job begun = Named("begun"), fresh = Named("fresh"), shown = Named("shown");
+    q.Add(begun);
+    EXPECT_EQ(Band(q), "begun");
+    q.Add(fresh);
+
+    q.BeginDraw();
+    EXPECT_FALSE(q.ready());
+    EXPECT_EQ(NameOf(q.Next()), "(none)") << "no band while the game thread draws";
+    q.EndDraw(false);
+    EXPECT_EQ(Band(q), "begun") << "one begun goes on between frames";
+    q.Return(q.Next(), false);
+    EXPECT_EQ(NameOf(q.Next()), "(none)") << "a frame lacked textures: \"fresh\" waits";
+
+    q.Want(shown);
+    q.Add(shown);
+    Job out = q.Next();
+    ASSERT_EQ(NameOf(out), "shown");
+    q.EndDraw(true);
+    EXPECT_EQ(NameOf(q.Next()), "(none)") << "not while a texture a draw waits for is on a thread";
+    q.Return(out, false);
+    EXPECT_EQ(NameOf(q.Next()), "fresh");
+}
+
+TEST(UploadQueueTest, StoppingTakesEveryJobWhateverIsHeld) {
+    UploadQueue q;
+    q.Add(Named("a"));
+    q.Add(Named("b"));
+    q.BeginDraw();
+    EXPECT_EQ(NameOf(q.Pop()), "a");
+    EXPECT_EQ(q.TakeAll().size(), 1u);
+    EXPECT_TRUE(q.empty());
+    EXPECT_EQ(NameOf(q.Pop()), "(none)");
+}
