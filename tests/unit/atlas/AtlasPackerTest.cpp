@@ -90,15 +90,15 @@ TEST(AtlasPacker, PaddingRingRepeatsTheSpritesEdgePixels) {
             for (int x = -2; x < s.w + 2; ++x) {
                 const int sx = std::clamp(x, 0, s.w - 1), sy = std::clamp(y, 0, s.h - 1);
                 const auto* want = img.at(sx, sy);
-                const auto* got = r.texture.at(s.x + x, s.y + y);
+                const auto* got = r.textures[0].at(s.x + x, s.y + y);
                 ASSERT_TRUE(std::equal(want, want + 4, got)) << s.source.name << " at " << x << "," << y;
             }
         }
     }
     // corner pixels spread into the corner of the ring, not a neighbour's colour
     const auto& s0 = r.atlas.sprites[0];
-    EXPECT_EQ(r.texture.at(s0.x - 2, s0.y - 2)[0], 1);
-    EXPECT_EQ(r.texture.at(s0.x + s0.w + 1, s0.y + s0.h + 1)[0], 2);
+    EXPECT_EQ(r.textures[0].at(s0.x - 2, s0.y - 2)[0], 1);
+    EXPECT_EQ(r.textures[0].at(s0.x + s0.w + 1, s0.y + s0.h + 1)[0], 2);
 }
 
 TEST(AtlasPacker, ChoosesSmallPowerOfTwoTexturesAndRefusesWhatCannotFit) {
