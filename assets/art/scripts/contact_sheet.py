@@ -32,7 +32,8 @@ def main():
         images.append(f'<image id="tex{k}" width="{page["width"]}" height="{page["height"]}" '
                       f'xlink:href="data:image/png;base64,{data}"/>')
     sprites = atlas["sprites"]
-    title = ", ".join(f'{p["texture"]} {p["width"]}×{p["height"]}' for p in pages)
+    title = ", ".join(f'{p["texture"]} {p["width"]}×{p["height"]}' for p in pages) + f" — {len(sprites)} sprites"
+    title_fs = 26 if len(title) <= 100 else max(12, int(26 * 100 / len(title)))  # many pages: smaller
     cols = max(1, min(10, int(2400 // (cell + 16))))
     label_h = 30
     pad = 10
@@ -41,8 +42,8 @@ def main():
     header = 56
     height = header + rows * (cell + label_h + pad) + pad
     parts = [f'<rect width="{width}" height="{height}" fill="#3A3454"/>',
-             f'<text x="{pad}" y="36" font-family="{FONT}" font-size="26" font-weight="bold" fill="#FFFFFF">'
-             f'{esc(title)} — {len(sprites)} sprites</text>']
+             f'<text x="{pad}" y="36" font-family="{FONT}" font-size="{title_fs}" font-weight="bold" fill="#FFFFFF">'
+             f'{esc(title)}</text>']
     for i, s in enumerate(sprites):
         c, r = i % cols, i // cols
         x0 = pad + c * (cell + pad)
