@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -12,8 +14,9 @@ namespace engine {
 class Sprite;
 class Texture;
 
-// The sprites packed into one texture, with the animation sets drawn from
-// them, as the atlas packer writes them: "<Name>.png" and "<Name>.json".
+// The sprites packed into one texture or a few (pages), with the animation
+// sets drawn from them, as the atlas packer writes them: "<Name>.json" beside
+// "<Name>.png" and, for a paged atlas, "<Name>_1.png", "<Name>_2.png", ...
 class SpriteAtlas {
 public:
     struct Animation {
@@ -25,35 +28,61 @@ public:
 
     // By resource path: "[Atlas]/Atlas_Main" or "Atlas/Main Atlas". Null, with
     // one log line, when the atlas is missing or its description is damaged.
-    // `readable` keeps the pixels on the CPU for copying.
+    // `readable` keeps the pixels on the CPU for copying. The same description
+    // file asked for again, by any path, gives the same atlas while that one
+    // is alive, so its textures are decoded and uploaded once.
     static std::shared_ptr<SpriteAtlas> Load(std::string_view resourcePath, bool readable = false);
     // From a description's text and its texture (tests, tools).
     static std::shared_ptr<SpriteAtlas> FromJson(std::string_view json, std::shared_ptr<Texture> texture,
                                                  std::string name, std::string* error = nullptr);
+    // The same with one texture for each of the description's pages, in order.
+    static std::shared_ptr<SpriteAtlas> FromJson(std::string_view json,
+                                                 std::vector<std::shared_ptr<Texture>> pages,
+                                                 std::string name, std::string* error = nullptr);
+    // The PNG of every page of the description `file`, in page order, beside
+    // it; empty, with `error` set, when the description is unreadable or damaged.
+    static std::vector<std::filesystem::path> PageFiles(const std::filesystem::path& file,
+                                                        std::string* error = nullptr);
+
+    SpriteAtlas() = default;
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
     const std::string& name() const { return m_name; }
-    Texture* texture() const { return m_texture.get(); }
-    // The texture shared, to keep or preload (TextureLoader::Preload).
-    const std::shared_ptr<Texture>& textureShared() const { return m_texture; }
-    // Null when the atlas has no sprite of that name.
+    // The first page's texture.
+    Texture* texture() const { return m_pages.front().get(); }
+    // The first page's texture shared, to keep or preload (TextureLoader::Preload).
+    const std::shared_ptr<Texture>& textureShared() const { return m_pages.front(); }
+    // Every page's texture, in page order: one for most atlases.
+    const std::vector<std::shared_ptr<Texture>>& pages() const { return m_pages; }
+    // Null when the atlas has no sprite of that name. A paged atlas starts
+    // the decode of a page the first time it hands out one of its sprites.
     std::shared_ptr<Sprite> GetSprite(std::string_view name) const;
     bool HasSprite(std::string_view name) const;
     int spriteCount() const { return static_cast<int>(m_sprites.size()); }
-    // In the order of the description.
-    const std::vector<std::shared_ptr<Sprite>>& sprites() const { return m_sprites; }
+    // In the order of the description. Every sprite is handed out, so every
+    // page's decode starts.
+    const std::vector<std::shared_ptr<Sprite>>& sprites() const;
     const AnimationSets& animations() const { return m_animations; }
     // Null when there is no such set or animation.
     const Animation* GetAnimation(std::string_view set, std::string_view animation) const;
 
 private:
-    // From a parsed description: Load reads it once for the texture's name and the sprites.
+    // From a parsed description: Load reads it once for the textures' names and the sprites.
     static std::shared_ptr<SpriteAtlas> FromDocument(const nlohmann::json& doc,
-                                                     std::shared_ptr<Texture> texture, std::string name,
-                                                     std::string* error);
+                                                     std::vector<std::shared_ptr<Texture>> pages,
+                                                     std::string name, std::string* error);
+    // A single page's decode starts when the atlas is loaded.
+    void PreloadAtLoad() const;
+    // Starts the decode of a page nobody asked for yet (a paged atlas's own
+    // pages; a single page starts when it is loaded).
+    void AskForPage(size_t page) const;
 
     std::string m_name;
-    std::shared_ptr<Texture> m_texture;
+    std::vector<std::shared_ptr<Texture>> m_pages;  // never empty; null entries without a texture
+    mutable std::vector<std::atomic<bool>> m_pageAsked;
     std::vector<std::shared_ptr<Sprite>> m_sprites;
+    std::vector<size_t> m_spritePage;  // of each sprite
     std::unordered_map<std::string, size_t> m_byName;
     AnimationSets m_animations;
 };

@@ -151,7 +151,8 @@ void UI_Gallery::setPreload() {
     for (const auto& item : m_listItem)
         if (item)
             if (auto atlas = GLOBAL::getAtlasLoaded(item->PictureRow().m_Resources))
-                add(atlas->textureShared());
+                for (const auto& page : atlas->pages())
+                    add(page);
     if (engine::GameObject* root = m_goRoot.get())
         for (engine::Image* image : root->GetComponentsInChildren<engine::Image>(true))
             if (const auto& sprite = image->sprite())

@@ -133,14 +133,19 @@ void GLOBAL::loadAtlas() {
 
 std::shared_ptr<engine::TextureLoader::Request> GLOBAL::preloadAtlas() {
     loadAtlas();
+    // Every page of every atlas: the boot has the time, and a page a scene
+    // asks for later (another box skin) is then ready at its first draw.
     std::vector<std::shared_ptr<engine::Texture>> textures;
+    auto add = [&textures](const engine::SpriteAtlas& atlas) {
+        textures.insert(textures.end(), atlas.pages().begin(), atlas.pages().end());
+    };
     for (std::string_view name : kAtlasNames)
         if (auto it = dicAtlas.find(name); it != dicAtlas.end())
-            textures.push_back(it->second->textureShared());
+            add(*it->second);
     for (const std::string& path : SpriteManager::AtlasPaths()) {
         const std::string name = std::filesystem::path(path).filename().string();
         if (auto atlas = SpriteManager::Instance()->GetAtlas(name))
-            textures.push_back(atlas->textureShared());
+            add(*atlas);
     }
     return engine::TextureLoader::Preload(textures);
 }

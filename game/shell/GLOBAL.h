@@ -109,7 +109,9 @@ public:
     static std::shared_ptr<engine::SpriteAtlas> getAtlasLoaded(std::string_view strName);
 
 private:
-    // Loaded atlases by name, kept for the rest of the process.
+    // Loaded atlases by name, kept for the rest of the process. One the
+    // sprite manager holds too ("InGame Atlas") is the same object, with one
+    // texture: SpriteAtlas::Load gives one atlas per description file.
     static inline std::map<std::string, std::shared_ptr<engine::SpriteAtlas>, std::less<>> dicAtlas;
 };
 

@@ -4,7 +4,6 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
-#include "engine/render/TextureLoader.h"
 
 SpriteManager* SpriteManager::Instance() {
     if (!_instance) {
@@ -28,13 +27,10 @@ const std::vector<std::string>& SpriteManager::AtlasPaths() {
 
 void SpriteManager::Init() {
     // A missing atlas is logged by the loader; the others still serve.
+    // Each starts its decode as it loads (a paged atlas each page as its
+    // first sprite is asked for), so the first draw finds them ready.
     for (const std::string& path : AtlasPaths())
         AddAtlas(engine::SpriteAtlas::Load(path));
-    // Their pixels decode on workers from now on, so the first draw finds them ready.
-    std::vector<std::shared_ptr<engine::Texture>> textures;
-    for (const auto& atlas : list_atlas)
-        textures.push_back(atlas->textureShared());
-    engine::TextureLoader::Preload(textures);
 }
 
 std::shared_ptr<engine::SpriteAtlas> SpriteManager::GetAtlas(std::string_view name) const {
@@ -47,7 +43,8 @@ std::shared_ptr<engine::SpriteAtlas> SpriteManager::GetAtlas(std::string_view na
 void SpriteManager::AddAtlas(std::shared_ptr<engine::SpriteAtlas> m_atlas) {
     if (!m_atlas)
         return;
-    // The same atlas loaded twice is two objects with one name: still one atlas.
+    // One description file loads as one object (SpriteAtlas::Load), whatever
+    // its path; two files of one name are still one atlas: the first wins.
     const bool known = std::any_of(list_atlas.begin(), list_atlas.end(), [&](const auto& a) {
         return a == m_atlas || (!a->name().empty() && a->name() == m_atlas->name());
     });

@@ -6,16 +6,19 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <thread>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
@@ -239,4 +242,58 @@ TEST_F(TextureStreamingTest, WithoutAGraphicsDeviceNothingIsDecoded) {
     EXPECT_TRUE(request->done());
     EXPECT_FALSE(atlas->texture()->decoding());
     EXPECT_LE(TextureLoader::pendingDecodes(), before);
+}
+
+TEST_F(TextureStreamingTest, APageDecodesWhenASpriteOfItIsFirstHandedOutAndNoSooner) {
+    // Three skins of 16 × 16, one a page, and a single-page atlas beside them.
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir / "Atlas");
+    const std::vector<uint8_t> pixels(16 * 16 * 4, 180);
+    for (const char* png : {"Skins.png", "Skins_1.png", "Skins_2.png", "Single.png"})
+        ASSERT_TRUE(ScreenCapture::WritePNG(dir / "Atlas" / png, 16, 16, pixels));
+    std::ofstream(dir / "Atlas" / "Skins.json")
+        << R"({"texture":"Skins.png","width":16,"height":16,"pages":[)"
+        << R"({"texture":"Skins.png","width":16,"height":16},{"texture":"Skins_1.png","width":16,"height":16},)"
+        << R"({"texture":"Skins_2.png","width":16,"height":16}],"sprites":[)"
+        << R"({"name":"red","x":0,"y":0,"w":16,"h":16,"page":0},{"name":"blue","x":0,"y":0,"w":16,"h":16,"page":1},)"
+        << R"({"name":"gold","x":0,"y":0,"w":16,"h":16,"page":2}],)"
+        << R"("animations":{"blue":{"idle":{"frames":["blue"]}}}})";
+    std::ofstream(dir / "Atlas" / "Single.json")
+        << R"({"texture":"Single.png","width":16,"height":16,"sprites":[{"name":"s","x":0,"y":0,"w":16,"h":16}]})";
+    Resources::SetRoot(dir.path());
+    auto uploaded = [](const std::shared_ptr<SpriteAtlas>& atlas) {
+        std::vector<bool> up;
+        for (const auto& page : atlas->pages())
+            up.push_back(page->uploaded());
+        return up;
+    };
+
+    // A single page starts at its load, as before.
+    auto single = SpriteAtlas::Load("Atlas/Single");
+    ASSERT_TRUE(single);
+    TextureLoader::FinishAll();
+    EXPECT_TRUE(single->texture()->uploaded());
+
+    auto skins = SpriteAtlas::Load("Atlas/Skins");
+    ASSERT_TRUE(skins);
+    // Looking the atlas over hands out no sprite: nothing is decoded.
+    EXPECT_TRUE(skins->HasSprite("blue"));
+    ASSERT_TRUE(skins->GetAnimation("blue", "idle"));
+    TextureLoader::FinishAll();
+    for (const auto& page : skins->pages())
+        EXPECT_FALSE(page->decoding());
+    EXPECT_EQ(uploaded(skins), (std::vector<bool>{false, false, false}));
+
+    // The first sprite of a page asks for that page at once, before any draw
+    // (finishing what was asked then finishes it).
+    const auto blue = skins->GetSprite("blue");
+    ASSERT_TRUE(blue);
+    EXPECT_EQ(blue->texture(), skins->pages()[1].get());
+    TextureLoader::FinishAll();
+    EXPECT_EQ(uploaded(skins), (std::vector<bool>{false, true, false}));
+
+    // The whole list hands out every sprite, so every page follows.
+    EXPECT_EQ(skins->sprites().size(), 3u);
+    TextureLoader::FinishAll();
+    EXPECT_EQ(uploaded(skins), (std::vector<bool>{true, true, true}));
 }

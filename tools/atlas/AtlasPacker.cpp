@@ -119,6 +119,12 @@ Manifest parseManifest(const nlohmann::json& j) {
             if (!(source.ppu > 0.0f)) {
                 fail(source.name + ": ppu must be positive");
             }
+            if (s.contains("page")) {
+                if (!s["page"].is_string() || s["page"].get<std::string>().empty()) {
+                    fail(source.name + ": \"page\" must be a non-empty text");
+                }
+                source.page = s["page"].get<std::string>();
+            }
             m.sprites.push_back(std::move(source));
         }
         if (j.contains("animations")) {
@@ -207,7 +213,9 @@ PackResult pack(const Manifest& manifest, const std::vector<Image>& images, cons
     if (images.size() != manifest.sprites.size()) {
         fail("pack: one image per sprite is needed");
     }
-    std::vector<std::array<int, 2>> sizes;
+    // The page of each sprite: its key's place among the keys in order of first appearance.
+    std::vector<std::string> keys;
+    std::vector<int> pageOf;
     for (size_t i = 0; i < images.size(); ++i) {
         const auto& img = images[i];
         const auto& b = manifest.sprites[i].border;
@@ -218,33 +226,55 @@ PackResult pack(const Manifest& manifest, const std::vector<Image>& images, cons
             b[1] + b[3] > img.height) {
             fail(manifest.sprites[i].name + ": nine-slice borders larger than the sprite");
         }
-        sizes.push_back({img.width, img.height});
-    }
-    auto layout = packRects(sizes, opt);
-    if (!layout) {
-        fail("atlas " + manifest.name + " does not fit in " + std::to_string(opt.maxSize) + " x " +
-             std::to_string(opt.maxSize) + "; split it into two atlases or shrink its sprites");
+        const auto key = std::find(keys.begin(), keys.end(), manifest.sprites[i].page);
+        pageOf.push_back(static_cast<int>(key - keys.begin()));
+        if (key == keys.end()) {
+            keys.push_back(manifest.sprites[i].page);
+        }
     }
     PackResult out;
-    out.texture = Image(layout->width, layout->height);
     out.atlas.name = manifest.name;
-    out.atlas.texture = manifest.name + ".png";
-    out.atlas.width = layout->width;
-    out.atlas.height = layout->height;
     out.atlas.animations = manifest.animations;
+    out.atlas.sprites.resize(images.size());
     const int p = opt.padding;
-    for (size_t i = 0; i < images.size(); ++i) {
-        const auto& img = images[i];
-        const int x0 = layout->positions[i][0], y0 = layout->positions[i][1];
-        for (int y = -p; y < img.height + p; ++y) {
-            const int sy = std::clamp(y, 0, img.height - 1);
-            for (int x = -p; x < img.width + p; ++x) {
-                const int sx = std::clamp(x, 0, img.width - 1);
-                std::copy_n(img.at(sx, sy), 4, out.texture.at(x0 + x, y0 + y));
+    // Each page is packed on its own, as a single-page atlas of its sprites would be.
+    for (int page = 0; page < static_cast<int>(std::max<size_t>(keys.size(), 1)); ++page) {
+        std::vector<size_t> members;
+        std::vector<std::array<int, 2>> sizes;
+        for (size_t i = 0; i < images.size(); ++i) {
+            if (pageOf[i] == page) {
+                members.push_back(i);
+                sizes.push_back({images[i].width, images[i].height});
             }
         }
-        out.atlas.sprites.push_back({manifest.sprites[i], x0, y0, img.width, img.height});
+        auto layout = packRects(sizes, opt);
+        if (!layout) {
+            const std::string which =
+                keys.size() > 1 ? " (page \"" + keys[static_cast<size_t>(page)] + "\")" : "";
+            fail("atlas " + manifest.name + which + " does not fit in " + std::to_string(opt.maxSize) +
+                 " x " + std::to_string(opt.maxSize) + "; split it into two atlases or shrink its sprites");
+        }
+        const std::string texture =
+            page == 0 ? manifest.name + ".png" : manifest.name + "_" + std::to_string(page) + ".png";
+        out.atlas.pages.push_back({texture, layout->width, layout->height});
+        Image& tex = out.textures.emplace_back(layout->width, layout->height);
+        for (size_t m = 0; m < members.size(); ++m) {
+            const size_t i = members[m];
+            const auto& img = images[i];
+            const int x0 = layout->positions[m][0], y0 = layout->positions[m][1];
+            for (int y = -p; y < img.height + p; ++y) {
+                const int sy = std::clamp(y, 0, img.height - 1);
+                for (int x = -p; x < img.width + p; ++x) {
+                    const int sx = std::clamp(x, 0, img.width - 1);
+                    std::copy_n(img.at(sx, sy), 4, tex.at(x0 + x, y0 + y));
+                }
+            }
+            out.atlas.sprites[i] = {manifest.sprites[i], page, x0, y0, img.width, img.height};
+        }
     }
+    out.atlas.texture = out.atlas.pages.front().texture;
+    out.atlas.width = out.atlas.pages.front().width;
+    out.atlas.height = out.atlas.pages.front().height;
     return out;
 }
 
@@ -253,6 +283,15 @@ nlohmann::json toJson(const Atlas& atlas) {
     j["texture"] = atlas.texture;
     j["width"] = atlas.width;
     j["height"] = atlas.height;
+    // A single page keeps the form that has no page fields at all.
+    const bool paged = atlas.pages.size() > 1;
+    if (paged) {
+        auto pages = nlohmann::json::array();
+        for (const auto& page : atlas.pages) {
+            pages.push_back({{"texture", page.texture}, {"width", page.width}, {"height", page.height}});
+        }
+        j["pages"] = std::move(pages);
+    }
     auto sprites = nlohmann::json::array();
     for (const auto& s : atlas.sprites) {
         sprites.push_back(
@@ -264,6 +303,9 @@ nlohmann::json toJson(const Atlas& atlas) {
              {"pivot", {s.source.pivot[0], s.source.pivot[1]}},
              {"ppu", s.source.ppu},
              {"border", {s.source.border[0], s.source.border[1], s.source.border[2], s.source.border[3]}}});
+        if (paged) {
+            sprites.back()["page"] = s.page;
+        }
     }
     j["sprites"] = std::move(sprites);
     auto anims = nlohmann::json::object();
@@ -282,9 +324,18 @@ Atlas atlasFromJson(const nlohmann::json& j) {
     a.name = std::filesystem::path(a.texture).stem().string();
     a.width = j.at("width").get<int>();
     a.height = j.at("height").get<int>();
+    if (j.contains("pages")) {
+        for (const auto& page : j.at("pages")) {
+            a.pages.push_back({page.at("texture").get<std::string>(), page.at("width").get<int>(),
+                               page.at("height").get<int>()});
+        }
+    } else {
+        a.pages.push_back({a.texture, a.width, a.height});
+    }
     for (const auto& s : j.at("sprites")) {
         PlacedSprite p;
         p.source.name = s.at("name").get<std::string>();
+        p.page = s.value("page", 0);
         p.x = s.at("x").get<int>();
         p.y = s.at("y").get<int>();
         p.w = s.at("w").get<int>();
@@ -333,9 +384,33 @@ Atlas buildAtlas(const std::filesystem::path& manifestFile, const std::filesyste
     opt.powerOfTwo = m.powerOfTwo;
     auto result = pack(m, images, opt);
     std::filesystem::create_directories(outDir);
-    savePng(outDir / result.atlas.texture, result.texture);
-    // Written last and through a temporary name: the build treats the JSON as the finished mark.
+    // The pages an earlier build wrote, as its description lists them: any
+    // beyond today's would still be shipped with the resources.
     const auto jsonPath = outDir / (m.name + ".json");
+    std::set<std::string> stale;
+    if (std::ifstream previous(jsonPath); previous) {
+        const auto j = nlohmann::json::parse(previous, nullptr, false);
+        if (j.is_object() && j.contains("pages") && j["pages"].is_array()) {
+            for (const auto& page : j["pages"]) {
+                if (page.is_object() && page.contains("texture") && page["texture"].is_string()) {
+                    stale.insert(
+                        std::filesystem::path(page["texture"].get<std::string>()).filename().string());
+                }
+            }
+        }
+    }
+    for (size_t page = 0; page < result.textures.size(); ++page) {
+        const auto& texture = result.atlas.pages[page].texture;
+        // "<name>_1" may be another atlas of the same folder: its texture is not ours to replace.
+        const auto other = outDir / std::filesystem::path(texture).replace_extension(".json");
+        if (page > 0 && std::filesystem::exists(other)) {
+            fail("atlas " + m.name + ": page " + texture + " would replace the texture of the atlas " +
+                 other.filename().string());
+        }
+        savePng(outDir / texture, result.textures[page]);
+        stale.erase(texture);
+    }
+    // Written last and through a temporary name: the build treats the JSON as the finished mark.
     const auto tmp = outDir / (m.name + ".json.tmp");
     {
         std::ofstream out(tmp);
@@ -345,6 +420,10 @@ Atlas buildAtlas(const std::filesystem::path& manifestFile, const std::filesyste
         }
     }
     std::filesystem::rename(tmp, jsonPath);
+    for (const auto& texture : stale) {
+        std::filesystem::remove(outDir / texture);
+        std::filesystem::remove(outDir / std::filesystem::path(texture).replace_extension(".tex"));
+    }
     return result.atlas;
 }
 

@@ -1,5 +1,5 @@
-// Sprite atlas packer: packs RGBA sprites into one texture with padded, edge-extruded
-// borders and describes them in the JSON the renderer reads.
+// Sprite atlas packer: packs RGBA sprites into one texture (or one per page) with padded,
+// edge-extruded borders and describes them in the JSON the renderer reads.
 #pragma once
 
 #include <array>
@@ -31,6 +31,9 @@ struct SpriteSource {
     std::array<float, 2> pivot{0.5f, 0.5f};  // 0..1 from the sprite's bottom-left
     float ppu = 100.0f;
     std::array<int, 4> border{0, 0, 0, 0};  // nine-slice: left, bottom, right, top in pixels
+    // Sprites of one key share a page; pages follow the keys' first appearance. Without keys
+    // (or with one) the atlas is a single texture.
+    std::string page;
 };
 
 struct Animation {
@@ -53,14 +56,23 @@ struct Manifest {
 // A sprite as placed in the texture.
 struct PlacedSprite {
     SpriteSource source;
-    int x = 0, y = 0, w = 0, h = 0;  // pixels, from the texture's top-left
+    int page = 0;
+    int x = 0, y = 0, w = 0, h = 0;  // pixels, from the page's top-left
+};
+
+// One texture of an atlas: <name>.png, then <name>_1.png, <name>_2.png, ...
+struct AtlasPage {
+    std::string texture;
+    int width = 0;
+    int height = 0;
 };
 
 struct Atlas {
     std::string name;
-    std::string texture;
+    std::string texture;  // the first page's, with its size
     int width = 0;
     int height = 0;
+    std::vector<AtlasPage> pages;  // one or more
     std::vector<PlacedSprite> sprites;
     AnimationSets animations;
 };
@@ -85,11 +97,12 @@ struct Layout {
 };
 std::optional<Layout> packRects(const std::vector<std::array<int, 2>>& sizes, const PackOptions& opt);
 
-// Packs the images (same order as the manifest's sprites) into a texture. Every sprite's padding ring is
-// filled with copies of its own edge pixels so bilinear filtering never reaches a neighbour.
+// Packs the images (same order as the manifest's sprites) into a texture per page, each page on its
+// own as a single-page atlas would be. Every sprite's padding ring is filled with copies of its own
+// edge pixels so bilinear filtering never reaches a neighbour.
 struct PackResult {
     Atlas atlas;
-    Image texture;
+    std::vector<Image> textures;  // one per page, in page order
 };
 PackResult pack(const Manifest& manifest, const std::vector<Image>& images, const PackOptions& opt);
 
@@ -99,7 +112,8 @@ Atlas atlasFromJson(const nlohmann::json& j);
 Image loadPng(const std::filesystem::path& file);
 void savePng(const std::filesystem::path& file, const Image& img);
 
-// Reads every sprite of the manifest, packs and writes <outDir>/<name>.png and .json.
+// Reads every sprite of the manifest, packs and writes <outDir>/<name>.png (and the further pages'
+// <name>_1.png, ...) and <name>.json.
 Atlas buildAtlas(const std::filesystem::path& manifestFile, const std::filesystem::path& outDir);
 
 }  // namespace skyhop::atlas

@@ -1,4 +1,5 @@
-// skyhop_atlas: packs the sprites of a manifest into <out>/<Name>.png and <Name>.json.
+// skyhop_atlas: packs the sprites of a manifest into <out>/<Name>.png (and <Name>_1.png, ... for its
+// further pages) and <Name>.json.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
@@ -17,8 +18,11 @@ int main(int argc, char** argv) {
     try {
         const auto atlas = skyhop::atlas::buildAtlas(manifest, outDir);
         if (!quiet) {
-            std::printf("atlas %s: %zu sprites, %d x %d\n", atlas.name.c_str(), atlas.sprites.size(),
-                        atlas.width, atlas.height);
+            std::printf("atlas %s: %zu sprites", atlas.name.c_str(), atlas.sprites.size());
+            for (const auto& page : atlas.pages) {
+                std::printf(", %s %d x %d", page.texture.c_str(), page.width, page.height);
+            }
+            std::printf("\n");
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skyhop_atlas: %s\n", e.what());

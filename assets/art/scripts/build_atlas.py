@@ -65,6 +65,9 @@ def main():
                  "name": s["name"], "pivot": list(s.get("pivot", (0.5, 0.5))), "ppu": s.get("ppu", 100)}
         if "border" in s:
             entry["border"] = list(s["border"])
+        # Sprites of one page key go on one texture of their own (one box skin a page).
+        if "page" in s:
+            entry["page"] = s["page"]
         entries.append(entry)
 
     # Drop files of sprites that no longer exist so the contact sheet and the packer agree.

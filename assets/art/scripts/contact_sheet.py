@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Renders a packed atlas as a review sheet: every sprite, cut from the atlas texture itself,
-with its name under it.
+"""Renders a packed atlas as a review sheet: every sprite, cut from the atlas texture itself (its
+page's, for an atlas in pages), with its name under it.
 
 usage: contact_sheet.py ATLAS_JSON OUT_PNG [CELL_PX]
 """
@@ -22,10 +22,18 @@ def main():
     cell = int(sys.argv[3]) if len(sys.argv) > 3 else 170
     with open(atlas_json, encoding="utf-8") as fh:
         atlas = json.load(fh)
-    tex = os.path.join(os.path.dirname(atlas_json), atlas["texture"])
-    with open(tex, "rb") as fh:
-        data = base64.b64encode(fh.read()).decode("ascii")
+    # A single-page atlas names its texture at the top; an atlas in pages lists them all.
+    pages = atlas.get("pages") or [{"texture": atlas["texture"], "width": atlas["width"],
+                                    "height": atlas["height"]}]
+    images = []
+    for k, page in enumerate(pages):
+        with open(os.path.join(os.path.dirname(atlas_json), page["texture"]), "rb") as fh:
+            data = base64.b64encode(fh.read()).decode("ascii")
+        images.append(f'<image id="tex{k}" width="{page["width"]}" height="{page["height"]}" '
+                      f'xlink:href="data:image/png;base64,{data}"/>')
     sprites = atlas["sprites"]
+    title = ", ".join(f'{p["texture"]} {p["width"]}×{p["height"]}' for p in pages) + f" — {len(sprites)} sprites"
+    title_fs = 26 if len(title) <= 100 else max(12, int(26 * 100 / len(title)))  # many pages: smaller
     cols = max(1, min(10, int(2400 // (cell + 16))))
     label_h = 30
     pad = 10
@@ -34,8 +42,8 @@ def main():
     header = 56
     height = header + rows * (cell + label_h + pad) + pad
     parts = [f'<rect width="{width}" height="{height}" fill="#3A3454"/>',
-             f'<text x="{pad}" y="36" font-family="{FONT}" font-size="26" font-weight="bold" fill="#FFFFFF">'
-             f'{esc(atlas["texture"])} — {atlas["width"]}×{atlas["height"]}, {len(sprites)} sprites</text>']
+             f'<text x="{pad}" y="36" font-family="{FONT}" font-size="{title_fs}" font-weight="bold" fill="#FFFFFF">'
+             f'{esc(title)}</text>']
     for i, s in enumerate(sprites):
         c, r = i % cols, i // cols
         x0 = pad + c * (cell + pad)
@@ -46,7 +54,7 @@ def main():
         dx, dy = x0 + (cell - w) / 2, y0 + (cell - h) / 2
         parts.append(f'<svg x="{dx:.1f}" y="{dy:.1f}" width="{w:.1f}" height="{h:.1f}" '
                      f'viewBox="{s["x"]} {s["y"]} {s["w"]} {s["h"]}" preserveAspectRatio="none">'
-                     f'<use xlink:href="#tex"/></svg>')
+                     f'<use xlink:href="#tex{s.get("page", 0)}"/></svg>')
         # pivot mark
         px, py = dx + s["pivot"][0] * w, dy + (1 - s["pivot"][1]) * h
         parts.append(f'<circle cx="{px:.1f}" cy="{py:.1f}" r="3" fill="#FF3B6B"/>')
@@ -55,8 +63,7 @@ def main():
         parts.append(f'<text x="{x0 + cell / 2}" y="{y0 + cell + 18}" font-family="{FONT}" font-size="{fs}" '
                      f'fill="#FFFFFF" text-anchor="middle">{esc(name)}</text>')
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
-           f'width="{width}" height="{height}"><defs><image id="tex" width="{atlas["width"]}" '
-           f'height="{atlas["height"]}" xlink:href="data:image/png;base64,{data}"/></defs>'
+           f'width="{width}" height="{height}"><defs>{"".join(images)}</defs>'
            + "".join(parts) + "</svg>")
     save_sheet(svg, out_png)
     print(f"contact sheet {out_png}")

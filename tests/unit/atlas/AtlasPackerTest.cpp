@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "AtlasPacker.h"
 
@@ -43,6 +44,17 @@ std::vector<Image> fixtureImages() {
     // Mixed sizes, including a 1x1 and a sprite much taller than the rest.
     return {solid(30, 20, 200, 10, 10), solid(1, 1, 10, 200, 10),  solid(12, 64, 10, 10, 200),
             solid(17, 17, 90, 90, 90),  solid(40, 8, 10, 90, 180), solid(5, 33, 180, 90, 10)};
+}
+
+// A fresh folder under the system's temporary one with a red 9 x 7 "png/a.png" and a green
+// 3 x 5 "png/b.png".
+std::filesystem::path spriteFolder(const char* name) {
+    const auto dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "png");
+    savePng(dir / "png" / "a.png", solid(9, 7, 250, 20, 20));
+    savePng(dir / "png" / "b.png", solid(3, 5, 20, 250, 20));
+    return dir;
 }
 
 }  // namespace
@@ -90,15 +102,15 @@ TEST(AtlasPacker, PaddingRingRepeatsTheSpritesEdgePixels) {
             for (int x = -2; x < s.w + 2; ++x) {
                 const int sx = std::clamp(x, 0, s.w - 1), sy = std::clamp(y, 0, s.h - 1);
                 const auto* want = img.at(sx, sy);
-                const auto* got = r.texture.at(s.x + x, s.y + y);
+                const auto* got = r.textures[0].at(s.x + x, s.y + y);
                 ASSERT_TRUE(std::equal(want, want + 4, got)) << s.source.name << " at " << x << "," << y;
             }
         }
     }
     // corner pixels spread into the corner of the ring, not a neighbour's colour
     const auto& s0 = r.atlas.sprites[0];
-    EXPECT_EQ(r.texture.at(s0.x - 2, s0.y - 2)[0], 1);
-    EXPECT_EQ(r.texture.at(s0.x + s0.w + 1, s0.y + s0.h + 1)[0], 2);
+    EXPECT_EQ(r.textures[0].at(s0.x - 2, s0.y - 2)[0], 1);
+    EXPECT_EQ(r.textures[0].at(s0.x + s0.w + 1, s0.y + s0.h + 1)[0], 2);
 }
 
 TEST(AtlasPacker, ChoosesSmallPowerOfTwoTexturesAndRefusesWhatCannotFit) {
@@ -164,6 +176,8 @@ TEST(AtlasPacker, ManifestMistakesAreReportedNotPacked) {
         {"pivot of one number", R"({"name":"A","sprites":[{"file":"a.png","pivot":[0.5]}]})"},
         {"no name", R"({"sprites":[]})"},
         {"zero ppu", R"({"name":"A","sprites":[{"file":"a.png","ppu":0}]})"},
+        {"page key not a text", R"({"name":"A","sprites":[{"file":"a.png","page":1}]})"},
+        {"empty page key", R"({"name":"A","sprites":[{"file":"a.png","page":""}]})"},
     };
     for (const auto& c : cases) {
         EXPECT_THROW(parseManifest(nlohmann::json::parse(c.json)), std::runtime_error) << c.what;
@@ -175,11 +189,7 @@ TEST(AtlasPacker, ManifestMistakesAreReportedNotPacked) {
 }
 
 TEST(AtlasPacker, BuildsFilesFromAManifestOnDisk) {
-    const auto dir = std::filesystem::temp_directory_path() / "skyhop_atlas_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "png");
-    savePng(dir / "png" / "a.png", solid(9, 7, 250, 20, 20));
-    savePng(dir / "png" / "b.png", solid(3, 5, 20, 250, 20));
+    const auto dir = spriteFolder("skyhop_atlas_test");
     {
         std::ofstream out(dir / "m.json");
         out << R"({"name":"Atlas Mini","sprites":[{"file":"png/a.png","name":"a","pivot":[0.5,0]},)"
@@ -196,5 +206,131 @@ TEST(AtlasPacker, BuildsFilesFromAManifestOnDisk) {
     const auto& a = back.sprites[0];
     EXPECT_EQ(tex.at(a.x + 4, a.y + 3)[0], 250);
     EXPECT_EQ(atlas.sprites.size(), 2u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AtlasPacker, PageKeysPackEachGroupOnItsOwnPageInOrderOfFirstAppearance) {
+    const auto images = fixtureImages();
+    Manifest m = fixtureManifest(static_cast<int>(images.size()));
+    // Keys interleaved: "b" is seen first, so it is page 0.
+    const char* keys[] = {"b", "a", "b", "c", "a", "b"};
+    for (size_t i = 0; i < images.size(); ++i) {
+        m.sprites[i].page = keys[i];
+    }
+    PackOptions opt;
+    opt.powerOfTwo = false;
+    const auto r = pack(m, images, opt);
+    ASSERT_EQ(r.atlas.pages.size(), 3u);
+    ASSERT_EQ(r.textures.size(), 3u);
+    EXPECT_EQ(r.atlas.pages[0].texture, "Atlas_Test.png");
+    EXPECT_EQ(r.atlas.pages[1].texture, "Atlas_Test_1.png");
+    EXPECT_EQ(r.atlas.pages[2].texture, "Atlas_Test_2.png");
+    EXPECT_EQ(r.atlas.texture, r.atlas.pages[0].texture);
+    EXPECT_EQ(r.atlas.width, r.atlas.pages[0].width);
+    EXPECT_EQ(r.atlas.height, r.atlas.pages[0].height);
+
+    // Each page is what a single-page atlas of its own sprites would be, trimmed
+    // to its height, and the sprites keep the manifest's order.
+    const std::map<std::string, int> pageOfKey = {{"b", 0}, {"a", 1}, {"c", 2}};
+    for (const auto& [key, page] : pageOfKey) {
+        Manifest alone;
+        alone.name = "Alone";
+        std::vector<Image> own;
+        for (size_t i = 0; i < images.size(); ++i) {
+            if (keys[i] == key) {
+                alone.sprites.push_back(m.sprites[i]);
+                own.push_back(images[i]);
+            }
+        }
+        const auto single = pack(alone, own, opt);
+        EXPECT_EQ(single.atlas.width, r.atlas.pages[page].width) << key;
+        EXPECT_EQ(single.atlas.height, r.atlas.pages[page].height) << key;
+        EXPECT_EQ(single.textures[0].rgba, r.textures[page].rgba) << key;
+        size_t next = 0;
+        for (const auto& s : r.atlas.sprites) {
+            if (s.source.page != key) {
+                continue;
+            }
+            EXPECT_EQ(s.page, page) << s.source.name;
+            EXPECT_EQ(s.x, single.atlas.sprites[next].x) << s.source.name;
+            EXPECT_EQ(s.y, single.atlas.sprites[next].y) << s.source.name;
+            ++next;
+        }
+    }
+    for (size_t i = 0; i < images.size(); ++i) {
+        EXPECT_EQ(r.atlas.sprites[i].source.name, m.sprites[i].name);
+    }
+
+    // The description lists the pages and each sprite's page, and reads back.
+    const auto j = toJson(r.atlas);
+    ASSERT_TRUE(j.contains("pages"));
+    EXPECT_EQ(j["pages"][1]["texture"], "Atlas_Test_1.png");
+    EXPECT_EQ(j["sprites"][1]["page"], 1);
+    EXPECT_EQ(j["sprites"][0]["page"], 0);
+    const Atlas back = atlasFromJson(nlohmann::json::parse(j.dump()));
+    ASSERT_EQ(back.pages.size(), 3u);
+    EXPECT_EQ(back.pages[2].texture, "Atlas_Test_2.png");
+    EXPECT_EQ(back.pages[2].height, r.atlas.pages[2].height);
+    for (size_t i = 0; i < images.size(); ++i) {
+        EXPECT_EQ(back.sprites[i].page, r.atlas.sprites[i].page);
+    }
+}
+
+TEST(AtlasPacker, OnePageKeyOrNoneWritesTheSinglePageFormUnchanged) {
+    const auto images = fixtureImages();
+    const Manifest plain = fixtureManifest(static_cast<int>(images.size()));
+    Manifest oneKey = plain;
+    for (auto& s : oneKey.sprites) {
+        s.page = "all";
+    }
+    const auto a = pack(plain, images, PackOptions{});
+    const auto b = pack(oneKey, images, PackOptions{});
+    EXPECT_EQ(toJson(a.atlas).dump(1), toJson(b.atlas).dump(1));
+    EXPECT_EQ(a.textures.size(), 1u);
+    EXPECT_EQ(a.textures[0].rgba, b.textures[0].rgba);
+    const auto j = toJson(b.atlas);
+    EXPECT_FALSE(j.contains("pages"));
+    EXPECT_FALSE(j["sprites"][0].contains("page"));
+}
+
+TEST(AtlasPacker, BuildsEveryPageOnDiskAndDropsPagesItNoLongerHas) {
+    const auto dir = spriteFolder("skyhop_atlas_pages_test");
+    savePng(dir / "png" / "c.png", solid(4, 4, 20, 20, 250));
+    auto writeManifest = [&](const char* pageOfC) {
+        std::ofstream out(dir / "m.json");
+        out << R"({"name":"Skins","sprites":[{"file":"png/a.png","name":"a","page":"red"},)"
+            << R"({"file":"png/b.png","name":"b","page":"green"},{"file":"png/c.png","name":"c","page":")"
+            << pageOfC << R"("}]})";
+    };
+    writeManifest("blue");
+    const auto out = dir / "out";
+    buildAtlas(dir / "m.json", out);
+    // A ready-to-draw copy the build made beside a page goes with it.
+    std::ofstream(out / "Skins_2.tex") << "tex";
+    for (const char* png : {"Skins.png", "Skins_1.png", "Skins_2.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(out / png)) << png;
+    }
+    std::ifstream in(out / "Skins.json");
+    const Atlas back = atlasFromJson(nlohmann::json::parse(in));
+    ASSERT_EQ(back.pages.size(), 3u);
+    const Image green = loadPng(out / "Skins_1.png");
+    EXPECT_EQ(green.width, back.pages[1].width);
+    EXPECT_EQ(green.height, back.pages[1].height);
+    EXPECT_EQ(back.sprites[1].page, 1);
+    EXPECT_EQ(green.at(back.sprites[1].x + 1, back.sprites[1].y + 1)[1], 250);
+
+    // "c" joins "red": the third page is gone, not left to be shipped.
+    writeManifest("red");
+    const Atlas two = buildAtlas(dir / "m.json", out);
+    EXPECT_EQ(two.pages.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(out / "Skins_2.png"));
+    EXPECT_FALSE(std::filesystem::exists(out / "Skins_2.tex"));
+    EXPECT_TRUE(std::filesystem::exists(out / "Skins_1.png"));
+
+    // An atlas of the folder named like a page keeps its texture.
+    std::ofstream(out / "Skins_1.json") << "{}";
+    savePng(out / "Skins_1.png", solid(2, 2, 1, 2, 3));
+    EXPECT_THROW(buildAtlas(dir / "m.json", out), std::runtime_error);
+    EXPECT_EQ(loadPng(out / "Skins_1.png").width, 2);
     std::filesystem::remove_all(dir);
 }

@@ -118,6 +118,124 @@ TEST_F(SpriteAtlasTest, TheShippedAtlasesLoadWhenBuilt) {
     EXPECT_TRUE(SpriteAtlas::Load("Atlas/Background Atlas"));
 }
 
+// An atlas in two pages: "Paged.png" (8 × 4) and "Paged_1.png" (4 × 6).
+constexpr const char* kPagedJson = R"({"texture":"Paged.png","width":8,"height":4,
+  "pages":[{"texture":"Paged.png","width":8,"height":4},{"texture":"Paged_1.png","width":4,"height":6}],
+  "sprites":[
+    {"name":"first","x":0,"y":0,"w":8,"h":4,"page":0},
+    {"name":"second","x":0,"y":2,"w":4,"h":4,"page":1},
+    {"name":"unpaged","x":4,"y":0,"w":4,"h":4}]})";
+
+class PagedAtlasTest : public SpriteAtlasTest {
+protected:
+    void SetUp() override {
+        SpriteAtlasTest::SetUp();
+        ScreenCapture::WritePNG(m_assets.path() / "Atlas" / "Paged.png", 8, 4, TinyPixels());
+        ScreenCapture::WritePNG(m_assets.path() / "Atlas" / "Paged_1.png", 4, 6,
+                                std::vector<uint8_t>(4 * 6 * 4, 200));
+        Describe("Paged", kPagedJson);
+    }
+    void Describe(const std::string& name, const std::string& json) {
+        std::ofstream(m_assets / "Atlas" / (name + ".json")) << json;
+    }
+};
+
+TEST_F(PagedAtlasTest, EachSpriteDrawsFromItsOwnPagesTexture) {
+    auto atlas = SpriteAtlas::Load("Atlas/Paged", true);
+    ASSERT_TRUE(atlas);
+    ASSERT_EQ(atlas->pages().size(), 2u);
+    EXPECT_EQ(atlas->textureShared(), atlas->pages()[0]);
+    EXPECT_EQ(atlas->pages()[1]->width(), 4);
+    EXPECT_EQ(atlas->pages()[1]->height(), 6);
+    EXPECT_EQ(atlas->GetSprite("first")->texture(), atlas->pages()[0].get());
+    EXPECT_EQ(atlas->GetSprite("unpaged")->texture(), atlas->pages()[0].get());  // no page: the first
+    auto second = atlas->GetSprite("second");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->texture(), atlas->pages()[1].get());
+    // Texture coordinates of its own page, 4 × 6, not the first page's 8 × 4.
+    EXPECT_EQ(second->uvMin(), (Vector2{0.f, 2.f / 6.f}));
+    EXPECT_EQ(second->uvMax(), (Vector2{1.f, 1.f}));
+    const auto px = second->CopyPixels();
+    ASSERT_EQ(px.size(), 4u * 4 * 4);
+    EXPECT_EQ(px[0], 200);
+
+    // The build's texture packer finds the same pages.
+    EXPECT_EQ(SpriteAtlas::PageFiles(m_assets / "Atlas" / "Paged.json"),
+              (std::vector<std::filesystem::path>{m_assets / "Atlas" / "Paged.png",
+                                                  m_assets / "Atlas" / "Paged_1.png"}));
+    EXPECT_EQ(SpriteAtlas::PageFiles(m_assets / "Atlas" / "Broken.json"),
+              (std::vector<std::filesystem::path>{m_assets / "Atlas" / "Broken.png"}));
+}
+
+TEST_F(PagedAtlasTest, DamagedPagesAreRefusedWithOneLogLine) {
+    const std::string pages =
+        R"("pages":[{"texture":"Paged.png","width":8,"height":4},{"texture":"Paged_1.png","width":4,"height":6}])";
+    const std::string sprite = R"("sprites":[{"name":"s","x":0,"y":0,"w":4,"h":4,"page":)";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{" + pages + "," + sprite + "2}]}", "a page the atlas does not have"},
+        {"{" + pages + "," + sprite + "-1}]}", "a page the atlas does not have"},
+        {"{" + pages + "," + sprite + "\"1\"}]}", "a page the atlas does not have"},
+        {"{" + pages + "," + sprite + "0.5}]}", "a page the atlas does not have"},
+        // Fits the first page (8 wide), not its own (4 wide).
+        {"{" + pages + R"(,"sprites":[{"name":"s","x":2,"y":0,"w":4,"h":4,"page":1}]})",
+         "outside the texture of page 1"},
+        {R"({"pages":[{"texture":"Paged.png","width":8,"height":4},{"texture":"../Atlas/Paged_1.png","width":4,"height":6}],"sprites":[]})",
+         "not a file beside the description"},
+        {R"({"pages":[{"texture":"Paged.png","width":8,"height":4},{"texture":"/tmp/Paged_1.png","width":4,"height":6}],"sprites":[]})",
+         "not a file beside the description"},
+        {R"({"pages":[{"texture":"Paged.png","width":8,"height":4},{"texture":"Paged_1.png","width":6,"height":4}],"sprites":[]})",
+         "page 1's texture is 4 x 6, not 6 x 4"},
+        {R"({"pages":[{"texture":"Paged.png","width":8,"height":4},{"texture":"Paged_1.png"}],"sprites":[]})",
+         "page 1 has no size"},
+        {R"({"pages":[{"texture":"Paged.png","width":8,"height":4},{"width":4,"height":6}],"sprites":[]})",
+         "page 1 names no texture"},
+        {R"({"pages":[],"sprites":[]})", "not a list of pages"},
+        {R"({"pages":{"texture":"Paged.png"},"sprites":[]})", "not a list of pages"},
+        // A single-page atlas has only page 0.
+        {R"({"texture":"Paged.png","sprites":[{"name":"s","x":0,"y":0,"w":4,"h":4,"page":1}]})",
+         "a page the atlas does not have"},
+    };
+    for (const auto& [json, logged] : cases) {
+        Describe("Damaged", json);
+        testsupport::LogCapture log;
+        EXPECT_EQ(SpriteAtlas::Load("Atlas/Damaged"), nullptr) << json;
+        EXPECT_EQ(log.lines().size(), 1u) << json;
+        EXPECT_TRUE(log.Contains(logged))
+            << json << " logged " << (log.lines().empty() ? "" : log.lines()[0]);
+    }
+    // A page whose picture is missing leaves the atlas unloaded too.
+    Describe(
+        "Damaged",
+        R"({"pages":[{"texture":"Paged.png","width":8,"height":4},{"texture":"Nowhere.png","width":4,"height":6}],"sprites":[]})");
+    testsupport::LogCapture log;
+    EXPECT_EQ(SpriteAtlas::Load("Atlas/Damaged"), nullptr);
+    EXPECT_TRUE(log.Contains("has no texture \"Nowhere.png\""));
+}
+
+TEST_F(SpriteAtlasTest, OneDescriptionFileIsOneAtlasWhileItIsAlive) {
+    auto byFolder = SpriteAtlas::Load("Atlas/Tiny Atlas");
+    auto byKind = SpriteAtlas::Load("[Atlas]/Tiny Atlas");
+    ASSERT_TRUE(byFolder);
+    EXPECT_EQ(byFolder, byKind);
+    EXPECT_EQ(byFolder->textureShared(), byKind->textureShared());
+    // Readable pixels are another texture, so another atlas.
+    auto readable = SpriteAtlas::Load("Atlas/Tiny Atlas", true);
+    ASSERT_TRUE(readable);
+    EXPECT_NE(readable, byFolder);
+    EXPECT_EQ(readable, SpriteAtlas::Load("[Atlas]/Tiny Atlas", true));
+
+    // Once nobody holds it, the file is read afresh.
+    byFolder.reset();
+    byKind.reset();
+    std::ofstream(m_assets / "Atlas" / "Tiny Atlas.json")
+        << R"({"texture":"Tiny.png","sprites":[{"name":"only","x":0,"y":0,"w":2,"h":2}]})";
+    auto again = SpriteAtlas::Load("Atlas/Tiny Atlas");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->HasSprite("only"));
+    EXPECT_FALSE(again->HasSprite("left"));
+    EXPECT_TRUE(readable->HasSprite("left"));  // the one still held is as it was
+}
+
 // The quad of a sprite: its pivot at the object's origin, its size in pixels
 // over pixels per unit, then the object's transform.
 struct QuadCase {
