@@ -28,6 +28,9 @@ Scene* SceneManager::GetActiveScene() {
 bool SceneManager::IsLoadPending() {
     return WorldInternal::Get().IsLoadPending();
 }
+void SceneManager::LoadPendingNow() {
+    WorldInternal::Get().EndOfFrame();
+}
 Event<Scene*>& SceneManager::sceneLoaded() {
     return WorldInternal::Get().sceneLoaded();
 }

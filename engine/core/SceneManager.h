@@ -23,6 +23,11 @@ public:
     static bool LoadScene(const std::string& name);
     static Scene* GetActiveScene();
     static bool IsLoadPending();
+    // Outside a frame only: builds the scene asked for now rather than at the
+    // end of the next frame. A window's first scene is built before its first
+    // frame, so that frame is the scene's and its atlases start decoding a
+    // frame earlier.
+    static void LoadPendingNow();
 
     // Raised after a scene's builder ran and its objects were awoken.
     static Event<Scene*>& sceneLoaded();

@@ -328,14 +328,17 @@ private:
             const bool more = !stopping && job.use_count() > 1 && !FillBand(*job);
             if (stopping || job.use_count() == 1)
                 Abandon(*job);
+            bool drawing = false;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_queue.Return(job, more);
+                drawing = m_queue.drawing();
             }
-            if (more)
-                m_wake.notify_one();
-            else
+            if (!more)
                 job->Finish();
+            // A draw waiting for the driver's lock gets it before the next band.
+            else if (drawing)
+                std::this_thread::yield();
         }
         context.Release();
     }

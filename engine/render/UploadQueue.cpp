@@ -24,10 +24,10 @@ void UploadQueue::Want(const Job& job) {
 }
 
 bool UploadQueue::ready() const {
-    if (m_jobs.empty() || m_drawing)
+    if (m_jobs.empty())
         return false;
     const TextureDecodeJob& next = *m_jobs.front();
-    return next.wanted || next.partial || (m_frameWhole && m_wantedOut == 0);
+    return next.wanted || next.partial || (!m_drawing && m_frameWhole && m_wantedOut == 0);
 }
 
 UploadQueue::Job UploadQueue::Next() {

@@ -8,12 +8,12 @@ struct TextureDecodeJob;
 
 // The order in which the upload threads fill decoded textures, a band of rows
 // at a time; the uploader keeps it under its lock. A texture a draw waits for
-// goes first from its next band on (or its first). A texture nobody has drawn
-// is not begun while the game thread draws, nor while its frames lack
-// textures still on their way: making a texture's storage holds the driver's
-// lock for as long as it takes to clear it, tens of milliseconds for a big
-// atlas on a software rasteriser, and the game thread's draws wait for that
-// lock. One begun goes on between frames, a band at a time.
+// goes first from its next band on (or its first), and one begun before those
+// not begun. A texture nobody has drawn is not begun while the game thread
+// draws, nor while its frames lack textures still on their way: making a
+// texture's storage holds the driver's lock for as long as it takes to clear
+// it, tens of milliseconds for a big atlas on a software rasteriser, and the
+// game thread's draws wait for that lock.
 class UploadQueue {
 public:
     using Job = std::shared_ptr<TextureDecodeJob>;
@@ -32,6 +32,7 @@ public:
 
     // The game thread's draws of a frame, and whether the frame lacked a texture.
     void BeginDraw() { m_drawing = true; }
+    bool drawing() const { return m_drawing; }
     void EndDraw(bool whole) {
         m_drawing = false;
         m_frameWhole = whole;

@@ -103,8 +103,12 @@ def fever_spit(i, n, kind):
 
 
 def build():
+    # A run shows one look: each look is a page of its own, and only the page
+    # of the look played is decoded and uploaded. The shadow goes with the
+    # first look, the one a new player has.
     sprites, anims = [], {}
     for look in LOOKS:
+        first = len(sprites)
         prefix = f"skyhop_{look}_"
         frames_of = {}
         for suffix, (fps, frames) in states().items():
@@ -143,7 +147,9 @@ def build():
                                          "spit": {"fps": 14, "frames": spit},
                                          "feverspit_a": {"fps": 12, "frames": fever["a"]},
                                          "feverspit_b": {"fps": 12, "frames": fever["b"]}}
+        for s in sprites[first:]:
+            s["page"] = look
     # the shadow under the hero
     sprites.append(dict(name="skyhop_shadow", svg=doc(120, 30, ellipse(60, 15, 56, 12, fill=OUTLINE, opacity=0.28)),
-                        pivot=(0.5, 0.5)))
+                        pivot=(0.5, 0.5), page=next(iter(LOOKS))))
     return {"name": "Unit Atlas", "sprites": sprites, "animations": anims}

@@ -388,6 +388,8 @@ int SdlApp::Run(bool (*keepRunning)()) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     // Without vsync the swap returns at once; the pacer keeps the loop to the game's rate.
     FramePacer pacer = FramePacer::RealTime();
+    // The first frame is the first scene's, not an empty one before it.
+    SceneManager::LoadPendingNow();
     while (!m.device.quitRequested() && (!keepRunning || keepRunning())) {
         if (!m.PumpEvents())
             break;

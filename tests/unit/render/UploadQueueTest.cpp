@@ -1,6 +1,6 @@
 // The upload threads fill textures a band at a time in the queue's order: what
 // a draw waits for first, a texture begun before those not begun, and nothing
-// new begun while the game thread draws or its frames lack textures.
+// nobody waits for begun while the game thread draws or its frames lack textures.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -69,17 +69,18 @@ TEST(UploadQueueTest, NothingNewIsBegunWhileTheGameThreadDrawsOrItsFramesLackTex
     q.Add(fresh);
 
     q.BeginDraw();
-    EXPECT_FALSE(q.ready());
-    EXPECT_EQ(NameOf(q.Next()), "(none)") << "no band while the game thread draws";
-    q.EndDraw(false);
-    EXPECT_EQ(Band(q), "begun") << "one begun goes on between frames";
+    EXPECT_EQ(Band(q), "begun") << "one begun goes on, a short band at a time";
     q.Return(q.Next(), false);
+    EXPECT_FALSE(q.ready());
+    EXPECT_EQ(NameOf(q.Next()), "(none)") << "nothing new while the game thread draws";
+    q.EndDraw(false);
     EXPECT_EQ(NameOf(q.Next()), "(none)") << "a frame lacked textures: \"fresh\" waits";
 
+    q.BeginDraw();
     q.Want(shown);
     q.Add(shown);
     Job out = q.Next();
-    ASSERT_EQ(NameOf(out), "shown");
+    ASSERT_EQ(NameOf(out), "shown") << "what a draw waits for goes even while it draws";
     q.EndDraw(true);
     EXPECT_EQ(NameOf(q.Next()), "(none)") << "not while a texture a draw waits for is on a thread";
     q.Return(out, false);
