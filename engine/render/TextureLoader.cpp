@@ -94,7 +94,8 @@ void TextureDecodeJob::Run() {
         ok = good;
         opaque = solid;
     }
-    if (good && upload && QueueUpload(shared_from_this()))
+    // A failed one too, when it goes up: the upload thread may have made its storage.
+    if (upload && QueueUpload(shared_from_this()))
         return;
     Finish();
 }
@@ -272,6 +273,17 @@ public:
         return true;
     }
 
+    // Its decode begins: the storage may be made meanwhile.
+    void Prepare(const std::shared_ptr<TextureDecodeJob>& job) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_stopping || m_alive == 0)
+                return;
+            m_queue.Prepare(job);
+        }
+        m_wake.notify_one();
+    }
+
     // A draw waits for it: from its next band on (or its first), it goes first.
     void Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
         {
@@ -315,18 +327,30 @@ private:
         }
         for (;;) {
             std::shared_ptr<TextureDecodeJob> job;
-            bool stopping = false;
+            bool decoded = false;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 m_wake.wait(lock, [this] { return m_stopping || m_queue.ready(); });
-                stopping = m_stopping;
-                job = stopping ? m_queue.Pop() : m_queue.Next();
-                if (!job)
+                if (m_stopping) {
+                    StopJobs(lock);
                     break;
+                }
+                job = m_queue.Next();
+                decoded = job->decoded;
+            }
+            if (!decoded) {
+                // Its pixels are still on their way: its storage now, its bands once they come.
+                if (!job->partial)
+                    job->partial =
+                        GraphicsDevice::CreateSharedTexture(job->width, job->height, job->bilinear, job->repeat);
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_queue.Return(job, true);
+                continue;
             }
             // A job only this thread still holds is a texture gone meanwhile.
-            const bool more = !stopping && job.use_count() > 1 && !FillBand(*job);
-            if (stopping || job.use_count() == 1)
+            const bool gone = job.use_count() == 1 || !Decoded(*job);
+            const bool more = !gone && !FillBand(*job);
+            if (gone)
                 Abandon(*job);
             bool drawing = false;
             {
@@ -370,6 +394,25 @@ private:
         job.generation = m_generation;
         std::vector<uint8_t>().swap(job.pixels);
         return true;
+    }
+
+    // Under m_mutex, which it lets go of: the threads stop, and what is still
+    // queued finishes with its pixels only.
+    void StopJobs(std::unique_lock<std::mutex>& lock) {
+        std::deque<std::shared_ptr<TextureDecodeJob>> queued = m_queue.TakeAll();
+        std::vector<std::shared_ptr<TextureDecodeJob>> decoding = m_queue.TakeDecoding();
+        lock.unlock();
+        for (const auto& job : decoding)
+            Abandon(*job);
+        for (const auto& job : queued) {
+            Abandon(*job);
+            job->Finish();
+        }
+    }
+
+    static bool Decoded(TextureDecodeJob& job) {
+        std::lock_guard<std::mutex> lock(job.mutex);
+        return job.ok;
     }
 
     static void Unmade(const TextureDecodeJob& job) {
@@ -437,6 +480,11 @@ std::shared_ptr<TextureDecodeJob> TextureLoader::StartDecode(const Texture& text
     job->upload = !texture.m_readable;
     job->bilinear = texture.m_filter == FilterMode::Bilinear;
     job->repeat = texture.m_wrap == TextureWrapMode::Repeat;
+    if (job->upload) {
+        std::lock_guard<std::mutex> lock(L().uploaderMutex);
+        if (L().uploader)
+            L().uploader->Prepare(job);
+    }
     L().workers.Push(job);
     return job;
 }

@@ -1,53 +1,70 @@
 #pragma once
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
 struct TextureDecodeJob;
 
-// The order in which the upload threads fill decoded textures, a band of rows
-// at a time; the uploader keeps it under its lock. A texture a draw waits for
-// goes first from its next band on (or its first), and one begun before those
+// The order in which the upload threads work on textures; the uploader keeps
+// it under its lock. A decoded texture goes up a band of rows at a time, and
+// a texture still decoding may have its storage made meanwhile, so that its
+// bands follow its decode at once: on a software rasteriser making the
+// storage (clearing fresh memory) costs as much as the decode itself.
+//
+// What a draw waits for goes first from its next step on: its bands, else
+// its storage (the biggest first). Then a texture begun goes on before those
 // not begun. A texture nobody has drawn is not begun while the game thread
 // draws, nor while its frames lack textures still on their way: making a
 // texture's storage holds the driver's lock for as long as it takes to clear
-// it, tens of milliseconds for a big atlas on a software rasteriser, and the
-// game thread's draws wait for that lock.
+// it, tens of milliseconds for a big atlas, and the game thread's draws wait
+// for that lock.
 class UploadQueue {
 public:
     using Job = std::shared_ptr<TextureDecodeJob>;
 
-    // A decoded texture to upload: after the others a draw waits for if it is
-    // one, else last.
+    // A texture whose decode has begun: its storage may be made before its pixels.
+    void Prepare(Job job);
+    // A decoded texture (or one whose decode failed), to go up: after the
+    // others a draw waits for if it is one, else last.
     void Add(Job job);
-    // A draw waits for it, queued or not yet decoded.
+    // A draw waits for it, whether decoded yet or not.
     void Want(const Job& job);
-    // The next job to fill a band of, taken out; null when none may go now.
+    // The next job to work on, taken out: a band of it when it is decoded,
+    // else its storage. Null when none may go now.
     Job Next();
-    // The first job whatever may go, taken out (the threads stop); null when none.
-    Job Pop();
-    // A job whose band is done and which has more to go (`more`), or is done.
+    // A job taken by Next given back: `more` when a decoded one has bands to go.
     void Return(Job job, bool more);
 
     // The game thread's draws of a frame, and whether the frame lacked a texture.
     void BeginDraw() { m_drawing = true; }
-    bool drawing() const { return m_drawing; }
     void EndDraw(bool whole) {
         m_drawing = false;
         m_frameWhole = whole;
     }
+    bool drawing() const { return m_drawing; }
 
     // A job may be taken now.
     bool ready() const;
     bool empty() const { return m_jobs.empty(); }
-    // Everything still queued, taken out (the last thread gives up).
+    // The decoded jobs still queued, taken out (the threads stop, or the last gives up).
     std::deque<Job> TakeAll();
+    // The jobs still decoding, forgotten: the threads stop, and what storage
+    // was made for them goes.
+    std::vector<Job> TakeDecoding();
 
 private:
+    struct Choice {
+        bool decoding = false;  // from m_decoding, else m_jobs' front
+        size_t index = 0;
+        bool found = false;
+    };
+    Choice Choose() const;
     std::deque<Job>::iterator FirstUnwanted();
 
-    std::deque<Job> m_jobs;
+    std::deque<Job> m_jobs;         // decoded
+    std::vector<Job> m_decoding;    // still decoding
     bool m_drawing = false;
     bool m_frameWhole = true;
     int m_wantedOut = 0;  // jobs a draw waits for, on a thread now

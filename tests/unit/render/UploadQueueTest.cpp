@@ -87,13 +87,50 @@ TEST(UploadQueueTest, NothingNewIsBegunWhileTheGameThreadDrawsOrItsFramesLackTex
     EXPECT_EQ(NameOf(q.Next()), "fresh");
 }
 
+TEST(UploadQueueTest, ATextureStillDecodingHasItsStorageMadeAndItsBandsFollowItsDecode) {
+    UploadQueue q;
+    const Job small = Named("small"), big = Named("big"), later = Named("later");
+    small->width = small->height = 64;
+    big->width = big->height = 1024;
+    later->width = later->height = 2048;
+    q.Prepare(small);
+    q.Prepare(big);
+    q.Prepare(later);
+    q.BeginDraw();
+    q.Want(small);
+    q.Want(big);
+    // Asked for by the draw: their storage now, the biggest first, even while it draws.
+    Job out = q.Next();
+    ASSERT_EQ(NameOf(out), "big");
+    EXPECT_FALSE(out->decoded);
+    out->partial = 1;
+    q.Add(big);  // its decode ends while its storage is being made
+    q.Return(out, true);
+    EXPECT_EQ(Band(q), "big") << "decoded and wanted: its bands come before any storage";
+    q.Return(q.Next(), false);
+    out = q.Next();
+    ASSERT_EQ(NameOf(out), "small");
+    out->partial = 2;
+    q.Return(out, true);  // still decoding: back among those, storage made
+    EXPECT_EQ(NameOf(q.Next()), "(none)") << "nobody's storage is made while the game thread draws";
+    q.EndDraw(true);
+    out = q.Next();
+    ASSERT_EQ(NameOf(out), "later");
+    out->partial = 3;
+    q.Return(out, true);
+    EXPECT_EQ(NameOf(q.Next()), "(none)") << "every storage is made; the pixels are still on their way";
+    q.Add(small);
+    EXPECT_EQ(Band(q), "small");
+}
+
 TEST(UploadQueueTest, StoppingTakesEveryJobWhateverIsHeld) {
     UploadQueue q;
     q.Add(Named("a"));
     q.Add(Named("b"));
+    q.Prepare(Named("c"));
     q.BeginDraw();
-    EXPECT_EQ(NameOf(q.Pop()), "a");
-    EXPECT_EQ(q.TakeAll().size(), 1u);
+    EXPECT_EQ(q.TakeAll().size(), 2u);
+    EXPECT_EQ(q.TakeDecoding().size(), 1u);
     EXPECT_TRUE(q.empty());
-    EXPECT_EQ(NameOf(q.Pop()), "(none)");
+    EXPECT_FALSE(q.ready());
 }
