@@ -57,10 +57,18 @@ Function Find(const char* name) {
 }  // namespace
 
 void PreloadSdlAudio() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak checker follows each thread's thread-local storage through the
+    // loader's calls, and libraries loaded on another thread meanwhile leave
+    // it a damaged record that it trips over at exit: a sanitised build loads
+    // the mixer here.
+    Open();
+#else
     // On a thread of its own, and only once the graphics are up: the loader
     // takes one library at a time, and the graphics driver's is the one the
     // first frame waits for.
     std::thread([] { Open(); }).detach();
+#endif
 }
 
 }  // namespace engine
