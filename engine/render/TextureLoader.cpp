@@ -420,8 +420,10 @@ private:
                           job.file.filename().string());
     }
 
-    // A texture begun and not finished goes with the game thread's next frame.
+    // A texture begun and not finished goes with the game thread's next frame,
+    // and the rows it had with it: another upload thread starts it over.
     void Abandon(TextureDecodeJob& job) const {
+        job.rowsFilled = 0;
         if (!job.partial)
             return;
         std::lock_guard<std::mutex> lock(Buried().mutex);
