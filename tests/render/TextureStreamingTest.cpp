@@ -255,6 +255,20 @@ TEST_F(TextureStreamingTest, AnAtlasLeftMidUploadWhenTheDeviceGoesDrawsWholeUnde
     }
 }
 
+TEST_F(TextureStreamingTest, FinishingEveryUploadDoesNotWaitForOneTheUploadThreadHoldsOff) {
+    // A window's frame that lacked its atlas: nothing nobody drew is begun now.
+    TextureLoader::SetWaitAtDraw(false);
+    Show(LoadBigAtlas());
+    Draw();
+    ASSERT_GT(RenderPipeline::lastFrameStats().texturesNotReady, 0);
+    auto small = SpriteAtlas::Load("Atlas/InGame Atlas");
+    ASSERT_TRUE(small);
+    TextureLoader::Preload({small->textureShared()});
+    // Waited for, it goes first (a hang here is the wait for a held-off upload).
+    TextureLoader::FinishAll();
+    EXPECT_TRUE(small->texture()->uploaded());
+}
+
 TEST_F(TextureStreamingTest, WithoutAGraphicsDeviceNothingIsDecoded) {
     m_app->SetRendering(false);
     m_app.reset();
