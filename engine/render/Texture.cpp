@@ -113,6 +113,9 @@ bool Texture::TakeDecoded(bool wait) const {
         return false;
     if (!m_job)
         m_job = TextureLoader::StartDecode(*this);
+    // Waited for, it goes first: an upload thread holds off only what nobody waits for.
+    if (wait)
+        TextureLoader::Hurry(m_job);
     if (!m_job->Finished(wait))
         return false;
     if (TextureLoader::UploadOnThread(m_job) && !m_job->Finished(wait))

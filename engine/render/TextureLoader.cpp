@@ -420,8 +420,10 @@ private:
                           job.file.filename().string());
     }
 
-    // A texture begun and not finished goes with the game thread's next frame.
+    // A texture begun and not finished goes with the game thread's next frame,
+    // and the rows it had with it: another upload thread starts it over.
     void Abandon(TextureDecodeJob& job) const {
+        job.rowsFilled = 0;
         if (!job.partial)
             return;
         std::lock_guard<std::mutex> lock(Buried().mutex);
@@ -595,13 +597,18 @@ void TextureLoader::SetUploadContexts(std::vector<std::unique_ptr<UploadContext>
     {
         std::lock_guard<std::mutex> lock(L().uploaderMutex);
         old = std::move(L().uploader);
-#if SKYHOP_DECODE_THREADS
-        if (!contexts.empty() && GraphicsDevice::active())
-            L().uploader = std::make_unique<Uploader>(std::move(contexts), GraphicsDevice::generation());
-#endif
     }
-    // Joined outside the lock: a decode worker may be waiting on it to hand a job over.
+    // Stopped before the next one starts, so that no job is ever on two of
+    // them at once (a decode ending meanwhile finishes with its pixels, and the
+    // game thread hands it to the next). Joined outside the lock: a decode
+    // worker may be waiting on it to hand a job over.
     old.reset();
+#if SKYHOP_DECODE_THREADS
+    if (!contexts.empty() && GraphicsDevice::active()) {
+        std::lock_guard<std::mutex> lock(L().uploaderMutex);
+        L().uploader = std::make_unique<Uploader>(std::move(contexts), GraphicsDevice::generation());
+    }
+#endif
 }
 
 // A draw that waits for its textures neither holds their uploads off nor

@@ -27,7 +27,8 @@ void UploadQueue::Add(Job job) {
     // Its storage is being made: it comes back through Return.
     if (job->out)
         return;
-    if (job->wanted)
+    // One whose storage was made while it decoded is begun: ahead of those not begun.
+    if (job->wanted || job->partial)
         m_jobs.insert(FirstUnwanted(), std::move(job));
     else
         m_jobs.push_back(std::move(job));

@@ -228,6 +228,47 @@ TEST_F(TextureStreamingTest, AtlasesDroppedOrLeftMidUploadWhenTheDeviceGoesAreHa
     EXPECT_FALSE(TextureLoader::uploadsOnThread());
 }
 
+TEST_F(TextureStreamingTest, AnAtlasLeftMidUploadWhenTheDeviceGoesDrawsWholeUnderTheNextOne) {
+    Show(LoadBigAtlas());
+    const Frame whole = Draw();
+    ASSERT_FALSE(AllBackground(whole));
+    // The device goes at a few moments of the upload thread's bands, after the decode.
+    for (int waitMs : {0, 1, 2, 3, 5, 8, 12}) {
+        SCOPED_TRACE(waitMs);
+        m_app.reset();
+        SetUp();
+        TextureLoader::SetWaitAtDraw(false);
+        auto atlas = LoadBigAtlas();
+        TextureLoader::Preload({atlas->textureShared()});
+        for (int i = 0; i < 10000 && TextureLoader::pendingDecodes() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        m_app.reset();
+        SetUp();
+        TextureLoader::SetWaitAtDraw(true);
+        Show(atlas);
+        // One made whole under the device that went is decoded again at the next draw.
+        Frame f = Draw();
+        for (int i = 0; i < 3 && AllBackground(f); ++i)
+            f = Draw();
+        EXPECT_TRUE(f.rgba == whole.rgba) << "the atlas is drawn with rows missing or not at all";
+    }
+}
+
+TEST_F(TextureStreamingTest, FinishingEveryUploadDoesNotWaitForOneTheUploadThreadHoldsOff) {
+    // A window's frame that lacked its atlas: nothing nobody drew is begun now.
+    TextureLoader::SetWaitAtDraw(false);
+    Show(LoadBigAtlas());
+    Draw();
+    ASSERT_GT(RenderPipeline::lastFrameStats().texturesNotReady, 0);
+    auto small = SpriteAtlas::Load("Atlas/InGame Atlas");
+    ASSERT_TRUE(small);
+    TextureLoader::Preload({small->textureShared()});
+    // Waited for, it goes first (a hang here is the wait for a held-off upload).
+    TextureLoader::FinishAll();
+    EXPECT_TRUE(small->texture()->uploaded());
+}
+
 TEST_F(TextureStreamingTest, WithoutAGraphicsDeviceNothingIsDecoded) {
     m_app->SetRendering(false);
     m_app.reset();

@@ -123,6 +123,23 @@ TEST(UploadQueueTest, ATextureStillDecodingHasItsStorageMadeAndItsBandsFollowIts
     EXPECT_EQ(Band(q), "small");
 }
 
+TEST(UploadQueueTest, ATextureWhoseStorageWasMadeDuringItsDecodeIsBegunWhenItArrives) {
+    UploadQueue q;
+    const Job early = Named("early"), fresh = Named("fresh");
+    early->width = early->height = 1024;
+    q.Prepare(early);
+    Job out = q.Next();
+    ASSERT_EQ(NameOf(out), "early");
+    out->partial = 1;
+    q.Return(out, true);
+    q.Add(fresh);  // decoded first, nothing of it made yet
+    q.Add(early);
+    q.BeginDraw();
+    EXPECT_EQ(Band(q), "early") << "begun, it goes on while the game thread draws, ahead of one not begun";
+    q.EndDraw(false);
+    EXPECT_EQ(Band(q), "early") << "and while the frames lack textures";
+}
+
 TEST(UploadQueueTest, StoppingTakesEveryJobWhateverIsHeld) {
     UploadQueue q;
     q.Add(Named("a"));
