@@ -40,12 +40,15 @@ public:
     virtual uint32_t CreateSharedTexture(int /*width*/, int /*height*/, bool /*bilinear*/, bool /*repeat*/) {
         return 0;
     }
-    // Rows `firstRow` .. firstRow+rows-1 (from the top) of a texture `width` wide.
-    virtual void FillSharedTexture(uint32_t /*handle*/, int /*firstRow*/, int /*width*/, int /*rows*/,
-                                   const uint8_t* /*rgba*/) {}
+    // Rows `firstRow` .. firstRow+rows-1 (from the top) of a texture `width`
+    // wide; false when the driver reported an error (out of memory).
+    virtual bool FillSharedTexture(uint32_t /*handle*/, int /*firstRow*/, int /*width*/, int /*rows*/,
+                                   const uint8_t* /*rgba*/) {
+        return false;
+    }
     // Waits until the commands that made it are done, so that another context
     // draws it whole. False, with the texture deleted, when the driver
-    // reported an error on the way (out of memory).
+    // reported an error.
     virtual bool FinishSharedTexture(uint32_t /*handle*/) { return false; }
     virtual void DestroyTexture(uint32_t handle) = 0;
 

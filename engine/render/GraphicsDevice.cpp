@@ -95,10 +95,9 @@ void GraphicsDevice::SetTextureSampling(uint32_t handle, bool bilinear, bool rep
 uint32_t GraphicsDevice::CreateSharedTexture(int width, int height, bool bilinear, bool repeat) {
     return S().backend ? S().backend->CreateSharedTexture(width, height, bilinear, repeat) : 0;
 }
-void GraphicsDevice::FillSharedTexture(uint32_t handle, int firstRow, int width, int rows,
+bool GraphicsDevice::FillSharedTexture(uint32_t handle, int firstRow, int width, int rows,
                                        const uint8_t* rgba) {
-    if (S().backend)
-        S().backend->FillSharedTexture(handle, firstRow, width, rows, rgba);
+    return S().backend && S().backend->FillSharedTexture(handle, firstRow, width, rows, rgba);
 }
 bool GraphicsDevice::FinishSharedTexture(uint32_t handle) {
     return S().backend && S().backend->FinishSharedTexture(handle);

@@ -42,7 +42,7 @@ public:
     // On the upload thread only (TextureLoader), while the device is active:
     // see GraphicsBackend::CreateSharedTexture.
     static uint32_t CreateSharedTexture(int width, int height, bool bilinear, bool repeat);
-    static void FillSharedTexture(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba);
+    static bool FillSharedTexture(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba);
     static bool FinishSharedTexture(uint32_t handle);
     static void DestroyTexture(uint32_t handle);
 

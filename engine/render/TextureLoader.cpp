@@ -340,9 +340,11 @@ private:
             }
             if (!decoded) {
                 // Its pixels are still on their way: its storage now, its bands once they come.
+                // Made or not, it is not tried again before its pixels come (its first band tries).
                 if (!job->partial)
                     job->partial =
                         GraphicsDevice::CreateSharedTexture(job->width, job->height, job->bilinear, job->repeat);
+                job->storageTried = true;
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_queue.Return(job, true);
                 continue;
@@ -379,8 +381,12 @@ private:
         }
         const size_t rowBytes = static_cast<size_t>(job.width) * 4;
         const int rows = std::clamp(static_cast<int>(kBandBytes / rowBytes), 1, job.height - job.rowsFilled);
-        GraphicsDevice::FillSharedTexture(job.partial, job.rowsFilled, job.width, rows,
-                                          job.pixels.data() + rowBytes * static_cast<size_t>(job.rowsFilled));
+        if (!GraphicsDevice::FillSharedTexture(job.partial, job.rowsFilled, job.width, rows,
+                                               job.pixels.data() + rowBytes * static_cast<size_t>(job.rowsFilled))) {
+            Abandon(job);
+            Unmade(job);
+            return true;
+        }
         job.rowsFilled += rows;
         if (job.rowsFilled < job.height)
             return false;

@@ -41,11 +41,13 @@ struct TextureDecodeJob : std::enable_shared_from_this<TextureDecodeJob> {
     uint32_t handle = 0;      // the upload thread's texture, until the texture takes it
     uint32_t generation = 0;  // of the device the handle belongs to
     // The upload threads' own (UploadQueue): a texture being made and the
-    // rows it has, whether the decode has handed the job over, whether a
-    // draw waits for it, and whether a thread has it now (and did it then).
+    // rows it has, whether the decode has handed the job over, whether its
+    // storage was tried while it decoded, whether a draw waits for it, and
+    // whether a thread has it now (and did it then).
     uint32_t partial = 0;
     int rowsFilled = 0;
     bool decoded = false;
+    bool storageTried = false;
     bool wanted = false;
     bool out = false;
     bool outWanted = false;

@@ -55,7 +55,7 @@ UploadQueue::Choice UploadQueue::Choose() const {
         Choice d;
         for (size_t i = 0; i < m_decoding.size(); ++i) {
             const TextureDecodeJob& j = *m_decoding[i];
-            if (j.partial || (wantedOnly && !j.wanted))
+            if (j.partial || j.storageTried || (wantedOnly && !j.wanted))
                 continue;
             if (!d.found || Bytes(j) > Bytes(*m_decoding[d.index])) {
                 d.found = d.decoding = true;

@@ -309,24 +309,42 @@ uint32_t GlesGraphics::CreateTexture(int width, int height, const uint8_t* rgba,
     return MakeTexture(width, height, rgba, bilinear, repeat);
 }
 
-uint32_t GlesGraphics::CreateSharedTexture(int width, int height, bool bilinear, bool repeat) {
-    // An error left from before would be taken for this texture's at its finish.
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    return MakeTexture(width, height, nullptr, bilinear, repeat);
+namespace {
+
+// The upload thread's steps of several textures interleave on its context:
+// each reads the errors its own calls left, and none is left for the next.
+bool StepFailed() {
+    bool failed = false;
+    while (glGetError() != GL_NO_ERROR)
+        failed = true;
+    return failed;
 }
 
-void GlesGraphics::FillSharedTexture(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba) {
-    if (handle && rows > 0)
-        WriteRows(handle, firstRow, width, rows, rgba);
+}  // namespace
+
+uint32_t GlesGraphics::CreateSharedTexture(int width, int height, bool bilinear, bool repeat) {
+    StepFailed();
+    GLuint t = MakeTexture(width, height, nullptr, bilinear, repeat);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!StepFailed())
+        return t;
+    glDeleteTextures(1, &t);
+    return 0;
+}
+
+bool GlesGraphics::FillSharedTexture(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba) {
+    if (!handle || rows <= 0)
+        return false;
+    WriteRows(handle, firstRow, width, rows, rgba);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return !StepFailed();
 }
 
 bool GlesGraphics::FinishSharedTexture(uint32_t handle) {
-    glBindTexture(GL_TEXTURE_2D, 0);
     // Done, not just queued: the game thread's context draws it next, and a
     // texture is only complete for another context once its commands finished.
     glFinish();
-    if (glGetError() == GL_NO_ERROR)
+    if (!StepFailed())
         return true;
     GLuint t = handle;
     glDeleteTextures(1, &t);

@@ -21,7 +21,7 @@ public:
     void UpdateTextureRows(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba) override;
     void SetTextureSampling(uint32_t handle, bool bilinear, bool repeat) override;
     uint32_t CreateSharedTexture(int width, int height, bool bilinear, bool repeat) override;
-    void FillSharedTexture(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba) override;
+    bool FillSharedTexture(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba) override;
     bool FinishSharedTexture(uint32_t handle) override;
     void DestroyTexture(uint32_t handle) override;
 

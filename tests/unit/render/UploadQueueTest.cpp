@@ -121,6 +121,16 @@ TEST(UploadQueueTest, ATextureStillDecodingHasItsStorageMadeAndItsBandsFollowIts
     EXPECT_EQ(NameOf(q.Next()), "(none)") << "every storage is made; the pixels are still on their way";
     q.Add(small);
     EXPECT_EQ(Band(q), "small");
+
+    // A driver that could not make one: not tried over and over while the decode runs.
+    const Job refused = Named("refused");
+    q.Prepare(refused);
+    q.Want(refused);
+    out = q.Next();
+    ASSERT_EQ(NameOf(out), "refused");
+    out->storageTried = true;  // and partial stays 0
+    q.Return(out, true);
+    EXPECT_NE(NameOf(q.Next()), "refused");
 }
 
 TEST(UploadQueueTest, ATextureWhoseStorageWasMadeDuringItsDecodeIsBegunWhenItArrives) {
