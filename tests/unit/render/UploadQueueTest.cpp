@@ -121,6 +121,7 @@ TEST(UploadQueueTest, ATextureStillDecodingHasItsStorageMadeAndItsBandsFollowIts
     EXPECT_EQ(NameOf(q.Next()), "(none)") << "every storage is made; the pixels are still on their way";
     q.Add(small);
     EXPECT_EQ(Band(q), "small");
+    q.Return(q.Next(), false);
 
     // A driver that could not make one: not tried over and over while the decode runs.
     const Job refused = Named("refused");
