@@ -108,16 +108,6 @@ void TextureDecodeJob::Finish() {
 
 namespace {
 
-// A draw waits for this job: it goes before the others still queued.
-void MoveToFront(std::deque<std::shared_ptr<TextureDecodeJob>>& queue,
-                 const std::shared_ptr<TextureDecodeJob>& job) {
-    auto it = std::find(queue.begin(), queue.end(), job);
-    if (it == queue.end() || it == queue.begin())
-        return;
-    queue.erase(it);
-    queue.push_front(job);
-}
-
 #if SKYHOP_DECODE_THREADS
 // A few workers: the big atlases decode side by side while the game thread
 // keeps its frames, leaving a core to it, and only a few decoded atlases wait
@@ -342,15 +332,15 @@ private:
                 // Its pixels are still on their way: its storage now, its bands once they come.
                 // Made or not, it is not tried again before its pixels come (its first band tries).
                 if (!job->partial)
-                    job->partial =
-                        GraphicsDevice::CreateSharedTexture(job->width, job->height, job->bilinear, job->repeat);
+                    job->partial = GraphicsDevice::CreateSharedTexture(job->width, job->height, job->bilinear,
+                                                                       job->repeat);
                 job->storageTried = true;
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_queue.Return(job, true);
                 continue;
             }
             // A job only this thread still holds is a texture gone meanwhile.
-            const bool gone = job.use_count() == 1 || !Decoded(*job);
+            const bool gone = job.use_count() == 1 || !DecodedWell(*job);
             const bool more = !gone && !FillBand(*job);
             if (gone)
                 Abandon(*job);
@@ -373,7 +363,8 @@ private:
     // job is done: the texture whole, or left to the game thread.
     bool FillBand(TextureDecodeJob& job) {
         if (!job.partial) {
-            job.partial = GraphicsDevice::CreateSharedTexture(job.width, job.height, job.bilinear, job.repeat);
+            job.partial =
+                GraphicsDevice::CreateSharedTexture(job.width, job.height, job.bilinear, job.repeat);
             if (!job.partial) {
                 Unmade(job);
                 return true;
@@ -381,8 +372,9 @@ private:
         }
         const size_t rowBytes = static_cast<size_t>(job.width) * 4;
         const int rows = std::clamp(static_cast<int>(kBandBytes / rowBytes), 1, job.height - job.rowsFilled);
-        if (!GraphicsDevice::FillSharedTexture(job.partial, job.rowsFilled, job.width, rows,
-                                               job.pixels.data() + rowBytes * static_cast<size_t>(job.rowsFilled))) {
+        if (!GraphicsDevice::FillSharedTexture(
+                job.partial, job.rowsFilled, job.width, rows,
+                job.pixels.data() + rowBytes * static_cast<size_t>(job.rowsFilled))) {
             Abandon(job);
             Unmade(job);
             return true;
@@ -416,14 +408,16 @@ private:
         }
     }
 
-    static bool Decoded(TextureDecodeJob& job) {
+    // Its decode succeeded (a failed one comes here too, to let go of its storage).
+    static bool DecodedWell(TextureDecodeJob& job) {
         std::lock_guard<std::mutex> lock(job.mutex);
         return job.ok;
     }
 
     static void Unmade(const TextureDecodeJob& job) {
-        Debug::LogWarning("TextureLoader: \"{}\" did not go up on an upload thread; the game thread uploads it",
-                          job.file.filename().string());
+        Debug::LogWarning(
+            "TextureLoader: \"{}\" did not go up on an upload thread; the game thread uploads it",
+            job.file.filename().string());
     }
 
     // A texture begun and not finished goes with the game thread's next frame,

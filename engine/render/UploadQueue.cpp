@@ -15,6 +15,15 @@ size_t Bytes(const TextureDecodeJob& job) {
 
 }  // namespace
 
+void MoveToFront(std::deque<std::shared_ptr<TextureDecodeJob>>& queue,
+                 const std::shared_ptr<TextureDecodeJob>& job) {
+    auto it = std::find(queue.begin(), queue.end(), job);
+    if (it == queue.end() || it == queue.begin())
+        return;
+    queue.erase(it);
+    queue.push_front(job);
+}
+
 void UploadQueue::Prepare(Job job) {
     m_decoding.push_back(std::move(job));
 }
@@ -36,11 +45,7 @@ void UploadQueue::Add(Job job) {
 
 void UploadQueue::Want(const Job& job) {
     job->wanted = true;
-    auto it = std::find(m_jobs.begin(), m_jobs.end(), job);
-    if (it == m_jobs.end() || it == m_jobs.begin())
-        return;
-    m_jobs.erase(it);
-    m_jobs.push_front(job);
+    MoveToFront(m_jobs, job);
 }
 
 UploadQueue::Choice UploadQueue::Choose() const {

@@ -7,6 +7,11 @@ namespace engine {
 
 struct TextureDecodeJob;
 
+// A job a draw waits for goes before the others still queued (the decode
+// workers' queue and the upload threads' alike); one not queued stays out.
+void MoveToFront(std::deque<std::shared_ptr<TextureDecodeJob>>& queue,
+                 const std::shared_ptr<TextureDecodeJob>& job);
+
 // The order in which the upload threads work on textures; the uploader keeps
 // it under its lock. A decoded texture goes up a band of rows at a time, and
 // a texture still decoding may have its storage made meanwhile, so that its
@@ -63,8 +68,8 @@ private:
     Choice Choose() const;
     std::deque<Job>::iterator FirstUnwanted();
 
-    std::deque<Job> m_jobs;         // decoded
-    std::vector<Job> m_decoding;    // still decoding
+    std::deque<Job> m_jobs;       // decoded
+    std::vector<Job> m_decoding;  // still decoding
     bool m_drawing = false;
     bool m_frameWhole = true;
     int m_wantedOut = 0;  // jobs a draw waits for, on a thread now

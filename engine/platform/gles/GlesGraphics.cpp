@@ -332,7 +332,8 @@ uint32_t GlesGraphics::CreateSharedTexture(int width, int height, bool bilinear,
     return 0;
 }
 
-bool GlesGraphics::FillSharedTexture(uint32_t handle, int firstRow, int width, int rows, const uint8_t* rgba) {
+bool GlesGraphics::FillSharedTexture(uint32_t handle, int firstRow, int width, int rows,
+                                     const uint8_t* rgba) {
     if (!handle || rows <= 0)
         return false;
     WriteRows(handle, firstRow, width, rows, rgba);

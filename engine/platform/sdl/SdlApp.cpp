@@ -384,12 +384,13 @@ bool SdlApp::LoadScene(const std::string& name) {
 
 int SdlApp::Run(bool (*keepRunning)()) {
     Impl& m = *m_impl;
+    // The first frame is the first scene's, not an empty one before it; the
+    // time its building takes is not the first frame's step.
+    SceneManager::LoadPendingNow();
     uint64_t last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     // Without vsync the swap returns at once; the pacer keeps the loop to the game's rate.
     FramePacer pacer = FramePacer::RealTime();
-    // The first frame is the first scene's, not an empty one before it.
-    SceneManager::LoadPendingNow();
     while (!m.device.quitRequested() && (!keepRunning || keepRunning())) {
         if (!m.PumpEvents())
             break;
