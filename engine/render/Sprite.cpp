@@ -8,7 +8,8 @@
 namespace engine {
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot,
-                                       float pixelsPerUnit, Vector4 border, std::string name) {
+                                       float pixelsPerUnit, Vector4 border, std::string name,
+                                       std::optional<Rect> trim) {
     std::shared_ptr<Sprite> s(new Sprite());
     s->m_texture = std::move(texture);
     s->m_rect = rect;
@@ -16,6 +17,11 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect re
     s->m_pixelsPerUnit = pixelsPerUnit > 0.f ? pixelsPerUnit : 100.f;
     s->m_border = border;
     s->m_name = std::move(name);
+    if (trim && rect.width > 0.f && rect.height > 0.f) {
+        // Rows of the rect run from its top; fractions from its bottom.
+        s->m_drawnPart = {(trim->x - rect.x) / rect.width, (rect.yMax() - trim->yMax()) / rect.height,
+                          trim->width / rect.width, trim->height / rect.height};
+    }
     return s;
 }
 

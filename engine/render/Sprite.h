@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,13 @@ class Sprite {
 public:
     // `rect` in texture pixels with x, y the top-left corner as the atlas
     // records it; `pivot` 0..1 from the sprite's bottom-left; `border` the
-    // nine-slice margins in pixels (left, bottom, right, top).
+    // nine-slice margins in pixels (left, bottom, right, top); `trim` the part
+    // of `rect` outside which every pixel is clear, in the same pixels (the
+    // whole rect when not given).
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect,
                                           Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.f,
-                                          Vector4 border = {}, std::string name = "Sprite");
+                                          Vector4 border = {}, std::string name = "Sprite",
+                                          std::optional<Rect> trim = std::nullopt);
 
     const std::string& name() const { return m_name; }
     Texture* texture() const { return m_texture.get(); }
@@ -39,6 +43,10 @@ public:
     // top of the texture; uvMin is the sprite's top-left, uvMax its bottom-right.
     Vector2 uvMin() const;
     Vector2 uvMax() const;
+    // The part of the sprite a plain quad needs to draw, as fractions of it
+    // from its bottom-left: the rest is clear, so a quad cut to this part
+    // draws the same picture over fewer pixels. {0, 0, 1, 1} for a whole sprite.
+    Rect drawnPart() const { return m_drawnPart; }
 
     // The sprite's pixels, RGBA rows top row first (width × height × 4 bytes),
     // copied from a readable texture; empty otherwise.
@@ -51,6 +59,7 @@ private:
     Vector2 m_pivot{0.5f, 0.5f};
     float m_pixelsPerUnit = 100.f;
     Vector4 m_border;
+    Rect m_drawnPart{0.f, 0.f, 1.f, 1.f};
     std::string m_name;
 };
 

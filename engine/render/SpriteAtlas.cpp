@@ -1,5 +1,6 @@
 #include "engine/render/SpriteAtlas.h"
 
+#include <algorithm>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -216,12 +217,27 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromDocument(const json& doc,
                 v[i] = (*b)[i].is_number() ? (*b)[i].get<float>() : 0.f;
             border = {v[0], v[1], v[2], v[3]};
         }
+        // The part of the sprite that is not clear, from its top-left: a plain
+        // quad draws only that much of it.
+        std::optional<Rect> trim;
+        if (auto t = s.find("trim"); t != s.end()) {
+            const bool numbers =
+                t->is_array() && t->size() == 4 &&
+                std::all_of(t->begin(), t->end(), [](const json& v) { return v.is_number(); });
+            const Rect part = numbers ? Rect{(*t)[0].get<float>(), (*t)[1].get<float>(), (*t)[2].get<float>(),
+                                             (*t)[3].get<float>()}
+                                      : Rect{};
+            if (!numbers || part.x < 0.f || part.y < 0.f || part.width < 0.f || part.height < 0.f ||
+                part.xMax() > rect.width || part.yMax() > rect.height)
+                return fail("sprite \"" + spriteName + "\" has a trim that is not a part of it");
+            trim = Rect{rect.x + part.x, rect.y + part.y, part.width, part.height};
+        }
         const float ppu = Number(s, "ppu", 100.f);
         if (atlas->m_byName.count(spriteName))
             continue;  // the first of a repeated name wins
         atlas->m_byName.emplace(spriteName, atlas->m_sprites.size());
         atlas->m_sprites.push_back(
-            Sprite::Create(atlas->m_pages[page], rect, pivot, ppu, border, spriteName));
+            Sprite::Create(atlas->m_pages[page], rect, pivot, ppu, border, spriteName, trim));
         atlas->m_spritePage.push_back(page);
     }
     if (auto anims = doc.find("animations"); anims != doc.end() && anims->is_object()) {

@@ -61,9 +61,18 @@ bool SpriteRenderer::GetWorldBounds(Rect& out) const {
 }
 
 void SpriteRenderer::BuildQuad(SpriteVertex (&out)[4]) const {
-    const Rect b = m_sprite ? m_sprite->bounds() : Rect{};
-    const Vector2 uv0 = m_sprite ? m_sprite->uvMin() : Vector2{0.f, 0.f};
-    const Vector2 uv1 = m_sprite ? m_sprite->uvMax() : Vector2{1.f, 1.f};
+    Rect b = m_sprite ? m_sprite->bounds() : Rect{};
+    Vector2 uv0 = m_sprite ? m_sprite->uvMin() : Vector2{0.f, 0.f};
+    Vector2 uv1 = m_sprite ? m_sprite->uvMax() : Vector2{1.f, 1.f};
+    if (m_sprite) {
+        // Only the part that is not clear: the same picture, fewer pixels to fill.
+        const Rect d = m_sprite->drawnPart();
+        const Vector2 uvTop{uv0.x + (uv1.x - uv0.x) * d.x, uv1.y + (uv0.y - uv1.y) * d.yMax()};
+        const Vector2 uvBottom{uv0.x + (uv1.x - uv0.x) * d.xMax(), uv1.y + (uv0.y - uv1.y) * d.y};
+        b = {b.x + b.width * d.x, b.y + b.height * d.y, b.width * d.width, b.height * d.height};
+        uv0 = uvTop;
+        uv1 = uvBottom;
+    }
     const float sx = m_flipX ? -1.f : 1.f;
     const float sy = m_flipY ? -1.f : 1.f;
     const Matrix4x4& m = transform()->localToWorldMatrix();

@@ -170,7 +170,11 @@ Rect Image::DrawingRect(const Rect& r) const {
 void Image::BuildSimple(VertexHelper& vh, const Rect& r) const {
     const Rect d = DrawingRect(r);
     const UvFrame f = FrameOf(m_sprite.get());
-    vh.AddRectQuad(d.min(), d.max(), f.At(0.f, 0.f), f.At(1.f, 1.f));
+    // Only the part of the sprite that is not clear: the same picture, fewer pixels to fill.
+    const Rect p = m_sprite ? m_sprite->drawnPart() : Rect{0.f, 0.f, 1.f, 1.f};
+    const Vector2 lo{d.x + d.width * p.x, d.y + d.height * p.y};
+    const Vector2 hi{d.x + d.width * p.xMax(), d.y + d.height * p.yMax()};
+    vh.AddRectQuad(lo, hi, f.At(p.x, p.y), f.At(p.xMax(), p.yMax()));
 }
 
 void Image::BuildSliced(VertexHelper& vh, const Rect& r) const {

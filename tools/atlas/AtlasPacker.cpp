@@ -209,6 +209,31 @@ std::optional<Layout> packRects(const std::vector<std::array<int, 2>>& sizes, co
     return std::nullopt;
 }
 
+std::array<int, 4> trimOf(const Image& img) {
+    int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            const std::uint8_t* p = img.at(x, y);
+            // Any channel, not only alpha: a blend that adds draws colour even where alpha is 0.
+            if ((p[0] | p[1] | p[2] | p[3]) != 0) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) {
+        return {0, 0, 0, 0};
+    }
+    // A filtered sample reaches half a texel beyond its pixel's: one pixel of margin covers it.
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(img.width, x1 + 2);
+    y1 = std::min(img.height, y1 + 2);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 PackResult pack(const Manifest& manifest, const std::vector<Image>& images, const PackOptions& opt) {
     if (images.size() != manifest.sprites.size()) {
         fail("pack: one image per sprite is needed");
@@ -269,7 +294,7 @@ PackResult pack(const Manifest& manifest, const std::vector<Image>& images, cons
                     std::copy_n(img.at(sx, sy), 4, tex.at(x0 + x, y0 + y));
                 }
             }
-            out.atlas.sprites[i] = {manifest.sprites[i], page, x0, y0, img.width, img.height};
+            out.atlas.sprites[i] = {manifest.sprites[i], page, x0, y0, img.width, img.height, trimOf(img)};
         }
     }
     out.atlas.texture = out.atlas.pages.front().texture;
@@ -305,6 +330,10 @@ nlohmann::json toJson(const Atlas& atlas) {
              {"border", {s.source.border[0], s.source.border[1], s.source.border[2], s.source.border[3]}}});
         if (paged) {
             sprites.back()["page"] = s.page;
+        }
+        // Only where it cuts something: a sprite drawn whole keeps the form without it.
+        if (s.trimmed()) {
+            sprites.back()["trim"] = {s.trim[0], s.trim[1], s.trim[2], s.trim[3]};
         }
     }
     j["sprites"] = std::move(sprites);
@@ -343,6 +372,8 @@ Atlas atlasFromJson(const nlohmann::json& j) {
         p.source.pivot = readArray<float, 2>(s, "pivot", p.source.name);
         p.source.ppu = s.at("ppu").get<float>();
         p.source.border = readArray<int, 4>(s, "border", p.source.name);
+        p.trim = s.contains("trim") ? readArray<int, 4>(s, "trim", p.source.name)
+                                    : std::array<int, 4>{0, 0, p.w, p.h};
         a.sprites.push_back(std::move(p));
     }
     if (j.contains("animations")) {

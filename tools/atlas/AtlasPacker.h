@@ -58,7 +58,17 @@ struct PlacedSprite {
     SpriteSource source;
     int page = 0;
     int x = 0, y = 0, w = 0, h = 0;  // pixels, from the page's top-left
+    // The part of the sprite worth drawing, from its own top-left: every pixel
+    // that is not fully clear, with one pixel of margin so that filtering next
+    // to them samples the same texels. Beyond it the sprite is clear, so a
+    // quad cut to it draws the same picture over fewer pixels. {x, y, w, h}.
+    std::array<int, 4> trim{0, 0, 0, 0};
+    bool trimmed() const { return trim != std::array<int, 4>{0, 0, w, h}; }
 };
+
+// The trim of an image as PlacedSprite::trim describes it; {0, 0, 0, 0} when
+// every pixel is clear.
+std::array<int, 4> trimOf(const Image& img);
 
 // One texture of an atlas: <name>.png, then <name>_1.png, <name>_2.png, ...
 struct AtlasPage {

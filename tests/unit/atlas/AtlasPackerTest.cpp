@@ -159,6 +159,46 @@ TEST(AtlasPacker, JsonRoundTripKeepsEverySpriteAndAnimation) {
     EXPECT_EQ(idle.frames, (std::vector<std::string>{"s0", "s1", "s0"}));
 }
 
+TEST(AtlasPacker, TrimKeepsEveryPixelThatIsNotClearWithAPixelOfMargin) {
+    struct Case {
+        const char* what;
+        std::vector<std::array<int, 2>> marked;  // pixels of a clear 10 x 8 image given colour
+        bool alphaOnlyZero;                      // the marked pixels keep alpha 0
+        std::array<int, 4> trim;
+    };
+    const Case cases[] = {
+        {"one pixel inside", {{4, 3}}, false, {3, 2, 3, 3}},
+        {"a span inside", {{2, 5}, {6, 1}}, false, {1, 0, 7, 7}},
+        {"against two edges: no margin beyond them", {{0, 0}, {9, 2}}, false, {0, 0, 10, 4}},
+        {"the opposite corners: the whole sprite", {{0, 0}, {9, 7}}, false, {0, 0, 10, 8}},
+        {"colour under a clear alpha still counts", {{5, 5}}, true, {4, 4, 3, 3}},
+        {"nothing but clear", {}, false, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Image img(10, 8);
+        for (const auto& [x, y] : c.marked) {
+            img.at(x, y)[1] = 90;
+            img.at(x, y)[3] = c.alphaOnlyZero ? 0 : 255;
+        }
+        EXPECT_EQ(trimOf(img), c.trim) << c.what;
+    }
+    EXPECT_EQ(trimOf(solid(6, 4, 1, 2, 3)), (std::array<int, 4>{0, 0, 6, 4}));
+}
+
+TEST(AtlasPacker, OnlyATrimThatCutsIsWrittenAndItReadsBack) {
+    Manifest m = fixtureManifest(2);
+    Image ring(12, 10);
+    ring.at(3, 2)[3] = 255;
+    ring.at(8, 6)[3] = 128;
+    const auto r = pack(m, {solid(5, 5, 1, 2, 3), ring}, PackOptions{});
+    const auto j = toJson(r.atlas);
+    EXPECT_FALSE(j.at("sprites")[0].contains("trim"));
+    EXPECT_EQ(j.at("sprites")[1].at("trim"), nlohmann::json::parse("[2, 1, 8, 7]"));
+    const Atlas back = atlasFromJson(nlohmann::json::parse(j.dump()));
+    EXPECT_EQ(back.sprites[0].trim, (std::array<int, 4>{0, 0, 5, 5}));
+    EXPECT_EQ(back.sprites[1].trim, (std::array<int, 4>{2, 1, 8, 7}));
+}
+
 TEST(AtlasPacker, ManifestMistakesAreReportedNotPacked) {
     const auto base = nlohmann::json::parse(R"({"name":"A","sprites":[{"file":"a.png","name":"a"}]})");
     EXPECT_NO_THROW(parseManifest(base));

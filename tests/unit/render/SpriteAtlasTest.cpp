@@ -107,6 +107,31 @@ TEST_F(SpriteAtlasTest, DamagedDescriptionsAreRefused) {
     }
 }
 
+TEST_F(SpriteAtlasTest, ATrimIsThePartOfTheSpriteAQuadDraws) {
+    auto tex = Texture::FromPixels(8, 4, TinyPixels());
+    const auto atlas = SpriteAtlas::FromJson(
+        R"({"sprites":[{"name":"t","x":4,"y":0,"w":4,"h":4,"trim":[1,0,2,3]},
+                       {"name":"whole","x":0,"y":0,"w":4,"h":4},
+                       {"name":"clear","x":0,"y":0,"w":4,"h":4,"trim":[0,0,0,0]}]})",
+        tex, "t");
+    ASSERT_TRUE(atlas);
+    // Columns 1..2 of 4, rows 0..2 from the top: fractions from the bottom-left.
+    EXPECT_EQ(atlas->GetSprite("t")->drawnPart(), (Rect{0.25f, 0.25f, 0.5f, 0.75f}));
+    EXPECT_EQ(atlas->GetSprite("t")->textureRect(), (Rect{4.f, 0.f, 4.f, 4.f}));
+    EXPECT_EQ(atlas->GetSprite("whole")->drawnPart(), (Rect{0.f, 0.f, 1.f, 1.f}));
+    EXPECT_EQ(atlas->GetSprite("clear")->drawnPart().width, 0.f);
+
+    for (const char* trim :
+         {"[0,0,5,4]", "[-1,0,2,2]", "[3,3,1,2]", "[0,0,-1,2]", "[0,0,2]", "\"all\"", "[0,\"0\",2,2]"}) {
+        const std::string json =
+            std::string(R"({"sprites":[{"name":"t","x":4,"y":0,"w":4,"h":4,"trim":)") + trim + "}]}";
+        std::string error;
+        EXPECT_EQ(SpriteAtlas::FromJson(json, tex, "t", &error), nullptr) << trim;
+        EXPECT_NE(error.find("has a trim that is not a part of it"), std::string::npos)
+            << trim << ": " << error;
+    }
+}
+
 TEST_F(SpriteAtlasTest, TheShippedAtlasesLoadWhenBuilt) {
     const char* built = std::getenv("SKYHOP_ASSETS");
     if (!built)
@@ -311,6 +336,46 @@ TEST_F(RenderFixture, SpriteQuadFollowsPivotPixelsPerUnitTransformAndFlips) {
         EXPECT_FLOAT_EQ(q[0].uv.y, 1.f) << c.what;
         EXPECT_EQ(q[0].position.x < q[1].position.x, !c.flipX) << c.what;
         EXPECT_EQ(q[0].position.y < q[3].position.y, !c.flipY) << c.what;
+    }
+}
+
+TEST_F(RenderFixture, ATrimmedSpritesQuadIsItsDrawnPartWithTheTexelsThere) {
+    // A 40 x 30 sprite at (10, 20) of a 100 x 100 texture, of which rows 25..34
+    // and columns 15..34 are drawn; the pivot in the middle, 100 pixels per unit.
+    auto tex = MakeTexture(100, 100);
+    const auto sprite = Sprite::Create(tex, {10.f, 20.f, 40.f, 30.f}, {0.5f, 0.5f}, 100.f, {}, "t",
+                                       Rect{15.f, 25.f, 20.f, 10.f});
+    struct Case {
+        const char* what;
+        bool flipX;
+        Rect expected;  // in world units
+    };
+    const Case cases[] = {{"as drawn", false, {-0.15f, 0.f, 0.2f, 0.1f}},
+                          {"mirrored about the pivot", true, {-0.05f, 0.f, 0.2f, 0.1f}}};
+    for (const Case& c : cases) {
+        auto* r = GameObject::Create(c.what)->AddComponent<SpriteRenderer>();
+        r->SetSprite(sprite);
+        r->SetFlipX(c.flipX);
+        SpriteVertex q[4];
+        r->BuildQuad(q);
+        const Rect got = Rect::MinMax(
+            std::min(q[0].position.x, q[1].position.x), std::min(q[0].position.y, q[3].position.y),
+            std::max(q[0].position.x, q[1].position.x), std::max(q[0].position.y, q[3].position.y));
+        EXPECT_NEAR(got.x, c.expected.x, 1e-5f) << c.what;
+        EXPECT_NEAR(got.y, c.expected.y, 1e-5f) << c.what;
+        EXPECT_NEAR(got.width, c.expected.width, 1e-5f) << c.what;
+        EXPECT_NEAR(got.height, c.expected.height, 1e-5f) << c.what;
+        // The bottom-left corner (top-right when mirrored: its own texel) shows
+        // the drawn part's bottom-left texel: column 15, row 35 from the top.
+        EXPECT_NEAR(q[0].uv.x, 0.15f, 1e-6f) << c.what;
+        EXPECT_NEAR(q[0].uv.y, 0.35f, 1e-6f) << c.what;
+        EXPECT_NEAR(q[2].uv.x, 0.35f, 1e-6f) << c.what;
+        EXPECT_NEAR(q[2].uv.y, 0.25f, 1e-6f) << c.what;
+        // What the renderer reports of itself stays the whole sprite.
+        Rect bounds;
+        ASSERT_TRUE(r->GetWorldBounds(bounds));
+        EXPECT_NEAR(bounds.width, 0.4f, 1e-5f) << c.what;
+        EXPECT_NEAR(bounds.height, 0.3f, 1e-5f) << c.what;
     }
 }
 

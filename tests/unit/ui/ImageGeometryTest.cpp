@@ -148,3 +148,30 @@ TEST_F(UiTest, SlicedImagesKeepTheirBordersAndPreserveAspectShrinksTheLongSide) 
     img->SetNativeSize();
     EXPECT_EQ(img->rectTransform()->rect().size(), (Vector2{128, 128}));
 }
+
+TEST_F(UiTest, ASimpleImageOfATrimmedSpriteCoversOnlyItsDrawnPart) {
+    // Of a 64 x 64 sprite, columns 16..47 and rows 8..23 from the top are drawn.
+    auto tex = Texture::FromPixels(64, 64, std::vector<uint8_t>(64 * 64 * 4, 255));
+    Canvas* canvas = MakeCanvas();
+    Image* img = MakeImage("Trimmed", canvas->transform(), {200, 200});
+    img->SetSprite(Sprite::Create(tex, {0, 0, 64, 64}, {0.5f, 0.5f}, 100.f, {}, "t", Rect{16, 8, 32, 16}));
+    img->SetType(Image::Type::Simple);
+    VertexHelper vh;
+    img->BuildMesh(vh, {-100, -100, 200, 200});
+    const Coverage c = Measure(vh);
+    EXPECT_NEAR(c.bounds.x, -50.f, 1e-3f);
+    EXPECT_NEAR(c.bounds.y, 25.f, 1e-3f);  // rows 8..23 of 64 from the top: 62.5% .. 87.5% up
+    EXPECT_NEAR(c.bounds.width, 100.f, 1e-3f);
+    EXPECT_NEAR(c.bounds.height, 50.f, 1e-3f);
+    float u0 = 1.f, u1 = 0.f, v0 = 1.f, v1 = 0.f;
+    for (const auto& v : vh.vertices()) {
+        u0 = std::min(u0, v.uv.x);
+        u1 = std::max(u1, v.uv.x);
+        v0 = std::min(v0, v.uv.y);
+        v1 = std::max(v1, v.uv.y);
+    }
+    EXPECT_NEAR(u0, 0.25f, 1e-6f);
+    EXPECT_NEAR(u1, 0.75f, 1e-6f);
+    EXPECT_NEAR(v0, 0.125f, 1e-6f);
+    EXPECT_NEAR(v1, 0.375f, 1e-6f);
+}
