@@ -36,9 +36,16 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentHead = R"(#version 300 es
-precision mediump float;
-in vec2 v_uv;
+// Phones' GPUs run medium precision at up to half the cost. Desktop GPUs
+// ignore the qualifier, and Mesa's software rasteriser measures faster at
+// high precision, so the desktop asks for that.
+#ifdef __EMSCRIPTEN__
+#define SKYHOP_FRAGMENT_PRECISION "precision mediump float;\n"
+#else
+#define SKYHOP_FRAGMENT_PRECISION "precision highp float;\n"
+#endif
+
+constexpr const char* kFragmentHead = "#version 300 es\n" SKYHOP_FRAGMENT_PRECISION R"(in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
 uniform vec4 u_color;
@@ -47,11 +54,15 @@ uniform vec3 u_glow;
 out vec4 o_color;
 )";
 
-enum Mode { kSprite = 0, kCutoff = 1, kGlow = 2, kMaskWrite = 3, kModes = 4 };
+enum Mode { kSprite = 0, kTinted = 1, kCutoff = 2, kGlow = 3, kMaskWrite = 4, kModes = 5 };
 
 // The body of each kind's fragment shader, by Mode.
 constexpr const char* kFragmentBodies[kModes] = {
-    // Sprites, text, interface images.
+    // Sprites, text, interface images: nearly all of them have a white
+    // material, whose multiply would cost every pixel for nothing.
+    R"(void main() { o_color = texture(u_texture, v_uv) * v_color; }
+)",
+    // The same under a material of another colour.
     R"(void main() { o_color = texture(u_texture, v_uv) * v_color * u_color; }
 )",
     // Wipes: the texture's alpha cuts, the colour's alpha fades.
@@ -482,6 +493,8 @@ int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProje
             mode = kCutoff;
         else if (m.shader() == ShaderKind::Glow)
             mode = kGlow;
+        else if (m.color() != Color::white())
+            mode = kTinted;
         const Program& pr = s.programs[mode];
         if (mode != lastMode) {
             glUseProgram(pr.id);
@@ -513,7 +526,7 @@ int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProje
             lastTexture = b.state.texture;
         }
         // An opaque layer (a background) is written as it is, without the blend's read.
-        const bool opaque = mode == kSprite && m.color().a >= 1.f &&
+        const bool opaque = (mode == kSprite || mode == kTinted) && m.color().a >= 1.f &&
                             (!b.state.texture || b.state.texture->opaque()) && OpaqueVertices(queue, b);
         if (blending != (opaque ? 0 : 1)) {
             blending = opaque ? 0 : 1;
