@@ -272,6 +272,17 @@ struct QuadCase {
     Rect expected;  // world rectangle of the quad
 };
 
+// The quad's corners span `expected` (world units), whichever way it is mirrored.
+void ExpectQuadCovers(const SpriteVertex (&q)[4], Rect expected, const char* what) {
+    const Rect got =
+        Rect::MinMax(std::min(q[0].position.x, q[1].position.x), std::min(q[0].position.y, q[3].position.y),
+                     std::max(q[0].position.x, q[1].position.x), std::max(q[0].position.y, q[3].position.y));
+    EXPECT_NEAR(got.x, expected.x, 1e-5f) << what;
+    EXPECT_NEAR(got.y, expected.y, 1e-5f) << what;
+    EXPECT_NEAR(got.width, expected.width, 1e-5f) << what;
+    EXPECT_NEAR(got.height, expected.height, 1e-5f) << what;
+}
+
 TEST_F(RenderFixture, SpriteQuadFollowsPivotPixelsPerUnitTransformAndFlips) {
     const std::vector<QuadCase> cases = {
         {"centred", {0.5f, 0.5f}, 100.f, {0, 0, 0}, {1, 1, 1}, false, false, {-0.5f, -0.5f, 1.f, 1.f}},
@@ -319,13 +330,7 @@ TEST_F(RenderFixture, SpriteQuadFollowsPivotPixelsPerUnitTransformAndFlips) {
         r->SetFlipY(c.flipY);
         SpriteVertex q[4];
         r->BuildQuad(q);
-        const Rect got = Rect::MinMax(
-            std::min(q[0].position.x, q[1].position.x), std::min(q[0].position.y, q[3].position.y),
-            std::max(q[0].position.x, q[1].position.x), std::max(q[0].position.y, q[3].position.y));
-        EXPECT_NEAR(got.x, c.expected.x, 1e-5f) << c.what;
-        EXPECT_NEAR(got.y, c.expected.y, 1e-5f) << c.what;
-        EXPECT_NEAR(got.width, c.expected.width, 1e-5f) << c.what;
-        EXPECT_NEAR(got.height, c.expected.height, 1e-5f) << c.what;
+        ExpectQuadCovers(q, c.expected, c.what);
         Rect bounds;
         ASSERT_TRUE(r->GetWorldBounds(bounds));
         EXPECT_NEAR(bounds.x, c.expected.x, 1e-5f) << c.what;
@@ -358,13 +363,7 @@ TEST_F(RenderFixture, ATrimmedSpritesQuadIsItsDrawnPartWithTheTexelsThere) {
         r->SetFlipX(c.flipX);
         SpriteVertex q[4];
         r->BuildQuad(q);
-        const Rect got = Rect::MinMax(
-            std::min(q[0].position.x, q[1].position.x), std::min(q[0].position.y, q[3].position.y),
-            std::max(q[0].position.x, q[1].position.x), std::max(q[0].position.y, q[3].position.y));
-        EXPECT_NEAR(got.x, c.expected.x, 1e-5f) << c.what;
-        EXPECT_NEAR(got.y, c.expected.y, 1e-5f) << c.what;
-        EXPECT_NEAR(got.width, c.expected.width, 1e-5f) << c.what;
-        EXPECT_NEAR(got.height, c.expected.height, 1e-5f) << c.what;
+        ExpectQuadCovers(q, c.expected, c.what);
         // The bottom-left corner (top-right when mirrored: its own texel) shows
         // the drawn part's bottom-left texel: column 15, row 35 from the top.
         EXPECT_NEAR(q[0].uv.x, 0.15f, 1e-6f) << c.what;
