@@ -20,14 +20,6 @@ namespace {
 
 using namespace engine;
 
-// Runs `handler` on the popup that owns the button; a copy of the prefab
-// answers for itself, and a popup that is gone answers nothing.
-template <typename T, typename... A>
-void Bind(GameObject* go, T* popup, void (T::*handler)(A...), A... args) {
-    go->AddComponent<Button>()->onClick().Subscribe(
-        Delegate<void()>::Bind(popup, [handler, args...](T& target) { (target.*handler)(args...); }));
-}
-
 // A chunky pill button with a dark or white label; returns the label.
 Text* PillButton(const char* name, Transform* parent, const char* atlas, const char* sprite, Vector2 position,
                  Vector2 size, Color ink = ui::kInk, int fontSize = 50) {
@@ -62,7 +54,7 @@ GameObject* BuildPopupMsg() {
     auto button = [&](const char* name, Transform* parent, const char* sprite, Vector2 at,
                       void (Popup_Msg::*handler)()) {
         Text* label = PillButton(name, parent, "Atlas_Main", sprite, at, size);
-        Bind(label->transform()->parent()->gameObject(), popup, handler);
+        ui::Bind(label->transform()->parent()->gameObject(), popup, handler);
         return label;
     };
 
@@ -120,12 +112,12 @@ GameObject* BuildPopupNotice() {
     Text* label = ui::Label("Label", box->transform(), {440.f, 80.f}, {268.f, 0.f}, 36, ui::kInk);
     label->SetAlignment(TextAnchor::MiddleLeft);
     popup->m_txtOneDayDisable = label;
-    Bind(box->gameObject(), popup, &Popup_Notice::Event_OneDayDisable);
+    ui::Bind(box->gameObject(), popup, &Popup_Notice::Event_OneDayDisable);
 
     Text* close = PillButton("Close", content->transform(), "Atlas_Main", "button_blue", {305.f, -635.f},
                              {200.f, 116.f}, ui::kInk, 42);
     popup->m_txtClose = close;
-    Bind(close->transform()->parent()->gameObject(), popup, &Popup_Notice::Event_Close);
+    ui::Bind(close->transform()->parent()->gameObject(), popup, &Popup_Notice::Event_Close);
 
     root->gameObject()->SetActive(false);
     return root->gameObject();
@@ -150,7 +142,7 @@ void OptionSwitch(Transform* row, Popup_Option* popup, Image** track, Image** kn
     *track = ui::Picture("Toggle", row, ui::Sprite("Atlas_Main", "toggle_2"), {200.f, 0.f});
     *knob = ui::Picture("Point", (*track)->transform(), ui::Sprite("Atlas_Main", "button_5"));
     (*knob)->SetRaycastTarget(false);
-    Bind((*track)->gameObject(), popup, handler);
+    ui::Bind((*track)->gameObject(), popup, handler);
 }
 
 GameObject* BuildPopupOption() {
@@ -193,7 +185,7 @@ GameObject* BuildPopupOption() {
     icon->SetSprite(ui::Sprite("Atlas_Popup", "popup_icon_language"));
     Text* current = PillButton("Current", language, "Atlas_Popup", "popup_btn_white", {205.f, 0.f},
                                {290.f, 116.f}, ui::kInk, 44);
-    Bind(current->transform()->parent()->gameObject(), popup, &Popup_Option::Event_Language);
+    ui::Bind(current->transform()->parent()->gameObject(), popup, &Popup_Option::Event_Language);
     popup->m_txtLanguage = current;
 
     Text* home = PillButton("Homepage", controls->transform(), "Atlas_Popup", "popup_btn_purple",
@@ -202,7 +194,7 @@ GameObject* BuildPopupOption() {
                 {-240.f, 6.f})
         ->SetRaycastTarget(false);
     popup->m_listLabel.emplace_back(home, "Wrd_Homepage");
-    Bind(home->transform()->parent()->gameObject(), popup, &Popup_Option::Event_MakerHomepage);
+    ui::Bind(home->transform()->parent()->gameObject(), popup, &Popup_Option::Event_MakerHomepage);
 
     Text* privacy = PillButton("Privacy", controls->transform(), "Atlas_Popup", "popup_btn_pink",
                                {0.f, -335.f}, {620.f, 126.f}, Color::white(), 44);
@@ -211,7 +203,7 @@ GameObject* BuildPopupOption() {
         ->SetRaycastTarget(false);
     popup->m_listLabel.emplace_back(privacy, "Wrd_Privacy");
     popup->m_goBtnPrivate = privacy->transform()->parent()->gameObject();
-    Bind(popup->m_goBtnPrivate.get(), popup, &Popup_Option::Event_Private);
+    ui::Bind(popup->m_goBtnPrivate.get(), popup, &Popup_Option::Event_Private);
 
     Text* version = ui::Label("Version", mainPage->transform(), {600.f, 60.f}, {0.f, -446.f}, 32,
                               Color::FromBytes(150, 138, 120));
@@ -233,14 +225,14 @@ GameObject* BuildPopupOption() {
             ui::Picture("Selected", button, ui::Sprite("Atlas_Popup", "popup_lang_check"), {250.f, 6.f});
         mark->SetRaycastTarget(false);
         popup->m_goLanguage.push_back(mark->gameObject());
-        Bind(button->gameObject(), popup, &Popup_Option::Event_LanguageChanged, i);
+        ui::Bind(button->gameObject(), popup, &Popup_Option::Event_LanguageChanged, i);
     }
     popup->m_goPage = {mainPage->gameObject(), langPage->gameObject()};
 
     // Closing: from the language page back to the main page, else away.
     Image* close =
         ui::Picture("Close", p, ui::Sprite("Atlas_Main", "icon_close"), {390.f, 465.f}, {120.f, 120.f});
-    Bind(close->gameObject(), popup, &Popup_Option::Event_Close);
+    ui::Bind(close->gameObject(), popup, &Popup_Option::Event_Close);
 
     langPage->gameObject()->SetActive(false);
     other->gameObject()->SetActive(false);

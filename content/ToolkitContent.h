@@ -84,20 +84,6 @@ engine::RectTransform* Stretch(const char* name, engine::Transform* parent, floa
 engine::Image* Picture(const char* name, engine::Transform* parent,
                        const std::shared_ptr<engine::Sprite>& sprite, engine::Vector2 position = {},
                        engine::Vector2 size = {});
-// Makes the object a button (or uses its button) that calls the handler. It
-// is bound through a reference, not to the object itself, so that a copy of
-// the prefab answers for itself: the copy's reference points into the copy.
-template <typename T>
-void OnClick(engine::GameObject* go, T* target, void (T::*handler)()) {
-    auto* button = go->GetComponent<engine::Button>();
-    if (!button)
-        button = go->AddComponent<engine::Button>();
-    engine::Ref<T> ref = target;
-    button->onClick().Subscribe(engine::Delegate<void()>::From([ref, handler] {
-        if (ref)
-            (ref.get()->*handler)();
-    }));
-}
 // A dialog's body: the dim over the screen that swallows touches, and the
 // cream frame of `size` at `position`, returned.
 engine::Image* DialogFrame(engine::Transform* root, engine::Vector2 size, engine::Vector2 position,
@@ -119,16 +105,19 @@ engine::Text* DialogRibbon(engine::Transform* frame, const char* sprite, float w
 engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2 size,
                     engine::Vector2 position, int fontSize, engine::Color color);
 
-// A button that calls `handler` on the component it was built for; bound to
-// the member rather than the object, so a copy of a prefab answers for itself.
-template <typename T>
-engine::Button* Bind(engine::GameObject* go, T* target, void (T::*handler)()) {
-    auto* button = go->AddComponent<engine::Button>();
-    engine::Ref<T> ref = target;
-    button->onClick().Subscribe(engine::Delegate<void()>::From([ref, handler] {
-        if (ref)
-            (ref.get()->*handler)();
-    }));
+// Makes the object a button (or uses its button) whose click calls `handler`
+// on `target`, with `args` when the handler takes any. A copy of the prefab
+// answers for itself, as callbacks follow a clone.
+template <typename T, typename... A>
+engine::Button* Bind(engine::GameObject* go, T* target, void (T::*handler)(A...), A... args) {
+    auto* button = go->GetComponent<engine::Button>();
+    if (!button)
+        button = go->AddComponent<engine::Button>();
+    if constexpr (sizeof...(A) == 0)
+        button->onClick().Subscribe(target, handler);
+    else
+        button->onClick().Subscribe(engine::Delegate<void()>::Bind(
+            target, [handler, args...](T& self) { (self.*handler)(args...); }));
     return button;
 }
 

@@ -100,7 +100,7 @@ GameObject* BuildCard(Transform* parent, UI_Gallery* gallery) {
     item->m_imgPicture = picture;
     for (const FrameShape& shape : kFrames)
         item->m_scrFrame.emplace_back(BuildFrame(shape, rt->transform()));
-    ui::OnClick(rt->gameObject(), item, &GalleryItem::Event_Select);
+    ui::Bind(rt->gameObject(), item, &GalleryItem::Event_Select);
     rt->gameObject()->AddComponent<GalleryTouch>()->m_scrGallery = gallery;
     return rt->gameObject();
 }
@@ -124,9 +124,9 @@ GalleryFullPicture* BuildFullView(Transform* parent, UI_Gallery* gallery) {
     full->m_scrZoom = zoom;
     Image* close = ui::Picture("Btn_Close", rt->transform(), ui::Sprite("Atlas_Main", "icon_close"),
                                {430.f, 840.f}, {130.f, 130.f});
-    ui::OnClick(close->gameObject(), full, &GalleryFullPicture::Event_Close);
+    ui::Bind(close->gameObject(), full, &GalleryFullPicture::Event_Close);
     Image* save = RoundButton("Btn_Download", rt->transform(), "gal_btn_save", {0.f, -800.f}, 170.f);
-    ui::OnClick(save->gameObject(), gallery, &UI_Gallery::Event_Download);
+    ui::Bind(save->gameObject(), gallery, &UI_Gallery::Event_Download);
     gallery->m_goBtnDownload = save->gameObject();
     rt->gameObject()->SetActive(false);
     return full;
@@ -229,11 +229,11 @@ GameObject* BuildGallery() {
 
     // The top bar: home, the two counters, the partner's page.
     Image* home = RoundButton("Btn_Home", r, "gal_btn_home", {-440.f, 850.f}, 140.f);
-    ui::OnClick(home->gameObject(), gallery, &UI_Gallery::Event_ReturnHome);
+    ui::Bind(home->gameObject(), gallery, &UI_Gallery::Event_ReturnHome);
     gallery->m_scrGold = Counter("Gold", r, "Atlas_Main", "icon_coin", {-150.f, 850.f});
     gallery->m_scrPiece = Counter("PieceCoin", r, "Atlas_Main", "icon_pcoin", {170.f, 850.f});
     Image* partner = RoundButton("Btn_HomePage", r, "gal_btn_partner", {440.f, 850.f}, 140.f);
-    ui::OnClick(partner->gameObject(), gallery, &UI_Gallery::Event_HomePage);
+    ui::Bind(partner->gameObject(), gallery, &UI_Gallery::Event_HomePage);
 
     // The lower group: the page, the name and the caption of the current picture.
     RectTransform* bottom = ui::Stretch("BottomRoot", r);

@@ -78,11 +78,11 @@ GameObject* BuildUsePiece() {
     popup->m_scrPiece = PriceButton("Btn_Piece", p, "button_blue", "icon_pcoin", {190.f, -170.f}, pieceCover);
     popup->m_goBlock_GoldBtn = goldCover;
     popup->m_goBlock_PieceBtn = pieceCover;
-    ui::OnClick(p->Find("Btn_Gold")->gameObject(), popup, &Popup_UsePiece::Event_UseGold);
-    ui::OnClick(p->Find("Btn_Piece")->gameObject(), popup, &Popup_UsePiece::Event_UsePiece);
+    ui::Bind(p->Find("Btn_Gold")->gameObject(), popup, &Popup_UsePiece::Event_UseGold);
+    ui::Bind(p->Find("Btn_Piece")->gameObject(), popup, &Popup_UsePiece::Event_UsePiece);
     Image* close =
         ui::Picture("Btn_Close", p, ui::Sprite("Atlas_Main", "icon_close"), {400.f, 280.f}, {120.f, 120.f});
-    ui::OnClick(close->gameObject(), popup, &Popup_UsePiece::Event_Close);
+    ui::Bind(close->gameObject(), popup, &Popup_UsePiece::Event_Close);
     root->gameObject()->SetActive(false);
     return root->gameObject();
 }
@@ -106,10 +106,10 @@ GameObject* BuildPieceAds() {
     ui::Picture("Icon", watch->transform(), ui::Sprite("Atlas_Main", "icon_video"), {-110.f, 8.f},
                 {110.f, 110.f});
     ui::Label("Plus", watch->transform(), {200.f, 100.f}, {50.f, 8.f}, 66, Color::white())->SetText("+1");
-    ui::OnClick(watch->gameObject(), popup, &Popup_PieceAds::Event_PlayAds);
+    ui::Bind(watch->gameObject(), popup, &Popup_PieceAds::Event_PlayAds);
     Image* close =
         ui::Picture("Btn_Cancel", p, ui::Sprite("Atlas_Main", "icon_close"), {400.f, 250.f}, {120.f, 120.f});
-    ui::OnClick(close->gameObject(), popup, &Popup_PieceAds::Event_Cancel);
+    ui::Bind(close->gameObject(), popup, &Popup_PieceAds::Event_Cancel);
 
     // The stage: the spinning light, the coin and its two waypoints up to the counter.
     RectTransform* stage = ui::Rect("Stage", root->transform(), {1080.f, 1920.f});

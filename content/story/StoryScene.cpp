@@ -466,17 +466,6 @@ GameObject* Episode9(const Atlases& a, Transform* root, std::vector<Ref<Particle
 
 // ---- the interface
 
-template <typename T>
-Button* Bind(GameObject* go, T* target, void (T::*handler)()) {
-    auto* button = go->AddComponent<Button>();
-    Ref<T> ref = target;
-    button->onClick().Subscribe(Delegate<void()>::From([ref, handler] {
-        if (ref)
-            (ref.get()->*handler)();
-    }));
-    return button;
-}
-
 std::shared_ptr<Sprite> StorySprite(const char* name) {
     return ui::Sprite(kStoryAtlas, name);
 }
@@ -518,17 +507,17 @@ void BuildInterface(StoryManager* mgr) {
 
     mgr->obj_skip =
         StoryButton("Btn_Skip", canvas, {390.f, 860.f}, "story_btn_pink", "story_icon_skip", "Wrd_Skip");
-    Bind(mgr->obj_skip.get(), mgr, &StoryManager::Skip);
+    ui::Bind(mgr->obj_skip.get(), mgr, &StoryManager::Skip);
     mgr->obj_next =
         StoryButton("Btn_Next", canvas, {390.f, -840.f}, "story_btn_blue", "story_icon_next", "Wrd_Next");
-    Bind(mgr->obj_next.get(), mgr, &StoryManager::NextEpisode);
+    ui::Bind(mgr->obj_next.get(), mgr, &StoryManager::NextEpisode);
     const char* autoWord = "Wrd_Auto";
     GameObject* autoOff =
         StoryButton("Btn_Auto_Off", canvas, {-390.f, -840.f}, "story_btn_grey", "story_icon_auto", autoWord);
     GameObject* autoOn =
         StoryButton("Btn_Auto_On", canvas, {-390.f, -840.f}, "story_btn_blue", "story_icon_auto", autoWord);
-    Bind(autoOff, mgr, &StoryManager::SetAuto);
-    Bind(autoOn, mgr, &StoryManager::SetAuto);
+    ui::Bind(autoOff, mgr, &StoryManager::SetAuto);
+    ui::Bind(autoOn, mgr, &StoryManager::SetAuto);
     mgr->obj_auto = {Ref<GameObject>(autoOff), Ref<GameObject>(autoOn)};
 }
 

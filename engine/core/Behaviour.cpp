@@ -1,5 +1,11 @@
 #include "engine/core/Behaviour.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include "engine/core/Debug.h"
 #include "engine/core/WorldInternal.h"
 
@@ -24,6 +30,37 @@ void Behaviour::SetEnabled(bool enabled) {
 
 bool Behaviour::isActiveAndEnabled() const {
     return m_enabled && gameObject() && gameObject()->activeInHierarchy();
+}
+
+namespace {
+
+// The class's own name, as its author wrote it.
+std::string ClassName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+}  // namespace
+
+bool Behaviour::RequireReferences(std::initializer_list<std::pair<const char*, bool>> refs) {
+    bool wired = true;
+    for (const auto& [field, set] : refs) {
+        if (set)
+            continue;
+        wired = false;
+        Debug::LogError("{} on \"{}\": the required reference {} is not set", ClassName(typeid(*this)),
+                        gameObject() ? gameObject()->name() : "", field);
+    }
+    if (wired)
+        return true;
+    SetEnabled(false);
+    // Every missing reference has been named first, so that one run of a
+    // checked build lists them all.
+    if (Debug::ChecksAreFatal())
+        std::abort();
+    return false;
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +66,14 @@ protected:
                 (static_cast<T*>(b)->*method)(Arg{});
         });
     }
+
+    // The references this behaviour cannot work without, each made with
+    // ENGINE_REF, checked once where it starts (its Awake). Every one that is
+    // not set is named in one log line (behaviour, object, field); then the
+    // behaviour is disabled and false returned, so the caller returns at once
+    // and nothing after relies on a guard. A checked build (Debug, the tests)
+    // stops there, as at any failed ENGINE_CHECK.
+    bool RequireReferences(std::initializer_list<std::pair<const char*, bool>> refs);
 
     Behaviour() = default;
     // A copy starts its own life: not awoken, not started, no routines.

@@ -18,11 +18,13 @@ class Delegate;
 // A callable with an identity, and the one form a callback takes: a field that
 // holds "call me back" and an event's subscriber are both delegates.
 //
-// Bound to an engine object (anything derived from Object), a delegate watches
+// Bound to an engine object (anything derived from Object), a delegate holds
 // the object the way a Ref does: once the object has died the delegate does
 // nothing when called (a delegate with a result gives a default one) and
-// Expired() says so. Callers never guard the target by hand. Bound to a plain
-// C++ object, the delegate keeps a raw pointer and the owner must outlive it or
+// Expired() says so; and when the object is inside a tree being cloned, the
+// copy of the delegate calls the object's copy, exactly as a copied Ref points
+// at it. Callers never guard the target by hand. Bound to a plain C++ object,
+// the delegate keeps a raw pointer and the owner must outlive it or
 // unsubscribe, as before.
 //
 // Delegates bound to the same (object, member function) pair compare equal, so a
@@ -39,18 +41,34 @@ public:
                                                       std::is_invocable_r_v<R, F&, Args...>>>
     Delegate(F&& callable) : Delegate(Make(std::forward<F>(callable))) {}
 
+    // A copy made while a tree is cloned follows its target into the copy.
+    Delegate(const Delegate& other)
+        : m_fn(other.m_fn),
+          m_target(other.m_target),
+          m_methodType(other.m_methodType),
+          m_token(other.m_token),
+          m_life(detail::RemapSlot(other.m_life)),
+          m_watched(other.m_watched) {
+        std::memcpy(m_method, other.m_method, sizeof(m_method));
+    }
+    Delegate(Delegate&&) noexcept = default;
+    Delegate& operator=(const Delegate&) = default;
+    Delegate& operator=(Delegate&&) noexcept = default;
+
     template <typename T, typename M>
     static Delegate Bind(T* object, M T::*method) {
         Delegate d;
-        d.m_fn = [object, method](Args... args) -> R {
-            return (object->*method)(std::forward<Args>(args)...);
-        };
         if constexpr (std::is_base_of_v<Object, T>) {
-            d.m_watched = true;
-            if (object)
-                d.m_life = static_cast<const Object*>(object)->slot();
+            // The target is found through its slot at each call, never kept.
+            d.Watch(object, [method](Object* target, Args... args) -> R {
+                return (static_cast<T*>(target)->*method)(std::forward<Args>(args)...);
+            });
+        } else {
+            d.m_fn = [object, method](Object*, Args... args) -> R {
+                return (object->*method)(std::forward<Args>(args)...);
+            };
+            d.m_target = object;
         }
-        d.m_target = object;
         d.m_methodType = &typeid(method);
         static_assert(sizeof(method) <= sizeof(d.m_method));
         std::memcpy(d.m_method, &method, sizeof(method));
@@ -58,24 +76,26 @@ public:
     }
 
     // A callable tied to an engine object's life: called with the object
-    // first, `fn(T&, Args...)`, and not at all once the object has died.
+    // first, `fn(T&, Args...)`, and not at all once the object has died. Its
+    // copy in a clone of the object's tree is called with the object's copy.
     // Equal only to its copies, as any lambda.
     template <typename T, typename F,
               typename = std::enable_if_t<std::is_base_of_v<Object, T> &&
                                           !std::is_member_pointer_v<std::decay_t<F>>>>
     static Delegate Bind(T* object, F&& fn) {
-        Delegate d = Make([object, fn = std::forward<F>(fn)](Args... args) -> R {
-            return fn(*object, std::forward<Args>(args)...);
+        Delegate d;
+        d.Watch(object, [fn = std::forward<F>(fn)](Object* target, Args... args) -> R {
+            return fn(*static_cast<T*>(target), std::forward<Args>(args)...);
         });
-        d.m_watched = true;
-        if (object)
-            d.m_life = static_cast<const Object*>(object)->slot();
+        d.m_token = std::make_shared<char>(0);
         return d;
     }
 
     static Delegate From(R (*function)(Args...)) {
         Delegate d;
-        d.m_fn = function;
+        if (!function)
+            return d;
+        d.m_fn = [function](Object*, Args... args) -> R { return function(std::forward<Args>(args)...); };
         d.m_target = reinterpret_cast<const void*>(function);
         d.m_methodType = &typeid(function);
         return d;
@@ -96,19 +116,24 @@ public:
     bool Expired() const { return m_watched && !(m_life && m_life->object); }
 
     R operator()(Args... args) const {
-        if (Expired()) {
+        Object* target = m_life ? m_life->object : nullptr;
+        if (m_watched && !target) {
             if constexpr (std::is_void_v<R>)
                 return;
             else
                 return R{};
         }
-        return m_fn(std::forward<Args>(args)...);
+        return m_fn(target, std::forward<Args>(args)...);
     }
 
     friend bool operator==(const Delegate& a, const Delegate& b) {
         if (a.m_token || b.m_token)
-            return a.m_token == b.m_token;
-        if (a.m_target != b.m_target || a.m_methodType == nullptr || b.m_methodType == nullptr)
+            return a.m_token == b.m_token && a.m_life == b.m_life;
+        if (a.m_watched != b.m_watched || a.m_methodType == nullptr || b.m_methodType == nullptr)
+            return false;
+        // An engine object is known by its slot, which stays its own after it
+        // dies; a plain object by its address.
+        if (a.m_watched ? a.m_life != b.m_life : a.m_target != b.m_target)
             return false;
         if (*a.m_methodType != *b.m_methodType)
             return false;
@@ -116,26 +141,43 @@ public:
     }
     friend bool operator==(const Delegate& a, std::nullptr_t) { return !a.m_fn; }
 
-    const void* target() const { return m_target; }
+    // The object called: the engine object while it lives (null after), or
+    // the plain object or function bound.
+    const void* target() const { return m_watched ? (m_life ? m_life->object : nullptr) : m_target; }
 
 private:
+    using Call = std::function<R(Object*, Args...)>;
+
+    template <typename T>
+    void Watch(T* object, Call call) {
+        m_fn = std::move(call);
+        m_watched = true;
+        if (object)
+            m_life = static_cast<const Object*>(object)->slot();
+    }
+
     template <typename F>
     static Delegate Make(F&& callable) {
         if constexpr (std::is_convertible_v<F, R (*)(Args...)> && !std::is_class_v<std::decay_t<F>>) {
             return From(static_cast<R (*)(Args...)>(callable));
         } else {
             Delegate d;
-            d.m_fn = std::forward<F>(callable);
-            if (d.m_fn)
+            std::function<R(Args...)> fn = std::forward<F>(callable);
+            if (fn) {
+                d.m_fn = [fn = std::move(fn)](Object*, Args... args) -> R {
+                    return fn(std::forward<Args>(args)...);
+                };
                 d.m_token = std::make_shared<char>(0);
+            }
             return d;
         }
     }
 
-    std::function<R(Args...)> m_fn;
+    Call m_fn;
     const void* m_target = nullptr;
     const std::type_info* m_methodType = nullptr;
     alignas(void*) unsigned char m_method[2 * sizeof(void*)] = {};
+    // A lambda's identity, shared by its copies.
     std::shared_ptr<char> m_token;
     // The bound engine object's slot; empty once the object is gone.
     std::shared_ptr<detail::ObjectSlot> m_life;

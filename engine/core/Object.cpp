@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/WorldInternal.h"
 
 namespace engine {
@@ -14,6 +15,10 @@ const detail::CloneMap* detail::CurrentCloneMap() {
 }
 void detail::SetCurrentCloneMap(const CloneMap* map) {
     g_cloneMap = map;
+}
+
+void detail::EmptyRefDereferenced() {
+    ENGINE_CHECK_MSG(false, "an empty Ref was dereferenced");
 }
 
 Object::Object() : m_slot(std::make_shared<detail::ObjectSlot>()), m_instanceId(g_nextInstanceId++) {

@@ -20,6 +20,21 @@ struct ObjectSlot {
 using CloneMap = std::unordered_map<const ObjectSlot*, std::shared_ptr<ObjectSlot>>;
 const CloneMap* CurrentCloneMap();
 void SetCurrentCloneMap(const CloneMap* map);
+// A Ref with no target was dereferenced: a fault of the caller's, checked.
+void EmptyRefDereferenced();
+
+// The slot a copied handle is to hold: while a tree is cloned, the copy's slot
+// for an original inside the tree; otherwise the same slot. Refs and
+// callbacks bound to objects both copy their slot through here.
+inline std::shared_ptr<ObjectSlot> RemapSlot(const std::shared_ptr<ObjectSlot>& slot) {
+    const CloneMap* map = CurrentCloneMap();
+    if (map && slot) {
+        auto it = map->find(slot.get());
+        if (it != map->end())
+            return it->second;
+    }
+    return slot;
+}
 }  // namespace detail
 
 // Base of everything that lives in a scene: game objects and their components.
@@ -62,7 +77,7 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : m_slot(object ? static_cast<const Object*>(object)->slot() : nullptr) {}
-    Ref(const Ref& other) : m_slot(Remap(other.m_slot)) {}
+    Ref(const Ref& other) : m_slot(detail::RemapSlot(other.m_slot)) {}
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
     Ref(Ref&&) noexcept = default;
@@ -74,8 +89,9 @@ public:
     Ref& operator=(T* object) { return *this = Ref(object); }
 
     T* get() const { return m_slot && m_slot->object ? static_cast<T*>(m_slot->object) : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through an empty Ref is a fault of the caller's; test it first.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
 
@@ -86,14 +102,11 @@ public:
     void Reset() { m_slot.reset(); }
 
 private:
-    static std::shared_ptr<detail::ObjectSlot> Remap(const std::shared_ptr<detail::ObjectSlot>& slot) {
-        const detail::CloneMap* map = detail::CurrentCloneMap();
-        if (map && slot) {
-            auto it = map->find(slot.get());
-            if (it != map->end())
-                return it->second;
-        }
-        return slot;
+    T* Checked() const {
+        T* object = get();
+        if (!object)
+            detail::EmptyRefDereferenced();
+        return object;
     }
     std::shared_ptr<detail::ObjectSlot> m_slot;
 };

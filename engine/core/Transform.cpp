@@ -100,10 +100,10 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent)
         return;
-    if (parent && parent->IsChildOf(this)) {
-        Debug::LogError("\"{}\" cannot become a child of its own descendant", gameObject()->name());
+    if (!ENGINE_CHECK_MSG(
+            !(parent && parent->IsChildOf(this)),
+            fmt::format("\"{}\" cannot become a child of its own descendant", gameObject()->name())))
         return;
-    }
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cassert>
 #include <unordered_set>
 
 #include "engine/core/Debug.h"
@@ -255,10 +254,9 @@ void WorldInternal::DispatchApplicationFocus(bool focused) {
 void WorldInternal::MarkForDestroy(Object* object) {
     if (!object || object->m_destroying)
         return;
-    if (dynamic_cast<Transform*>(object)) {
-        Debug::LogError("a Transform cannot be destroyed; destroy its game object instead");
+    if (!ENGINE_CHECK_MSG(!dynamic_cast<Transform*>(object),
+                          "a Transform cannot be destroyed; destroy its game object instead"))
         return;
-    }
     // The whole tree reads as destroying at once, so nothing in it is found
     // or updated for the rest of the frame. Whether it really goes is decided
     // at the end of the frame from the tree as it is then.

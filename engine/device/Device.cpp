@@ -1,7 +1,6 @@
 #include "engine/device/Device.h"
 
 #include <atomic>
-#include <cassert>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
@@ -22,12 +21,8 @@ DeviceServices& Device::Get() {
     // our own fault. A release build keeps going on the plain POSIX device,
     // whose data folder is still the player's (named by the app's identity),
     // so nothing is saved in the wrong place.
-    assert(false && "Device::Get() before Device::Set()");
+    ENGINE_CHECK_MSG(false, "Device::Get() before Device::Set(); using the plain desktop device");
     static DesktopDevice fallback(Runtime::config().identity);
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true)) {
-        Debug::LogError("Device: used before the platform set it; using a headless stand-in");
-    }
     return fallback;
 }
 

@@ -60,15 +60,12 @@ void InGameMgr::Awake() {
     // The scene's wiring is checked here, once; the run's code relies on it
     // from then on. The second camera is the one reference no rule uses.
     // A controller wired wrongly does not become the scene's controller.
-    const std::string missing = engine::MissingNames(
-        {ENGINE_REF(m_scrSceneMoveEff), ENGINE_REF(m_goRoot), ENGINE_REF(m_scrFrontCam), ENGINE_REF(m_scrUI),
-         ENGINE_REF(m_scrBG), ENGINE_REF(m_trnBestScore_Move), ENGINE_REF(m_goUnitRoot),
-         ENGINE_REF(m_trnBoxItemRoot), ENGINE_REF(m_goBoxItemBase), ENGINE_REF(m_scrReward50),
-         ENGINE_REF(m_trnReward50_Move), ENGINE_REF(m_scrBestScore)});
-    if (!ENGINE_CHECK_MSG(missing.empty(), fmt::format("InGameMgr: the scene does not set {}", missing))) {
-        SetEnabled(false);
+    if (!RequireReferences({ENGINE_REF(m_scrSceneMoveEff), ENGINE_REF(m_goRoot), ENGINE_REF(m_scrFrontCam),
+                            ENGINE_REF(m_scrUI), ENGINE_REF(m_scrBG), ENGINE_REF(m_trnBestScore_Move),
+                            ENGINE_REF(m_goUnitRoot), ENGINE_REF(m_trnBoxItemRoot),
+                            ENGINE_REF(m_goBoxItemBase), ENGINE_REF(m_scrReward50),
+                            ENGINE_REF(m_trnReward50_Move), ENGINE_REF(m_scrBestScore)}))
         return;
-    }
 
     // The scene's one controller; the play scene's parts reach it from here on.
     singleton = this;

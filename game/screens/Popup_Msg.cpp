@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -106,6 +107,18 @@ void Popup_Msg::Event_Comment() {
     playClick();
     ClosePopup(false);
     GLOBAL::setPlay_Store();
+}
+
+void Popup_Msg::Awake() {
+    bool layouts = !m_goType.empty();
+    for (const auto& go : m_goType)
+        layouts = layouts && static_cast<bool>(go);
+    bool okLabels = !m_txtOk.empty();
+    for (const auto& txt : m_txtOk)
+        okLabels = okLabels && static_cast<bool>(txt);
+    RequireReferences({ENGINE_REF(layouts), ENGINE_REF(m_txtMsg), ENGINE_REF(okLabels),
+                       ENGINE_REF(m_txtClose), ENGINE_REF(m_txtCancel), ENGINE_REF(m_txtRefu),
+                       ENGINE_REF(m_txtComment)});
 }
 
 void Popup_Msg::OnExit() {

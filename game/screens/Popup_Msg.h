@@ -52,6 +52,7 @@ public:
     // The review button of the rate-us layout: closes, then opens the store page.
     void Event_Comment();
 
+    void Awake() override;
     void OnExit() override;
 
 private:

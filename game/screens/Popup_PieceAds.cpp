@@ -101,6 +101,13 @@ void Popup_PieceAds::cbAni_Success_MovePos_Finish() {
     PlayFX(ED::SoundType::Piece_Get_End);
 }
 
+void Popup_PieceAds::Awake() {
+    RequireReferences({ENGINE_REF(m_canvasPopup), ENGINE_REF(m_txtCaption), ENGINE_REF(m_scrTxtPieceCount),
+                       ENGINE_REF(m_tweenRotBacklight), ENGINE_REF(m_rectTrnIcon),
+                       ENGINE_REF(m_rectTrnTarget01), ENGINE_REF(m_rectTrnTarget02), ENGINE_REF(m_aniSuccess),
+                       ENGINE_REF(m_aniPieceFluffy)});
+}
+
 void Popup_PieceAds::OnExit() {
     UIPopup::OnExit();
     m_bIsCelebrating = false;

@@ -49,6 +49,7 @@ public:
     void cbAni_Success_MovePos_01();
     void cbAni_Success_MovePos_02();
     void cbAni_Success_MovePos_Finish();
+    void Awake() override;
     void OnExit() override;
     // The celebration is running.
     bool IsCelebrating() const { return m_bIsCelebrating; }

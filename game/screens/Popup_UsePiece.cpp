@@ -1,5 +1,6 @@
 #include "game/screens/Popup_UsePiece.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/profile/Account.h"
@@ -64,6 +65,11 @@ void Popup_UsePiece::Event_UsePiece() {
 void Popup_UsePiece::Event_Close() {
     answer(false);
     ClosePopup(false);
+}
+
+void Popup_UsePiece::Awake() {
+    RequireReferences({ENGINE_REF(m_txtCaption), ENGINE_REF(m_goBlock_GoldBtn), ENGINE_REF(m_scrGold),
+                       ENGINE_REF(m_goBlock_PieceBtn), ENGINE_REF(m_scrPiece)});
 }
 
 void Popup_UsePiece::OnExit() {

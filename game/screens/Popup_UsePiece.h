@@ -36,6 +36,7 @@ public:
     void Event_UseGold();
     void Event_UsePiece();
     void Event_Close();
+    void Awake() override;
     void OnExit() override;
 
 private:

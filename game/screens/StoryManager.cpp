@@ -106,21 +106,16 @@ void StoryManager::Awake() {
     ExposeMessage("DisableTextScript", &StoryManager::DisableTextScript);
     ExposeMessage("TextScript", &StoryManager::TextScript);
 
-    const auto missing = [](bool present, const char* name) {
-        if (!present)
-            engine::Debug::LogError("StoryManager: the scene reference {} is not set", name);
-    };
-    missing(static_cast<bool>(ani_story), "ani_story");
-    missing(list_objEP.size() == 9, "list_objEP (nine episode sets)");
-    missing(!list_partiels.empty() && list_partiels[0], "list_partiels[0]");
-    missing(!list_tweens.empty() && list_tweens[0], "list_tweens[0]");
-    missing(static_cast<bool>(sp_white), "sp_white");
-    missing(sp_white && sp_white->gameObject()->GetComponent<engine::TweenAlpha>(), "sp_white's alpha tween");
-    missing(static_cast<bool>(sp_black), "sp_black");
-    missing(static_cast<bool>(obj_skip), "obj_skip");
-    missing(static_cast<bool>(obj_next), "obj_next");
-    missing(obj_auto[0] && obj_auto[1], "obj_auto");
-    missing(static_cast<bool>(stroyText), "stroyText");
+    // The nine episode sets, the first burst and tween, the white cover's fade.
+    const bool list_objEP_nine = list_objEP.size() == 9;
+    const bool list_partiels_0 = !list_partiels.empty() && list_partiels[0];
+    const bool list_tweens_0 = !list_tweens.empty() && list_tweens[0];
+    const bool sp_white_alpha = sp_white && sp_white->gameObject()->GetComponent<engine::TweenAlpha>();
+    const bool obj_auto_both = obj_auto[0] && obj_auto[1];
+    RequireReferences({ENGINE_REF(ani_story), ENGINE_REF(list_objEP_nine), ENGINE_REF(list_partiels_0),
+                       ENGINE_REF(list_tweens_0), ENGINE_REF(sp_white), ENGINE_REF(sp_white_alpha),
+                       ENGINE_REF(sp_black), ENGINE_REF(obj_skip), ENGINE_REF(obj_next),
+                       ENGINE_REF(obj_auto_both), ENGINE_REF(stroyText)});
 }
 
 void StoryManager::Start() {

@@ -83,15 +83,17 @@ void UI_Gallery::setUp() {
     // whoever sets it up makes it the instance the back key and the flow reach.
     singleton = this;
     // The scene's wiring is checked once, here; the screen relies on it from then on.
-    const std::string missing = engine::MissingNames(
-        {ENGINE_REF(m_goRoot),           ENGINE_REF(m_goBottomRoot),    ENGINE_REF(m_scrFullPicture),
-         ENGINE_REF(m_scrGold),          ENGINE_REF(m_scrPiece),        ENGINE_REF(m_goBtnDownload),
-         ENGINE_REF(m_txtPage),          ENGINE_REF(m_txtPictureName),  ENGINE_REF(m_txtPictureCaption),
-         ENGINE_REF(m_goItemRoot),       ENGINE_REF(m_rectTrnMoveItem), ENGINE_REF(m_goItemBase),
-         ENGINE_REF(m_goBlock),          ENGINE_REF(obj_pieceEffect),   ENGINE_REF(rt_pieceEffectMask),
-         ENGINE_REF(img_eff_piece),      ENGINE_REF(img_piece_mask),    ENGINE_REF(obj_unlockEffect),
-         ENGINE_REF(ptc_unlockWhite[0]), ENGINE_REF(ptc_unlockWhite[1])});
-    if (!ENGINE_CHECK_MSG(missing.empty(), fmt::format("UI_Gallery: the scene does not set {}", missing)))
+    // It wakes only when first shown, after this: its wiring is checked here.
+    // A gallery that fails it creates no cards, and the main screen does not
+    // open a gallery without cards.
+    if (!RequireReferences(
+            {ENGINE_REF(m_goRoot),           ENGINE_REF(m_goBottomRoot),    ENGINE_REF(m_scrFullPicture),
+             ENGINE_REF(m_scrGold),          ENGINE_REF(m_scrPiece),        ENGINE_REF(m_goBtnDownload),
+             ENGINE_REF(m_txtPage),          ENGINE_REF(m_txtPictureName),  ENGINE_REF(m_txtPictureCaption),
+             ENGINE_REF(m_goItemRoot),       ENGINE_REF(m_rectTrnMoveItem), ENGINE_REF(m_goItemBase),
+             ENGINE_REF(m_goBlock),          ENGINE_REF(obj_pieceEffect),   ENGINE_REF(rt_pieceEffectMask),
+             ENGINE_REF(img_eff_piece),      ENGINE_REF(img_piece_mask),    ENGINE_REF(obj_unlockEffect),
+             ENGINE_REF(ptc_unlockWhite[0]), ENGINE_REF(ptc_unlockWhite[1])}))
         return;
     setCreateItem();
 }
@@ -153,10 +155,9 @@ void UI_Gallery::setPreload() {
             if (auto atlas = GLOBAL::getAtlasLoaded(item->PictureRow().m_Resources))
                 for (const auto& page : atlas->pages())
                     add(page);
-    if (engine::GameObject* root = m_goRoot.get())
-        for (engine::Image* image : root->GetComponentsInChildren<engine::Image>(true))
-            if (const auto& sprite = image->sprite())
-                add(sprite->sharedTexture());
+    for (engine::Image* image : m_goRoot->GetComponentsInChildren<engine::Image>(true))
+        if (const auto& sprite = image->sprite())
+            add(sprite->sharedTexture());
     m_preload = engine::TextureLoader::Preload(textures);
 }
 
@@ -173,10 +174,8 @@ float UI_Gallery::getNextPos(int i, int j) {
 void UI_Gallery::setEnable(bool bIsEnable) {
     if (bIsEnable) {
         m_bIsPlay = true;
-        if (GalleryFullPicture* full = m_scrFullPicture.get())
-            full->setDisable();
-        if (engine::GameObject* bottom = m_goBottomRoot.get())
-            bottom->SetActive(true);
+        m_scrFullPicture->setDisable();
+        m_goBottomRoot->SetActive(true);
         setBlock(false);
         setRefresh(true);
         PlayFX(ED::SoundType::BGM_Gallery, 1.f, true);
@@ -184,16 +183,16 @@ void UI_Gallery::setEnable(bool bIsEnable) {
         m_bIsPlay = false;
         SoundMgr::Instance()->setStop_FX(ED::SoundType::BGM_Gallery, 1.f);
     }
+    // The main screen hides the gallery before it sets it up, before the
+    // wiring is checked: this one guard stays.
     if (engine::GameObject* root = m_goRoot.get())
         root->SetActive(bIsEnable);
 }
 
 void UI_Gallery::setRefresh(bool _bIsAllItem) {
     const Account* account = Account::Instance();
-    if (UiText* gold = m_scrGold.get())
-        gold->setText(account->m_nGold);
-    if (UiText* piece = m_scrPiece.get())
-        piece->setText(account->m_nPCoin);
+    m_scrGold->setText(account->m_nGold);
+    m_scrPiece->setText(account->m_nPCoin);
     if (!_bIsAllItem)
         return;
     for (const auto& item : m_listItem)
@@ -205,21 +204,16 @@ void UI_Gallery::setRefresh_Info(int k) {
     GalleryItem* item = getItem(k);
     if (item) {
         const PictureTableRow& row = item->PictureRow();
-        if (engine::Text* name = m_txtPictureName.get())
-            name->SetText(TableData::getItemStrData(row.m_NameIndex).value_or(""));
-        if (engine::Text* caption = m_txtPictureCaption.get())
-            caption->SetText(TableData::getItemStrData(row.m_InfoIndex).value_or(""));
+        m_txtPictureName->SetText(TableData::getItemStrData(row.m_NameIndex).value_or(""));
+        m_txtPictureCaption->SetText(TableData::getItemStrData(row.m_InfoIndex).value_or(""));
     }
-    if (engine::Text* page = m_txtPage.get())
-        page->SetText(std::to_string(k + 1) + " / " + std::to_string(getItemCount()));
+    m_txtPage->SetText(std::to_string(k + 1) + " / " + std::to_string(getItemCount()));
     // The save button belongs to the full view of a finished picture.
-    if (engine::GameObject* download = m_goBtnDownload.get())
-        download->SetActive(false);
+    m_goBtnDownload->SetActive(false);
 }
 
 void UI_Gallery::setBlock(bool bIsOn) {
-    if (engine::GameObject* block = m_goBlock.get())
-        block->SetActive(bIsOn);
+    m_goBlock->SetActive(bIsOn);
 }
 
 void UI_Gallery::Event_BackKey() {
@@ -271,13 +265,9 @@ void UI_Gallery::cbSelect(GalleryItem* item) {
     }
     m_scrSelectItem = item;
     if (item->DATA() && item->DATA()->IsAllComplete()) {
-        if (engine::GameObject* bottom = m_goBottomRoot.get())
-            bottom->SetActive(false);
-        if (GalleryFullPicture* full = m_scrFullPicture.get()) {
-            full->setPlay(item->getSprite(), engine::Bind(this, &UI_Gallery::cbFullScreenFinish));
-        }
-        if (engine::GameObject* download = m_goBtnDownload.get())
-            download->SetActive(true);
+        m_goBottomRoot->SetActive(false);
+        m_scrFullPicture->setPlay(item->getSprite(), engine::Bind(this, &UI_Gallery::cbFullScreenFinish));
+        m_goBtnDownload->SetActive(true);
         return;
     }
     if (auto* popup = UIPopupMgr::Instance()->setShowPopup<Popup_UsePiece>(PopupType::UsePiece)) {
@@ -286,10 +276,8 @@ void UI_Gallery::cbSelect(GalleryItem* item) {
 }
 
 void UI_Gallery::cbFullScreenFinish() {
-    if (engine::GameObject* bottom = m_goBottomRoot.get())
-        bottom->SetActive(true);
-    if (engine::GameObject* download = m_goBtnDownload.get())
-        download->SetActive(false);
+    m_goBottomRoot->SetActive(true);
+    m_goBtnDownload->SetActive(false);
 }
 
 void UI_Gallery::cbSelectResult(bool _bIsResult) {
@@ -428,7 +416,7 @@ void UI_Gallery::setPlacePieceEdge(float t) {
         edge->SetAlpha(t);
     engine::Image* halo = m_imgPieceHalo.get();
     engine::Image* mask = img_piece_mask.get();
-    if (!halo || !mask)
+    if (!halo)
         return;
     halo->gameObject()->SetActive(true);
     engine::Transform* ht = halo->transform();
@@ -454,7 +442,7 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
     engine::Image* glow = img_eff_piece.get();
     engine::Image* mask = img_piece_mask.get();
     engine::RectTransform* clip = rt_pieceEffectMask.get();
-    if (!card || !cover || !glow || !mask || !clip || !obj_pieceEffect) {
+    if (!card || !cover) {
         // Without its pieces the reveal cannot play; the piece is already owned.
         engine::Debug::LogError("UI_Gallery: the piece effect is missing a part");
         if (card)
@@ -516,16 +504,14 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
     PlayFX(ED::SoundType::Piece_Start, 0.5f);
     float t = 0.f;
     while (t < 1.f) {
-        if (img_eff_piece)
-            img_eff_piece->SetAlpha(t);
+        img_eff_piece->SetAlpha(t);
         t = std::min(1.f, t + 1.5f * engine::Time::deltaTime());
         co_await engine::NextFrame();
     }
-    if (img_eff_piece)
-        img_eff_piece->SetAlpha(1.f);
+    img_eff_piece->SetAlpha(1.f);
     co_await engine::Seconds(0.5f);
 
-    if (img_piece_mask) {
+    {
         img_piece_mask->gameObject()->SetActive(true);
         engine::Transform* mt = img_piece_mask->transform();
         const engine::Vector3 s0 = mt->localScale();
@@ -533,15 +519,12 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
         // One world unit above, in the canvas's own units.
         const engine::Vector3 lift = mt->parent() ? mt->parent()->root()->TransformVector({0.f, 100.f, 0.f})
                                                   : engine::Vector3(0.f, 100.f, 0.f);
-        if (obj_pieceEffect)
-            if (auto* tween = obj_pieceEffect->GetComponent<engine::TweenAlpha>())
-                tween->PlayReverse();
+        if (auto* tween = obj_pieceEffect->GetComponent<engine::TweenAlpha>())
+            tween->PlayReverse();
         t = 0.f;
         while (true) {
-            if (img_piece_mask) {
-                img_piece_mask->transform()->SetLocalScale(engine::Vector3::Lerp(s0 * 3.f, s0, t));
-                img_piece_mask->transform()->SetPosition(engine::Vector3::Lerp(p0 + lift, p0, t));
-            }
+            img_piece_mask->transform()->SetLocalScale(engine::Vector3::Lerp(s0 * 3.f, s0, t));
+            img_piece_mask->transform()->SetPosition(engine::Vector3::Lerp(p0 + lift, p0, t));
             if (img_picture)
                 img_picture->SetAlpha(t);
             setPlacePieceEdge(t);
@@ -554,10 +537,8 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
 
     PlayFX(ED::SoundType::Piece_Finish, 1.f);
     setDestroyPieceEdge();
-    if (obj_pieceEffect)
-        obj_pieceEffect->SetActive(false);
-    if (img_eff_piece)
-        img_eff_piece->gameObject()->SetActive(false);
+    obj_pieceEffect->SetActive(false);
+    img_eff_piece->gameObject()->SetActive(false);
     setRefresh(false);
     if (card)
         card->setPlay(true);
@@ -566,8 +547,7 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
         if (img_picture)
             engine::Object::Destroy(img_picture->gameObject());
         img_picture = nullptr;
-        if (img_piece_mask)
-            img_piece_mask->gameObject()->SetActive(false);
+        img_piece_mask->gameObject()->SetActive(false);
         endPieceEffect();
         co_return;
     }
@@ -581,9 +561,8 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
     co_await engine::Seconds(1.f);
 
     PlayFX(ED::SoundType::Piece_Unlock, 1.f);
-    if (obj_unlockEffect)
-        obj_unlockEffect->SetActive(true);
-    if (img_picture && obj_unlockEffect) {
+    obj_unlockEffect->SetActive(true);
+    if (img_picture) {
         engine::RectTransform* white = img_picture->rectTransform();
         // The flash covers the whole picture area, not only the piece.
         white->transform()->SetParent(obj_unlockEffect->transform(), true);
@@ -594,10 +573,8 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
         img_picture->SetSprite(nullptr);
         img_picture->SetColor(engine::Color(1.f, 1.f, 1.f, 0.f));
     }
-    if (img_piece_mask)
-        img_piece_mask->gameObject()->SetActive(false);
-    if (ptc_unlockWhite[0])
-        ptc_unlockWhite[0]->Play();
+    img_piece_mask->gameObject()->SetActive(false);
+    ptc_unlockWhite[0]->Play();
     t = 0.f;
     while (t < 1.f) {
         t = std::min(1.f, t + 3.33f * engine::Time::deltaTime());
@@ -607,16 +584,13 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
     }
     co_await engine::Seconds(1.f);
 
-    if (ptc_unlockWhite[1])
-        ptc_unlockWhite[1]->Play();
+    ptc_unlockWhite[1]->Play();
     t = 0.f;
     bool bIsWhiteGone = false;
     float elapsed = 0.f;
     while (true) {
-        if (ptc_unlockWhite[1]) {
-            const float s = engine::Mathf::Lerp(1.f, 1400.f, std::sin(t * 90.f * engine::Mathf::Deg2Rad));
-            ptc_unlockWhite[1]->transform()->SetLocalScale({s, s, s});
-        }
+        const float s = engine::Mathf::Lerp(1.f, 1400.f, std::sin(t * 90.f * engine::Mathf::Deg2Rad));
+        ptc_unlockWhite[1]->transform()->SetLocalScale({s, s, s});
         if (!bIsWhiteGone && elapsed >= 0.5f) {
             bIsWhiteGone = true;
             if (img_picture)
@@ -638,10 +612,8 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
         card->setPlay(false);
     co_await engine::Seconds(1.f);
 
-    if (obj_unlockEffect)
-        obj_unlockEffect->SetActive(false);
-    if (ptc_unlockWhite[1])
-        ptc_unlockWhite[1]->transform()->SetLocalScale(engine::Vector3::one());
+    obj_unlockEffect->SetActive(false);
+    ptc_unlockWhite[1]->transform()->SetLocalScale(engine::Vector3::one());
     endPieceEffect();
 }
 

@@ -33,12 +33,10 @@ bool UI_Main::IsEnable() const {
 }
 
 void UI_Main::Awake() {
-    const std::string missing = engine::MissingNames(
-        {ENGINE_REF(m_goRoot), ENGINE_REF(m_goAdsBtn), ENGINE_REF(m_scrTxt_GetAdsGold),
-         ENGINE_REF(m_goAdsTimer), ENGINE_REF(m_scrTxt_AdsTimer), ENGINE_REF(m_imgChangeUnit),
-         ENGINE_REF(m_tweenRotUnitOutline), ENGINE_REF(m_goBlock), ENGINE_REF(m_scrTxt_Score),
-         ENGINE_REF(m_goScoreRoot), ENGINE_REF(m_scrTxt_Gold)});
-    ENGINE_CHECK_MSG(missing.empty(), fmt::format("UI_Main: the scene does not set {}", missing));
+    RequireReferences({ENGINE_REF(m_goRoot), ENGINE_REF(m_goAdsBtn), ENGINE_REF(m_scrTxt_GetAdsGold),
+                       ENGINE_REF(m_goAdsTimer), ENGINE_REF(m_scrTxt_AdsTimer), ENGINE_REF(m_imgChangeUnit),
+                       ENGINE_REF(m_tweenRotUnitOutline), ENGINE_REF(m_goBlock), ENGINE_REF(m_scrTxt_Score),
+                       ENGINE_REF(m_goScoreRoot), ENGINE_REF(m_scrTxt_Gold)});
 }
 
 void UI_Main::playClick() {

@@ -19,8 +19,7 @@ BeginMgr::BeginMgr() {
 }
 
 void BeginMgr::Awake() {
-    // Without its animation the logo still hands over, at the end of its time.
-    ENGINE_CHECK_MSG(m_animFadeIn, "BeginMgr: the scene does not set m_animFadeIn");
+    RequireReferences({ENGINE_REF(m_animFadeIn)});
 }
 
 void BeginMgr::Start() {

@@ -43,13 +43,10 @@ MainMgr::~MainMgr() = default;
 void MainMgr::Awake() {
     // The scene's wiring is checked here, once; a manager wired wrongly does
     // not become the scene's manager and starts nothing.
-    const std::string missing = engine::MissingNames(
-        {ENGINE_REF(m_scrSceneMoveEff), ENGINE_REF(m_scrMainController), ENGINE_REF(m_scrTitleUI),
-         ENGINE_REF(m_scrMainUI), ENGINE_REF(m_scrGalleryUI), ENGINE_REF(m_animFadeInOut)});
-    if (!ENGINE_CHECK_MSG(missing.empty(), fmt::format("MainMgr: the scene does not set {}", missing))) {
-        SetEnabled(false);
+    if (!RequireReferences({ENGINE_REF(m_scrSceneMoveEff), ENGINE_REF(m_scrMainController),
+                            ENGINE_REF(m_scrTitleUI), ENGINE_REF(m_scrMainUI), ENGINE_REF(m_scrGalleryUI),
+                            ENGINE_REF(m_animFadeInOut)}))
         return;
-    }
     singleton = this;
     GLOBAL::eScreenRatio = GLOBAL::GetScreenRatio();
     AnimationEventTrigger::MoveScreenHook().Subscribe(this, &MainMgr::setCheck_MoveScreen);
@@ -82,14 +79,10 @@ void MainMgr::setStop_MainSounds() {
 }
 
 engine::Routine MainMgr::coStart() {
-    if (m_scrSceneMoveEff)
-        m_scrSceneMoveEff->setUp();
-    if (m_scrMainController)
-        m_scrMainController->Init(true);
-    if (m_scrMainUI)
-        m_scrMainUI->setEnable(false);
-    if (m_scrGalleryUI)
-        m_scrGalleryUI->setEnable(false);
+    m_scrSceneMoveEff->setUp();
+    m_scrMainController->Init(true);
+    m_scrMainUI->setEnable(false);
+    m_scrGalleryUI->setEnable(false);
 
     Account* account = Account::Instance();
     bool bIsNotice = false;
@@ -97,13 +90,11 @@ engine::Routine MainMgr::coStart() {
     if (arrivedFrom != ED::FlowState::None && arrivedFrom != ED::FlowState::Begin &&
         !account->IsFirstConnect()) {
         // Back from a run or from the story: the transition uncovers the screen.
-        if (m_scrSceneMoveEff)
-            m_scrSceneMoveEff->setPlay(SceneMoveEffect::PlayType::Rewind,
-                                       engine::Bind(this, &MainMgr::cbSceneMoveEff_Finish));
+        m_scrSceneMoveEff->setPlay(SceneMoveEffect::PlayType::Rewind,
+                                   engine::Bind(this, &MainMgr::cbSceneMoveEff_Finish));
         setCheck_AdsGoldTime();
     } else {
-        if (m_scrTitleUI)
-            m_scrTitleUI->setPlay();
+        m_scrTitleUI->setPlay();
         if (arrivedFrom == ED::FlowState::None) {
             // Started on its own: nothing before this scene loaded the game's data.
             if (GLOBAL::bIsAllDataInit)
@@ -114,7 +105,7 @@ engine::Routine MainMgr::coStart() {
         }
         account->setFirstConnect(false);
         setCheck_AdsGoldTime();
-        while (m_scrTitleUI && m_scrTitleUI->IsPlay())
+        while (m_scrTitleUI->IsPlay())
             co_await engine::NextFrame();
         SocialController* social = SocialController::Instance();
         social->Init();
@@ -123,16 +114,13 @@ engine::Routine MainMgr::coStart() {
     }
 
     setPlay_MainSounds();
-    if (m_scrGalleryUI)
-        m_scrGalleryUI->setUp();
-    if (m_scrMainUI)
-        m_scrMainUI->setUp();
-    if (m_scrMainController)
-        m_scrMainController->setPlay(true);
+    m_scrGalleryUI->setUp();
+    m_scrMainUI->setUp();
+    m_scrMainController->setPlay(true);
 
-    while (m_scrSceneMoveEff && m_scrSceneMoveEff->IsEnable())
+    while (m_scrSceneMoveEff->IsEnable())
         co_await engine::NextFrame();
-    while (m_scrMainController && m_scrMainController->IsAnim())
+    while (m_scrMainController->IsAnim())
         co_await engine::NextFrame();
     co_await engine::Seconds(kOpeningWaitSeconds);
 
@@ -167,7 +155,7 @@ bool MainMgr::IsScreenReady(ED::FlowState eState) const {
             }
             return true;
         case ED::FlowState::Gallery:
-            if (!m_scrGalleryUI || m_scrGalleryUI->getItemCount() == 0) {
+            if (m_scrGalleryUI->getItemCount() == 0) {
                 engine::Debug::LogWarning("MainMgr: the gallery has no pictures; the gallery stays closed");
                 return false;
             }
@@ -185,28 +173,22 @@ void MainMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
     UI_Gallery* gallery = m_scrGalleryUI.get();
     switch (eState) {
         case ED::FlowState::Main:
-            if (gallery)
-                gallery->setEnable(false);
-            if (!obj && ui)
+            gallery->setEnable(false);
+            if (!obj)
                 ui->setEnable(true);
             setPlay_MainSounds();
             break;
         case ED::FlowState::Gacha:
         case ED::FlowState::Story:
-            if (ui)
-                ui->setEnable(false);
-            if (gallery)
-                gallery->setEnable(false);
+            ui->setEnable(false);
+            gallery->setEnable(false);
             break;
         case ED::FlowState::Inventory:
-            if (gallery)
-                gallery->setEnable(false);
+            gallery->setEnable(false);
             break;
         case ED::FlowState::Gallery:
-            if (ui)
-                ui->setEnable(false);
-            if (gallery)
-                gallery->setEnable(true);
+            ui->setEnable(false);
+            gallery->setEnable(true);
             setStop_MainSounds();
             break;
         default:
@@ -220,16 +202,14 @@ void MainMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
 
 void MainMgr::setRefresh(bool bIsOnlyUI) {
     if (GLOBAL::eFlowState == ED::FlowState::Gallery) {
-        if (m_scrGalleryUI)
-            m_scrGalleryUI->setRefresh(true);
+        m_scrGalleryUI->setRefresh(true);
         return;
     }
     if (GLOBAL::eFlowState != ED::FlowState::Main)
         return;
-    if (!bIsOnlyUI && m_scrMainController)
+    if (!bIsOnlyUI)
         m_scrMainController->SetUnit();
-    if (m_scrMainUI)
-        m_scrMainUI->setRefresh();
+    m_scrMainUI->setRefresh();
 }
 
 void MainMgr::setPlay_MoveFade(const char* strObj, ED::FlowState eNext) {
@@ -242,13 +222,10 @@ void MainMgr::setPlay_MoveFade(const char* strObj, ED::FlowState eNext) {
     m_eNextScene = eNext;
     GLOBAL::bIsSceneMove = true;
     m_strSceneMoveObj = strObj ? strObj : "";
-    if (m_animFadeInOut) {
-        m_animFadeInOut->gameObject()->SetActive(true);
-        m_animFadeInOut->Stop();
-        m_animFadeInOut->Play();
-    }
-    if (m_scrMainUI)
-        m_scrMainUI->setEnable_Block(true);
+    m_animFadeInOut->gameObject()->SetActive(true);
+    m_animFadeInOut->Stop();
+    m_animFadeInOut->Play();
+    m_scrMainUI->setEnable_Block(true);
     setStop_MainSounds();
 }
 
@@ -257,7 +234,7 @@ void MainMgr::setCheck_MoveScreen() {
     // start; should they not be ready when the fade covers the screen, the
     // fade holds there, frames going on, rather than a frame waiting for them.
     if (GLOBAL::eFlowState == ED::FlowState::Main && m_eNextScene == ED::FlowState::Gallery &&
-        m_scrGalleryUI && !m_scrGalleryUI->IsPicturesReady() && m_animFadeInOut) {
+        !m_scrGalleryUI->IsPicturesReady()) {
         if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip())) {
             engine::Debug::Log("MainMgr: the gallery's pictures are at {:.0f} %; the fade holds for them",
                                m_scrGalleryUI->getPicturesProgress() * 100.f);
@@ -271,11 +248,10 @@ void MainMgr::setCheck_MoveScreen() {
 }
 
 engine::Routine MainMgr::coHoldFadeForGallery() {
-    while (m_scrGalleryUI && !m_scrGalleryUI->IsPicturesReady())
+    while (!m_scrGalleryUI->IsPicturesReady())
         co_await engine::NextFrame();
-    if (m_animFadeInOut)
-        if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip()))
-            fade->speed = 1.f;
+    if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip()))
+        fade->speed = 1.f;
     setMoveScreen();
 }
 
@@ -304,37 +280,28 @@ void MainMgr::setPlay_InGame() {
         return;
     // The jump only starts once the entrance is over; until then the start
     // button is under the blocker and a request from elsewhere is dropped.
-    if (m_scrMainController && m_scrMainController->IsAnim()) {
+    if (m_scrMainController->IsAnim()) {
         engine::Debug::Log("MainMgr: the character is still coming in; the run waits for a new press");
         return;
     }
     GLOBAL::bIsSceneMove = true;
     m_eNextScene = ED::FlowState::InGame;
-    if (UI_Main* ui = m_scrMainUI.get()) {
-        ui->setEnable_Block(true);
-        ui->setEnable_Score(false);
-        ui->setEnable_Ads(false);
-        ui->setEnable_AdsTimer(false);
-    }
-    if (m_scrMainController)
-        m_scrMainController->GamePlay(engine::Bind(this, &MainMgr::cbPlay_SceneMoveEffect));
-    else
-        cbPlay_SceneMoveEffect();
+    UI_Main* ui = m_scrMainUI.get();
+    ui->setEnable_Block(true);
+    ui->setEnable_Score(false);
+    ui->setEnable_Ads(false);
+    ui->setEnable_AdsTimer(false);
+    m_scrMainController->GamePlay(engine::Bind(this, &MainMgr::cbPlay_SceneMoveEffect));
 }
 
 void MainMgr::cbPlay_SceneMoveEffect() {
     setStop_MainSounds();
-    if (m_scrSceneMoveEff)
-        m_scrSceneMoveEff->setPlay(SceneMoveEffect::PlayType::Play,
-                                   engine::Bind(this, &MainMgr::cbSceneMoveEff_Finish));
-    else
-        SceneMgr::Instance()->setFlow(m_eNextScene, nullptr);
+    m_scrSceneMoveEff->setPlay(SceneMoveEffect::PlayType::Play,
+                               engine::Bind(this, &MainMgr::cbSceneMoveEff_Finish));
 }
 
 void MainMgr::cbSceneMoveEff_Finish() {
     SceneMoveEffect* eff = m_scrSceneMoveEff.get();
-    if (!eff)
-        return;
     switch (eff->PLAY_TYPE()) {
         case SceneMoveEffect::PlayType::Play:
             SceneMgr::Instance()->setFlow(m_eNextScene, nullptr);
@@ -348,18 +315,13 @@ void MainMgr::cbSceneMoveEff_Finish() {
 }
 
 void MainMgr::setChangeUnit() {
-    if (m_scrMainController)
-        m_scrMainController->setChangeUnit(engine::Bind(this, &MainMgr::cbChangeUnitFinish));
+    m_scrMainController->setChangeUnit(engine::Bind(this, &MainMgr::cbChangeUnitFinish));
     setRefresh(true);
-    if (m_scrMainUI)
-        m_scrMainUI->setEnable_Block(true);
-    if (!m_scrMainController)
-        cbChangeUnitFinish();
+    m_scrMainUI->setEnable_Block(true);
 }
 
 void MainMgr::cbChangeUnitFinish() {
-    if (m_scrMainUI)
-        m_scrMainUI->setEnable_Block(false);
+    m_scrMainUI->setEnable_Block(false);
 }
 
 int MainMgr::getAdsGold() const {
@@ -370,25 +332,20 @@ void MainMgr::setPlay_Ads_Gold() {
     SoundMgr* sound = SoundMgr::Instance();
     sound->Pause_FX(ED::SoundType::BGM_Main);
     sound->Pause_FX(ED::SoundType::Main_Wave);
-    if (UI_Main* ui = m_scrMainUI.get()) {
-        ui->setUiOff(true, true);
-        ui->setEnable_Block(true);
-    }
+    m_scrMainUI->setUiOff(true, true);
+    m_scrMainUI->setEnable_Block(true);
     GLOBAL::setOpenRewardAds(ED::RewardAdsType::Gold, engine::Bind(this, &MainMgr::cbAds_Gold_Success),
                              engine::Bind(this, &MainMgr::cbAds_Gold_Failed));
 }
 
 void MainMgr::cbAds_Gold_Failed() {
-    if (UI_Main* ui = m_scrMainUI.get()) {
-        ui->setUiOff(false, true);
-        ui->setEnable_Block(false);
-    }
+    m_scrMainUI->setUiOff(false, true);
+    m_scrMainUI->setEnable_Block(false);
 }
 
 void MainMgr::cbAds_Gold_Success() {
-    if (m_scrMainController)
-        m_scrMainController->GetCoinEff(engine::Bind(this, &MainMgr::cbAds_Gold_Eff_Finish),
-                                        engine::Bind(this, &MainMgr::cbAds_Gold_Eff_Cloud_Finish));
+    m_scrMainController->GetCoinEff(engine::Bind(this, &MainMgr::cbAds_Gold_Eff_Finish),
+                                    engine::Bind(this, &MainMgr::cbAds_Gold_Eff_Cloud_Finish));
     Account* account = Account::Instance();
     account->setAdsGoldDateSave();
     setCheck_AdsGoldTime();
@@ -397,28 +354,21 @@ void MainMgr::cbAds_Gold_Success() {
     m_coGoldIncrease = StartRoutine(coProcessGoldAds_GoldIncrease(account->GOLD(), nGold));
     account->setAddGold(nGold);
     account->setRewardAdsPlayCount_Increase();
-    if (m_scrMainUI)
-        m_scrMainUI->setEnable_AdsTimer(false);
+    m_scrMainUI->setEnable_AdsTimer(false);
     SoundMgr* sound = SoundMgr::Instance();
     sound->setPlay_FX(ED::SoundType::Main_Wave, 0.5f, true);
     sound->setPlay_FX(ED::SoundType::BGM_Main, 1.f, true);
-    if (!m_scrMainController) {
-        cbAds_Gold_Eff_Finish();
-        cbAds_Gold_Eff_Cloud_Finish();
-    }
 }
 
 void MainMgr::cbAds_Gold_Eff_Finish() {
-    if (UI_Main* ui = m_scrMainUI.get()) {
-        ui->setEnable_Block(false);
-        ui->setUiOff(false, true);
-    }
+    m_scrMainUI->setEnable_Block(false);
+    m_scrMainUI->setUiOff(false, true);
 }
 
 void MainMgr::cbAds_Gold_Eff_Cloud_Finish() {
     // The offer may have come back meanwhile (a clock moved on): then the
     // button stands where the countdown would.
-    if (m_scrMainUI && !Account::Instance()->IsAdsGoldPlay())
+    if (!Account::Instance()->IsAdsGoldPlay())
         m_scrMainUI->setEnable_AdsTimer(true);
 }
 
@@ -432,7 +382,7 @@ engine::Routine MainMgr::coProcessGoldAds_GoldIncrease(int nBaseGold, int nAddGo
         fElapsed += engine::Time::deltaTime();
         const int nStep =
             std::min(nAddGold, static_cast<int>(std::floor(fElapsed / kGoldCountSeconds * nAddGold)));
-        if (nStep != nShown && m_scrMainUI) {
+        if (nStep != nShown) {
             nShown = nStep;
             m_scrMainUI->setText_Gold(nBaseGold + nStep);
         }
@@ -440,8 +390,7 @@ engine::Routine MainMgr::coProcessGoldAds_GoldIncrease(int nBaseGold, int nAddGo
             break;
         co_await engine::NextFrame();
     }
-    if (m_scrMainUI)
-        m_scrMainUI->setText_Gold(Account::Instance()->GOLD());
+    m_scrMainUI->setText_Gold(Account::Instance()->GOLD());
 }
 
 void MainMgr::setCheck_AdsGoldTime() {
@@ -451,24 +400,18 @@ void MainMgr::setCheck_AdsGoldTime() {
 void MainMgr::setPlay_Ads(bool bIsPlay) {
     UI_Main* ui = m_scrMainUI.get();
     if (bIsPlay) {
-        if (ui) {
-            ui->setEnable_Ads(true);
-            ui->setEnable_AdsTimer(false);
-        }
-        if (m_scrMainController)
-            m_scrMainController->setPosibleAds(true);
+        ui->setEnable_Ads(true);
+        ui->setEnable_AdsTimer(false);
+        m_scrMainController->setPosibleAds(true);
         if (m_scrAdsGoldDelay && m_scrAdsGoldDelay->IsPlaying()) {
             m_scrAdsGoldDelay->ResetReady();
             m_scrAdsGoldDelay->Set(0.f, true);
         }
         return;
     }
-    if (ui) {
-        ui->setEnable_AdsTimer(true);
-        ui->setEnable_Ads(false);
-    }
-    if (m_scrMainController)
-        m_scrMainController->setPosibleAds(false);
+    ui->setEnable_AdsTimer(true);
+    ui->setEnable_Ads(false);
+    m_scrMainController->setPosibleAds(false);
     if (!m_scrAdsGoldDelay)
         m_scrAdsGoldDelay = std::make_unique<LcTimer>();
     m_scrAdsGoldDelay->_EventFinish.Unsubscribe(this, &MainMgr::cbAdsGoldDelayFinish);
@@ -481,8 +424,7 @@ void MainMgr::setPlay_Ads(bool bIsPlay) {
     m_scrAdsGoldDelay->Set(fSeconds, true);
     if (fSeconds > 0.f)
         m_scrAdsGoldDelay->Play(false);
-    if (ui)
-        ui->setAdsTimer(fSeconds);
+    ui->setAdsTimer(fSeconds);
 }
 
 void MainMgr::cbAdsGoldDelayFinish() {
@@ -495,6 +437,6 @@ void MainMgr::Update() {
         return;
     timer->Update();
     // The finish may have switched the offer back on and stopped the timer.
-    if (timer->IsPlaying() && m_scrMainUI)
+    if (timer->IsPlaying())
         m_scrMainUI->setAdsTimer(std::max(0.f, timer->remain()));
 }

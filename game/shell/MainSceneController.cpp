@@ -33,11 +33,9 @@ void Show(engine::Component* c, bool bIsShow) {
 }  // namespace
 
 void MainSceneController::Awake() {
-    const std::string missing =
-        engine::MissingNames({ENGINE_REF(ani_unit_fall), ENGINE_REF(sa_unit_fall), ENGINE_REF(ani_dust),
-                              ENGINE_REF(ani_unit), ENGINE_REF(sa_unit), ENGINE_REF(sa_unit_back),
-                              ENGINE_REF(cloud_main), ENGINE_REF(ani_getCoin), ENGINE_REF(ptc_coinRain)});
-    ENGINE_CHECK_MSG(missing.empty(), fmt::format("MainSceneController: the scene does not set {}", missing));
+    RequireReferences({ENGINE_REF(ani_unit_fall), ENGINE_REF(sa_unit_fall), ENGINE_REF(ani_dust),
+                       ENGINE_REF(ani_unit), ENGINE_REF(sa_unit), ENGINE_REF(sa_unit_back),
+                       ENGINE_REF(cloud_main), ENGINE_REF(ani_getCoin), ENGINE_REF(ptc_coinRain)});
 }
 
 void MainSceneController::play(engine::Animation* anim, const char* clip) {

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 
 void UI_Title::Awake() {
-    ENGINE_CHECK_MSG(m_goRoot && m_anim, "UI_Title: the scene does not set m_goRoot and m_anim");
+    RequireReferences({ENGINE_REF(m_goRoot), ENGINE_REF(m_anim)});
 }
 
 void UI_Title::setPlay() {

@@ -192,3 +192,128 @@ TEST_F(EngineEventTest, AConnectionHoldsOneSubscriptionUntilItGoesOrIsReplaced) 
     late.Disconnect();
     EXPECT_FALSE(late.Connected());
 }
+
+// Callbacks held by a prefab that is cloned: bound inside the cloned tree they
+// call the copy, bound outside it they call the same target as before.
+#include "engine/core/Prefabs.h"
+#include "engine/ui/Button.h"
+
+namespace {
+class Target : public engine::Behaviour {
+public:
+    std::vector<const Target*>* calls = nullptr;
+    void Hear() { calls->push_back(this); }
+};
+
+// What a prefab keeps its callbacks in: a field, an event, a button.
+class Holder : public engine::Behaviour {
+public:
+    Delegate<void()> m_cbField;
+    Event<> m_event;
+};
+
+enum class Style { MemberField, MemberEvent, ObjectLambda, ButtonClick };
+
+struct CloneCase {
+    const char* name;
+    Style style;
+    bool targetInside;
+};
+
+class CallbackCloneTest : public CoreTest, public ::testing::WithParamInterface<CloneCase> {
+protected:
+    std::vector<const Target*> calls;
+
+    Target* MakeTarget(const char* name, engine::Transform* parent) {
+        auto* t = engine::GameObject::Create(name, parent)->AddComponent<Target>();
+        t->calls = &calls;
+        return t;
+    }
+    static void Bind(engine::GameObject* holderGo, Target* target, Style style) {
+        auto* holder = holderGo->GetComponent<Holder>();
+        switch (style) {
+            case Style::MemberField:
+                holder->m_cbField = engine::Bind(target, &Target::Hear);
+                break;
+            case Style::MemberEvent:
+                holder->m_event.Subscribe(target, &Target::Hear);
+                break;
+            case Style::ObjectLambda:
+                holder->m_cbField = Delegate<void()>::Bind(target, [](Target& t) { t.Hear(); });
+                break;
+            case Style::ButtonClick:
+                holderGo->GetComponent<engine::Button>()->onClick().Subscribe(target, &Target::Hear);
+                break;
+        }
+    }
+    static void Fire(engine::GameObject* holderGo) {
+        auto* holder = holderGo->GetComponent<Holder>();
+        if (holder->m_cbField)
+            holder->m_cbField();
+        holder->m_event.Invoke();
+        holderGo->GetComponent<engine::Button>()->onClick().Invoke();
+    }
+};
+
+TEST_P(CallbackCloneTest, ACallbackFollowsTheCloneExactlyAsARefDoes) {
+    const CloneCase& c = GetParam();
+    engine::GameObject* prefab = engine::GameObject::Create("Panel");
+    Target* inner = MakeTarget("Inner", prefab->transform());
+    Target* outer = MakeTarget("Outer", nullptr);
+    engine::GameObject* holderGo = engine::GameObject::Create("Holder", prefab->transform());
+    holderGo->AddComponent<Holder>();
+    holderGo->AddComponent<engine::Button>();
+    Target* target = c.targetInside ? inner : outer;
+    Bind(holderGo, target, c.style);
+
+    engine::GameObject* copy = engine::Instantiate(prefab);
+    engine::GameObject* copyHolder = copy->transform()->Find("Holder")->gameObject();
+    Target* copyInner = copy->transform()->Find("Inner")->gameObject()->GetComponent<Target>();
+    Target* expected = c.targetInside ? copyInner : outer;
+
+    Fire(copyHolder);
+    Fire(holderGo);
+    EXPECT_EQ(calls, (std::vector<const Target*>{expected, target}));
+
+    // The copy's callback is the copy's target's, for equality too.
+    if (c.style == Style::MemberField) {
+        EXPECT_TRUE(copyHolder->GetComponent<Holder>()->m_cbField == engine::Bind(expected, &Target::Hear));
+        EXPECT_EQ(c.targetInside,
+                  !(copyHolder->GetComponent<Holder>()->m_cbField == engine::Bind(target, &Target::Hear)));
+    }
+    if (c.style == Style::MemberEvent) {
+        EXPECT_TRUE(copyHolder->GetComponent<Holder>()->m_event.Unsubscribe(expected, &Target::Hear));
+        EXPECT_TRUE(copyHolder->GetComponent<Holder>()->m_event.Empty());
+        EXPECT_EQ(holderGo->GetComponent<Holder>()->m_event.Count(), 1u);
+    }
+
+    // A copy's target that dies is never called, and the original's stays.
+    calls.clear();
+    engine::Object::Destroy(expected->gameObject());
+    Frames(1);
+    Fire(copyHolder);
+    if (c.targetInside) {
+        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(copyHolder->GetComponent<Holder>()->m_event.Empty());
+        EXPECT_TRUE(copyHolder->GetComponent<engine::Button>()->onClick().Empty());
+        Fire(holderGo);
+        EXPECT_EQ(calls, (std::vector<const Target*>{inner}));
+    } else {
+        EXPECT_TRUE(calls.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, CallbackCloneTest,
+                         ::testing::Values(CloneCase{"MemberFieldInside", Style::MemberField, true},
+                                           CloneCase{"MemberFieldOutside", Style::MemberField, false},
+                                           CloneCase{"MemberEventInside", Style::MemberEvent, true},
+                                           CloneCase{"MemberEventOutside", Style::MemberEvent, false},
+                                           CloneCase{"ObjectLambdaInside", Style::ObjectLambda, true},
+                                           CloneCase{"ObjectLambdaOutside", Style::ObjectLambda, false},
+                                           CloneCase{"ButtonClickInside", Style::ButtonClick, true},
+                                           CloneCase{"ButtonClickOutside", Style::ButtonClick, false}),
+                         [](const ::testing::TestParamInfo<CloneCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "engine/core/Debug.h"
 
 using namespace engine;
 
@@ -51,10 +52,17 @@ TEST_F(CoreTest, SetParentKeepsWorldPlaceOrLocalValues) {
     ExpectNear(a->transform()->localPosition(), {1, 1, 0});
 }
 
+// A fault of the caller's: a checked build stops, a release build refuses it.
 TEST_F(CoreTest, ParentingIntoOwnDescendantIsRefused) {
     GameObject* p = GameObject::Create("p");
     GameObject* c = GameObject::Create("c", p->transform());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        p->transform()->SetParent(c->transform()),
+        "check failed: .* at .*Transform.cpp:[0-9]+: \"p\" cannot become a child of its own descendant");
+    engine::Debug::SetChecksFatal(false);
     p->transform()->SetParent(c->transform());
+    engine::Debug::SetChecksFatal(true);
     EXPECT_EQ(p->transform()->parent(), nullptr);
     EXPECT_EQ(c->transform()->parent(), p->transform());
 }

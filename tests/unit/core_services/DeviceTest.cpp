@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "engine/core/Debug.h"
 #include "engine/device/DesktopDevice.h"
 #include "engine/device/Device.h"
 #include "engine/device/DeviceCommon.h"
@@ -309,16 +310,20 @@ TEST(Device, TheCurrentDeviceIsTheOneSet) {
 TEST(DeviceDeathTest, GetBeforeSetIsABrokenInvariant) {
     engine::DeviceServices* previous = engine::Device::IsSet() ? &engine::Device::Get() : nullptr;
     engine::Device::Set(nullptr);
-#ifdef NDEBUG
-    TempDir dir;
-    ScopedEnv xdg("XDG_DATA_HOME", dir.path().string());
-    LogCapture log;
-    // The stand-in is the plain desktop device.
-    EXPECT_EQ(engine::Device::Get().screenWidth(), 540);
-    EXPECT_EQ(log.count(), 1u);
-#else
-    EXPECT_DEATH(engine::Device::Get(), "before Device::Set");
-#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(engine::Device::Get(),
+                 "check failed: .* at .*Device.cpp:[0-9]+: Device::Get\\(\\) before Device::Set");
+    {
+        // A release build goes on with the plain desktop device and says so once.
+        TempDir dir;
+        ScopedEnv xdg("XDG_DATA_HOME", dir.path().string());
+        LogCapture log;
+        engine::Debug::SetChecksFatal(false);
+        EXPECT_EQ(engine::Device::Get().screenWidth(), 540);
+        EXPECT_EQ(engine::Device::Get().screenWidth(), 540);
+        engine::Debug::SetChecksFatal(true);
+        EXPECT_EQ(log.count(), 1u);
+    }
     engine::Device::Set(previous);
 }
 

@@ -29,10 +29,37 @@ void LoadHalfWiredPlayScene() {
 TEST(SceneWiringDeathTest, EveryMissingRequiredReferenceIsNamedAtWake) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_TRUE(engine::Debug::ChecksAreFatal()) << "the tests are a checked build";
-    EXPECT_DEATH(
-        LoadHalfWiredPlayScene(),
-        "check failed: missing.empty\\(\\) at .*InGameMgr.cpp:[0-9]+: InGameMgr: the scene does not set "
-        "m_scrSceneMoveEff, m_scrFrontCam, m_scrUI, m_scrBG, m_scrReward50, m_scrBestScore\n");
+    EXPECT_DEATH(LoadHalfWiredPlayScene(),
+                 "InGameMgr on \"InGameMgr\": the required reference m_scrSceneMoveEff is not set\n"
+                 "(.*\n)?.*InGameMgr on \"InGameMgr\": the required reference m_scrFrontCam is not set\n"
+                 "(.*\n)?.*m_scrUI is not set\n(.*\n)?.*m_scrBG is not set\n"
+                 "(.*\n)?.*m_scrReward50 is not set\n(.*\n)?.*m_scrBestScore is not set\n");
+}
+
+// A release build names each missing reference once, at wake, and the
+// controller stays switched off: it never becomes the scene's controller.
+TEST(SceneWiringTest, AReleaseBuildNamesEachMissingReferenceAndDisablesTheController) {
+    engine::Debug::SetChecksFatal(false);
+    std::vector<std::string> lines;
+    const int listener = engine::Debug::AddListener(
+        [&lines](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    LoadHalfWiredPlayScene();
+    engine::Engine::Frame(1.0 / 60.0);
+    engine::Debug::RemoveListener(listener);
+    engine::Debug::SetChecksFatal(true);
+
+    std::vector<std::string> named;
+    for (const std::string& line : lines)
+        if (line.find("InGameMgr on \"InGameMgr\": the required reference ") != std::string::npos)
+            named.push_back(line.substr(line.find("reference ") + 10));
+    EXPECT_EQ(named, (std::vector<std::string>{"m_scrSceneMoveEff is not set", "m_scrFrontCam is not set",
+                                               "m_scrUI is not set", "m_scrBG is not set",
+                                               "m_scrReward50 is not set", "m_scrBestScore is not set"}));
+    auto* go = engine::GameObject::Find("InGameMgr");
+    ASSERT_NE(go, nullptr);
+    EXPECT_FALSE(go->GetComponent<InGameMgr>()->enabled());
+    EXPECT_FALSE(InGameMgr::HasInstance());
+    engine::Engine::Reset();
 }
 
 TEST(SceneWiringDeathTest, AFailedCheckNamesItsExpressionFileAndLine) {
