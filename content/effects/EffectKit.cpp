@@ -29,13 +29,25 @@ engine::ParticleSystem* BurstObject(const char* name, engine::Transform* parent,
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(position);
     auto* ps = go->AddComponent<engine::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->looping = false;
-    ps->duration = 0.1f;
+    ApplyBurst(ps, look);
+    ps->sprite = Sprite(look.sprite);
+    ps->simulationSpace = engine::ParticleSpace::World;
+    ps->SetSortingLayerName(kLayer);
+    ps->SetSortingOrder(order);
+    return ps;
+}
+
+void ApplyBurst(engine::ParticleSystem* ps, const Burst& look) {
+    ps->playOnAwake = look.looping;
+    ps->looping = look.looping;
+    ps->duration = look.looping ? 2.f : 0.1f;
     ps->startDelay = look.delay;
-    ps->rateOverTime = 0.f;
-    ps->bursts = {engine::ParticleBurst{0.f, look.count}};
-    ps->maxParticles = look.count;
+    ps->rateOverTime = look.rate;
+    if (!look.looping)
+        ps->bursts = {engine::ParticleBurst{0.f, look.count}};
+    // A looping emitter holds what a lifetime of its rate brings, and a few
+    // more for the frame in which old ones die as new ones come.
+    ps->maxParticles = look.count + (look.looping ? static_cast<int>(look.rate * look.lifeMax) + 4 : 0);
     ps->startLifetimeMin = look.lifeMin;
     ps->startLifetimeMax = look.lifeMax;
     ps->startSpeedMin = look.speedMin;
@@ -56,12 +68,7 @@ engine::ParticleSystem* BurstObject(const char* name, engine::Transform* parent,
     ps->colorOverLifetimeStart = look.startColor;
     ps->colorOverLifetimeEnd = look.endColor;
     if (!look.grow.empty())
-        ps->sizeOverLifetime = Curve(look.grow);
-    ps->sprite = Sprite(look.sprite);
-    ps->simulationSpace = engine::ParticleSpace::World;
-    ps->SetSortingLayerName(kLayer);
-    ps->SetSortingOrder(order);
-    return ps;
+        ps->sizeOverLifetime = Curve(look.grow, look.growInterpolation);
 }
 
 engine::AnimationCurve Curve(const std::vector<std::pair<float, float>>& keys,

@@ -32,7 +32,7 @@ engine::SpriteRenderer* SpriteObject(const char* name, engine::Transform* parent
 
 // A burst that plays once: `count` particles at the start, none after.
 struct Burst {
-    std::string sprite;
+    std::string sprite{};
     int count = 10;
     float lifeMin = 0.5f, lifeMax = 0.8f;
     float speedMin = 2.f, speedMax = 4.f;
@@ -46,11 +46,20 @@ struct Burst {
     engine::Color startColor = engine::Color::white();
     engine::Color endColor{1.f, 1.f, 1.f, 0.f};
     // Size over the life as (time, factor) keys; none: constant.
-    std::vector<std::pair<float, float>> grow;
+    std::vector<std::pair<float, float>> grow{};
+    engine::KeyInterpolation growInterpolation = engine::KeyInterpolation::EaseInOut;
     bool randomRotation = false;
     // Seconds after Play before the burst.
     float delay = 0.f;
+    // A looping emitter plays from its start and keeps emitting `rate`
+    // particles a second instead of one burst of `count`.
+    bool looping = false;
+    float rate = 0.f;
 };
+
+// Gives a particle system the look of a burst: its emission, lifetimes,
+// motion, colours and growth. The sprite, space and sorting stay the caller's.
+void ApplyBurst(engine::ParticleSystem* ps, const Burst& look);
 
 // A particle system on a new child object, ready to Play.
 engine::ParticleSystem* BurstObject(const char* name, engine::Transform* parent, const Burst& look,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/ToolkitContent.h"
+#include "content/effects/EffectKit.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ParticleSystem.h"
@@ -40,6 +41,7 @@ namespace content::story {
 namespace {
 
 using namespace engine;
+namespace kit = content::effects::kit;
 
 constexpr const char* kStoryAtlas = "Story Atlas";
 constexpr const char* kLayer = "Default";
@@ -161,114 +163,100 @@ void Cloud(const Atlases& a, Transform* set, const char* sprite, Vector3 at, flo
     t->to = at + Vector3{drift, 0.f, 0.f};
 }
 
-struct BurstLook {
-    const char* sprite;
-    int count;
-    float life, speedMin, speedMax, sizeMin, sizeMax, gravity;
-    ParticleShape shape;
-    float radius;
-    Color start, end;
-    bool looping = false;
-    float rate = 0.f;
-};
+// Every burst of the story spins freely and swells in before it fades: the
+// shared part of their looks.
+kit::Burst StoryBurst(kit::Burst look) {
+    look.spinMin = -180.f;
+    look.spinMax = 180.f;
+    look.randomRotation = true;
+    look.angle = 60.f;
+    look.box = {10.f, 1.f};
+    look.grow = {{0.f, 0.4f}, {0.15f, 1.f}, {1.f, 0.6f}};
+    look.growInterpolation = KeyInterpolation::Linear;
+    return look;
+}
+
+// The shortest particle of a story burst lives this share of the longest.
+constexpr float kShortLife = 0.7f;
 
 ParticleSystem* Particles(const std::shared_ptr<SpriteAtlas>& atlas, const char* name, Transform* parent,
-                          Vector3 at, const BurstLook& look, int order) {
+                          Vector3 at, const kit::Burst& look, int order) {
     GameObject* go = Node(name, parent, at);
     auto* ps = go->AddComponent<ParticleSystem>();
-    ps->playOnAwake = look.looping;
-    ps->looping = look.looping;
-    ps->duration = look.looping ? 2.f : 0.1f;
-    ps->rateOverTime = look.rate;
-    if (!look.looping)
-        ps->bursts = {ParticleBurst{0.f, look.count}};
-    ps->maxParticles = look.count + static_cast<int>(look.rate * look.life) + 4;
-    ps->startLifetimeMin = look.life * 0.7f;
-    ps->startLifetimeMax = look.life;
-    ps->startSpeedMin = look.speedMin;
-    ps->startSpeedMax = look.speedMax;
-    ps->startSizeMin = look.sizeMin;
-    ps->startSizeMax = look.sizeMax;
-    ps->startRotationMin = 0.f;
-    ps->startRotationMax = 360.f;
-    ps->angularVelocityMin = -180.f;
-    ps->angularVelocityMax = 180.f;
-    ps->gravityModifier = look.gravity;
-    ps->shape = look.shape;
-    ps->radius = look.radius;
-    ps->angle = 60.f;
-    ps->boxSize = {10.f, 1.f};
-    ps->colorOverLifetimeStart = look.start;
-    ps->colorOverLifetimeEnd = look.end;
-    ps->sizeOverLifetime = AnimationCurve({{0.f, 0.4f}, {0.15f, 1.f}, {1.f, 0.6f}});
+    kit::ApplyBurst(ps, look);
     ps->sprite = world::Find(atlas, look.sprite);
     ps->SetSortingLayerName(kLayer);
     ps->SetSortingOrder(order);
     return ps;
 }
 
-const BurstLook kConfetti = {"eff_spark_star",
-                             40,
-                             1.6f,
-                             5.f,
-                             10.f,
-                             0.25f,
-                             0.5f,
-                             0.9f,
-                             ParticleShape::Cone,
-                             0.5f,
-                             Color::FromBytes(255, 232, 120),
-                             Color::FromBytes(255, 140, 190, 0)};
-const BurstLook kDust = {"eff_dust0",
-                         14,
-                         0.6f,
-                         1.5f,
-                         3.5f,
-                         0.5f,
-                         0.9f,
-                         0.f,
-                         ParticleShape::Box,
-                         0.f,
-                         Color::FromBytes(255, 248, 230),
-                         Color::FromBytes(255, 248, 230, 0)};
-const BurstLook kSparkle = {"eff_spark_round",
-                            30,
-                            1.f,
-                            2.f,
-                            6.f,
-                            0.2f,
-                            0.45f,
-                            0.f,
-                            ParticleShape::Circle,
-                            0.6f,
-                            Color::FromBytes(255, 246, 170),
-                            Color::FromBytes(255, 200, 250, 0)};
-const BurstLook kShards = {"eff_spark_streak",
-                           26,
-                           1.1f,
-                           6.f,
-                           11.f,
-                           0.3f,
-                           0.7f,
-                           1.4f,
-                           ParticleShape::Circle,
-                           0.8f,
-                           Color::FromBytes(255, 170, 90),
-                           Color::FromBytes(255, 80, 60, 0)};
-const BurstLook kTwinkle = {"eff_spark_star",
-                            0,
-                            1.6f,
-                            0.2f,
-                            0.8f,
-                            0.15f,
-                            0.35f,
-                            -0.05f,
-                            ParticleShape::Box,
-                            0.f,
-                            Color::FromBytes(255, 250, 200),
-                            Color::FromBytes(255, 250, 200, 0),
-                            true,
-                            6.f};
+const kit::Burst kConfetti = StoryBurst({.sprite = "eff_spark_star",
+                                         .count = 40,
+                                         .lifeMin = 1.6f * kShortLife,
+                                         .lifeMax = 1.6f,
+                                         .speedMin = 5.f,
+                                         .speedMax = 10.f,
+                                         .sizeMin = 0.25f,
+                                         .sizeMax = 0.5f,
+                                         .gravity = 0.9f,
+                                         .shape = ParticleShape::Cone,
+                                         .radius = 0.5f,
+                                         .startColor = Color::FromBytes(255, 232, 120),
+                                         .endColor = Color::FromBytes(255, 140, 190, 0)});
+const kit::Burst kDust = StoryBurst({.sprite = "eff_dust0",
+                                     .count = 14,
+                                     .lifeMin = 0.6f * kShortLife,
+                                     .lifeMax = 0.6f,
+                                     .speedMin = 1.5f,
+                                     .speedMax = 3.5f,
+                                     .sizeMin = 0.5f,
+                                     .sizeMax = 0.9f,
+                                     .gravity = 0.f,
+                                     .shape = ParticleShape::Box,
+                                     .radius = 0.f,
+                                     .startColor = Color::FromBytes(255, 248, 230),
+                                     .endColor = Color::FromBytes(255, 248, 230, 0)});
+const kit::Burst kSparkle = StoryBurst({.sprite = "eff_spark_round",
+                                        .count = 30,
+                                        .lifeMin = 1.f * kShortLife,
+                                        .lifeMax = 1.f,
+                                        .speedMin = 2.f,
+                                        .speedMax = 6.f,
+                                        .sizeMin = 0.2f,
+                                        .sizeMax = 0.45f,
+                                        .gravity = 0.f,
+                                        .shape = ParticleShape::Circle,
+                                        .radius = 0.6f,
+                                        .startColor = Color::FromBytes(255, 246, 170),
+                                        .endColor = Color::FromBytes(255, 200, 250, 0)});
+const kit::Burst kShards = StoryBurst({.sprite = "eff_spark_streak",
+                                       .count = 26,
+                                       .lifeMin = 1.1f * kShortLife,
+                                       .lifeMax = 1.1f,
+                                       .speedMin = 6.f,
+                                       .speedMax = 11.f,
+                                       .sizeMin = 0.3f,
+                                       .sizeMax = 0.7f,
+                                       .gravity = 1.4f,
+                                       .shape = ParticleShape::Circle,
+                                       .radius = 0.8f,
+                                       .startColor = Color::FromBytes(255, 170, 90),
+                                       .endColor = Color::FromBytes(255, 80, 60, 0)});
+const kit::Burst kTwinkle = StoryBurst({.sprite = "eff_spark_star",
+                                        .count = 0,
+                                        .lifeMin = 1.6f * kShortLife,
+                                        .lifeMax = 1.6f,
+                                        .speedMin = 0.2f,
+                                        .speedMax = 0.8f,
+                                        .sizeMin = 0.15f,
+                                        .sizeMax = 0.35f,
+                                        .gravity = -0.05f,
+                                        .shape = ParticleShape::Box,
+                                        .radius = 0.f,
+                                        .startColor = Color::FromBytes(255, 250, 200),
+                                        .endColor = Color::FromBytes(255, 250, 200, 0),
+                                        .looping = true,
+                                        .rate = 6.f});
 
 SpriteRenderer* Mark(const Atlases& a, const char* name, Transform* parent, const char* kind, Vector3 at,
                      float scale, bool hidden = true) {
@@ -353,8 +341,21 @@ GameObject* Episode4(const Atlases& a, Transform* root) {
         Picture(a, "Fight", set->transform(), "story_fight0", {0.f, -3.4f, 0.f}, kOrderMark, 0.f);
     (void)fight;
     Particles(a.effect, "Embers", set->transform(), {0.f, -5.f, 0.f},
-              {"eff_spark_round", 0, 1.4f, 0.6f, 1.4f, 0.08f, 0.16f, -0.1f, ParticleShape::Cone, 0.3f,
-               Color::FromBytes(255, 200, 90), Color::FromBytes(255, 120, 60, 0), true, 5.f},
+              StoryBurst({.sprite = "eff_spark_round",
+                          .count = 0,
+                          .lifeMin = 1.4f * kShortLife,
+                          .lifeMax = 1.4f,
+                          .speedMin = 0.6f,
+                          .speedMax = 1.4f,
+                          .sizeMin = 0.08f,
+                          .sizeMax = 0.16f,
+                          .gravity = -0.1f,
+                          .shape = ParticleShape::Cone,
+                          .radius = 0.3f,
+                          .startColor = Color::FromBytes(255, 200, 90),
+                          .endColor = Color::FromBytes(255, 120, 60, 0),
+                          .looping = true,
+                          .rate = 5.f}),
               kOrderFigure + 3);
     Flash(a, set->transform(), Color::white());
     return set;
@@ -379,8 +380,21 @@ GameObject* Episode5(const Atlases& a, Transform* root) {
         Bob(Mark(a, "Mark", set->transform(), kinds[i], marks[i], 1.f, false)->gameObject(), 0.25f,
             0.3f + 0.05f * i);
     Particles(a.effect, "Stars", set->transform(), {0.f, -1.f, 0.f},
-              {"eff_spark_star", 0, 0.7f, 3.f, 6.f, 0.3f, 0.55f, 0.f, ParticleShape::Circle, 1.2f,
-               Color::FromBytes(255, 240, 140), Color::FromBytes(255, 240, 140, 0), true, 10.f},
+              StoryBurst({.sprite = "eff_spark_star",
+                          .count = 0,
+                          .lifeMin = 0.7f * kShortLife,
+                          .lifeMax = 0.7f,
+                          .speedMin = 3.f,
+                          .speedMax = 6.f,
+                          .sizeMin = 0.3f,
+                          .sizeMax = 0.55f,
+                          .gravity = 0.f,
+                          .shape = ParticleShape::Circle,
+                          .radius = 1.2f,
+                          .startColor = Color::FromBytes(255, 240, 140),
+                          .endColor = Color::FromBytes(255, 240, 140, 0),
+                          .looping = true,
+                          .rate = 10.f}),
               kOrderMark);
     Flash(a, set->transform(), Color::white());
     return set;
@@ -414,8 +428,21 @@ GameObject* Episode6(const Atlases& a, Transform* root, std::vector<Ref<Particle
                 {-4.5f + 1.5f * i, (i % 3) * 2.2f - 2.f, 0.f}, kOrderMark, 1.f + 0.2f * (i % 2));
     speed->SetActive(false);
     Particles(a.effect, "Twinkle", set->transform(), {0.f, -1.f, 0.f},
-              {"eff_spark_star", 0, 1.2f, 0.5f, 1.5f, 0.15f, 0.35f, 0.f, ParticleShape::Circle, 3.f,
-               Color::FromBytes(255, 246, 170), Color::FromBytes(255, 200, 250, 0), true, 8.f},
+              StoryBurst({.sprite = "eff_spark_star",
+                          .count = 0,
+                          .lifeMin = 1.2f * kShortLife,
+                          .lifeMax = 1.2f,
+                          .speedMin = 0.5f,
+                          .speedMax = 1.5f,
+                          .sizeMin = 0.15f,
+                          .sizeMax = 0.35f,
+                          .gravity = 0.f,
+                          .shape = ParticleShape::Circle,
+                          .radius = 3.f,
+                          .startColor = Color::FromBytes(255, 246, 170),
+                          .endColor = Color::FromBytes(255, 200, 250, 0),
+                          .looping = true,
+                          .rate = 8.f}),
               kOrderMark);
     fx[kFxSparkle6] =
         Particles(a.effect, "Sparkle", set->transform(), {0.f, -2.f, 0.f}, kSparkle, kOrderMark);
@@ -444,8 +471,21 @@ GameObject* Episode8(const Atlases& a, Transform* root, std::vector<Ref<Particle
     flame->SetLocalEulerAngles({0.f, 0.f, 0.f});
     flame->SetLocalScale({0.6f, 0.6f, 1.f});
     Particles(a.effect, "Embers", net->transform(), {0.f, 1.f, 0.f},
-              {"eff_spark_round", 0, 0.8f, 2.f, 4.f, 0.12f, 0.25f, -0.4f, ParticleShape::Cone, 1.f,
-               Color::FromBytes(255, 210, 110), Color::FromBytes(255, 90, 60, 0), true, 14.f},
+              StoryBurst({.sprite = "eff_spark_round",
+                          .count = 0,
+                          .lifeMin = 0.8f * kShortLife,
+                          .lifeMax = 0.8f,
+                          .speedMin = 2.f,
+                          .speedMax = 4.f,
+                          .sizeMin = 0.12f,
+                          .sizeMax = 0.25f,
+                          .gravity = -0.4f,
+                          .shape = ParticleShape::Cone,
+                          .radius = 1.f,
+                          .startColor = Color::FromBytes(255, 210, 110),
+                          .endColor = Color::FromBytes(255, 90, 60, 0),
+                          .looping = true,
+                          .rate = 14.f}),
               kOrderFigure - 3);
     fx[kFxShards8] = Particles(a.effect, "Shards", set->transform(), {0.f, 1.5f, 0.f}, kShards, kOrderMark);
     Flash(a, set->transform(), Color::FromBytes(255, 120, 70));
