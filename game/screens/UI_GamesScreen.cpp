@@ -54,7 +54,7 @@ std::string UI_GamesScreen::text(const std::string& key) {
 }
 
 UI_GamesScreen::RowParts& UI_GamesScreen::row(size_t index) {
-    while (m_listRow.size() <= index && m_goRowTemplate && m_rectTrnList) {
+    while (m_listRow.size() <= index) {
         engine::GameObject* go = engine::Instantiate(m_goRowTemplate.get(), m_rectTrnList->transform());
         RowParts parts;
         parts.go = go;
@@ -73,22 +73,25 @@ UI_GamesScreen::RowParts& UI_GamesScreen::row(size_t index) {
     return m_listRow[std::min(index, m_listRow.size() - 1)];
 }
 
-bool UI_GamesScreen::IsWired() const {
-    const std::string missing = engine::MissingNames(
-        {ENGINE_REF(m_txtTitle), ENGINE_REF(m_rectTrnList), ENGINE_REF(m_goRowTemplate)});
-    return ENGINE_CHECK_MSG(missing.empty(),
-                            fmt::format("UI_GamesScreen: the screen does not set {}", missing));
+bool UI_GamesScreen::IsWired() {
+    // The screen is filled as soon as it is made, before it wakes: its
+    // wiring is checked at the first fill, once.
+    if (!m_bWiringChecked) {
+        m_bWiringChecked = true;
+        m_bWired = RequireReferences(
+            {ENGINE_REF(m_txtTitle), ENGINE_REF(m_rectTrnList), ENGINE_REF(m_goRowTemplate)});
+    }
+    return m_bWired;
 }
 
 void UI_GamesScreen::setRowCount(size_t count) {
-    if (count > 0 && m_goRowTemplate && m_rectTrnList)
+    if (count > 0)
         row(count - 1);
     for (size_t i = 0; i < m_listRow.size(); ++i) {
         if (m_listRow[i].go)
             m_listRow[i].go->SetActive(i < count);
     }
-    if (m_rectTrnList)
-        m_rectTrnList->SetSizeDelta({m_rectTrnList->sizeDelta().x, static_cast<float>(count) * m_fRowHeight});
+    m_rectTrnList->SetSizeDelta({m_rectTrnList->sizeDelta().x, static_cast<float>(count) * m_fRowHeight});
     if (m_txtEmpty)
         m_txtEmpty->gameObject()->SetActive(count == 0);
 }
@@ -96,13 +99,10 @@ void UI_GamesScreen::setRowCount(size_t count) {
 void UI_GamesScreen::setPlayLeaderboard(const std::vector<LocalGamesService::Score>& scores) {
     if (!IsWired())
         return;
-    if (m_txtTitle)
-        m_txtTitle->SetText(text("Games_Leaderboard"));
+    m_txtTitle->SetText(text("Games_Leaderboard"));
     if (m_txtEmpty)
         m_txtEmpty->SetText(text("Games_NoScore"));
     setRowCount(scores.size());
-    if (!m_goRowTemplate || !m_rectTrnList)
-        return;
     static constexpr const char* kMedals[] = {"games_medal_1", "games_medal_2", "games_medal_3"};
     for (size_t i = 0; i < scores.size(); ++i) {
         RowParts& r = row(i);
@@ -128,13 +128,10 @@ void UI_GamesScreen::setPlayLeaderboard(const std::vector<LocalGamesService::Sco
 void UI_GamesScreen::setPlayAchievements(const std::vector<AchievementRow>& rows) {
     if (!IsWired())
         return;
-    if (m_txtTitle)
-        m_txtTitle->SetText(text("Games_Achievements"));
+    m_txtTitle->SetText(text("Games_Achievements"));
     if (m_txtEmpty)
         m_txtEmpty->SetText("");
     setRowCount(rows.size());
-    if (!m_goRowTemplate || !m_rectTrnList)
-        return;
     for (size_t i = 0; i < rows.size(); ++i) {
         const AchievementRow& a = rows[i];
         RowParts& r = row(i);

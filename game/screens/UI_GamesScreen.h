@@ -60,6 +60,9 @@ private:
     RowParts& row(size_t index);
     void setRowCount(size_t count);
     static std::string text(const std::string& key);
-    // Every reference the prefab must set is set; a failed check names the missing ones.
-    bool IsWired() const;
+    // Every reference the prefab must set is set; a failed check names the
+    // missing ones and switches the screen off.
+    bool IsWired();
+    bool m_bWiringChecked = false;
+    bool m_bWired = false;
 };

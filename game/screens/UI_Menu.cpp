@@ -59,8 +59,7 @@ void UI_Menu::setUp() {
     bool buttons = true;
     for (const auto& rect : m_rectTrnBtn)
         buttons = buttons && static_cast<bool>(rect);
-    const std::string missing = engine::MissingNames({ENGINE_REF(buttons), ENGINE_REF(m_imgInGameIcon)});
-    if (!ENGINE_CHECK_MSG(missing.empty(), fmt::format("UI_Menu: the scene does not set {}", missing)))
+    if (!RequireReferences({ENGINE_REF(buttons), ENGINE_REF(m_imgInGameIcon)}))
         return;
     for (int i = 0; i < kCount; ++i)
         m_imgBtn[i] =
