@@ -5,7 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
-#include "engine/device/DesktopDevice.h"
+#include "engine/device/StandInDevice.h"
 
 namespace engine {
 
@@ -19,11 +19,11 @@ DeviceServices& Device::Get() {
     if (DeviceServices* current = g_current.load(std::memory_order_acquire))
         return *current;
     // The platform sets the device before anything else runs; reaching here is
-    // our own fault. A release build keeps going on the plain POSIX device,
+    // our own fault. A release build keeps going on a stand-in device,
     // whose data folder is still the player's (named by the app's identity),
     // so nothing is saved in the wrong place.
     assert(false && "Device::Get() before Device::Set()");
-    static DesktopDevice fallback(Runtime::config().identity);
+    static StandInDevice fallback(Runtime::config().identity);
     static std::atomic<bool> reported{false};
     if (!reported.exchange(true)) {
         Debug::LogError("Device: used before the platform set it; using a headless stand-in");
