@@ -1,8 +1,5 @@
 #include "engine/platform/headless/HeadlessDevice.h"
 
-#include <system_error>
-
-#include "engine/core/Debug.h"
 #include "engine/device/DeviceCommon.h"
 
 namespace engine {

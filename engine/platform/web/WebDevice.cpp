@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "engine/core/Debug.h"
 #include "engine/device/DeviceCommon.h"
 
 namespace engine {
