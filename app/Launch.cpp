@@ -11,7 +11,7 @@
 #include "content/ContentRegistry.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
-#include "engine/device/DeviceCommon.h"
+#include "engine/platform/desktop/DesktopFolders.h"
 
 namespace app {
 
@@ -91,10 +91,6 @@ int TakeDataFolder(Launch& launch) {
 
 }  // namespace
 
-engine::AppIdentity Identity() {
-    return {"Skyhop", "skyhop", "skyhop.log", SKYHOP_VERSION};
-}
-
 std::filesystem::path ExecutableDir(const char* argv0) {
     std::error_code ec;
     auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -160,8 +156,9 @@ int Prepare(const Options& o, const char* argv0, Launch& launch) {
         launch.scratch = temp / (kScratchPrefix + std::to_string(::getpid()));
         std::filesystem::remove_all(*launch.scratch, ec);
     }
-    launch.dataDir = launch.scratch ? *launch.scratch
-                                    : engine::DeviceCommon::DataFolder(o.dataDir, Identity().dataFolderName);
+    launch.dataDir = launch.scratch
+                         ? *launch.scratch
+                         : engine::DesktopFolders::DataFolder(o.dataDir, Identity().dataFolderName);
     if (const int code = TakeDataFolder(launch); code >= 0)
         return code;
 

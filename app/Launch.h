@@ -4,14 +4,11 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/Identity.h"
 #include "engine/core/Runtime.h"
-#include "engine/device/DataFolderLock.h"
+#include "engine/platform/desktop/DataFolderLock.h"
 
 namespace app {
-
-// Who the engine runs for: the window's title, the per-user data folder, the
-// log file in it, and the version the device reports.
-engine::AppIdentity Identity();
 
 // The file in the data folder whose lock says a game has the folder.
 inline constexpr const char* kLockFileName = "skyhop.lock";

@@ -7,8 +7,8 @@
 #include "app/Commands.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
-#include "engine/device/DataFolderLock.h"
-#include "engine/device/DeviceCommon.h"
+#include "engine/platform/desktop/DataFolderLock.h"
+#include "engine/platform/desktop/DesktopFolders.h"
 #include "game/profile/SaveInspector.h"
 
 namespace app {
@@ -19,7 +19,7 @@ int DumpSaveFolder(const Options& o, const char* argv0) {
     if (found.folder)
         engine::Settings::Load(*found.folder / "settings.json");
     const std::filesystem::path folder =
-        engine::DeviceCommon::DataFolder(o.dataDir, Identity().dataFolderName);
+        engine::DesktopFolders::DataFolder(o.dataDir, Identity().dataFolderName);
     std::error_code ec;
     if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
         std::fprintf(stderr, "skyhop: save dump: there is no data folder at \"%s\"\n",

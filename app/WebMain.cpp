@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Launch.h"
+#include "app/Identity.h"
 #include "content/ContentRegistry.h"
 #include "engine/platform/web/WebApp.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
-#include "engine/device/DesktopDevice.h"
+#include "engine/device/StandInDevice.h"
 
 namespace engine {
 
@@ -18,11 +18,11 @@ DeviceServices& Device::Get() {
     if (DeviceServices* current = g_current.load(std::memory_order_acquire))
         return *current;
     // The platform sets the device before anything else runs; reaching here is
-    // our own fault. A release build keeps going on the plain POSIX device,
+    // our own fault. A release build keeps going on a stand-in device,
     // whose data folder is still the player's (named by the app's identity),
     // so nothing is saved in the wrong place.
-    ENGINE_CHECK_MSG(false, "Device::Get() before Device::Set(); using the plain desktop device");
-    static DesktopDevice fallback(Runtime::config().identity);
+    ENGINE_CHECK_MSG(false, "Device::Get() before Device::Set(); using a headless stand-in");
+    static StandInDevice fallback(Runtime::config().identity);
     return fallback;
 }
 

@@ -1,24 +1,12 @@
 #include "engine/device/DeviceCommon.h"
 
-#include <arpa/inet.h>
-#include <net/if.h>
-#include <netinet/in.h>
-#include <pwd.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Debug.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -63,19 +51,6 @@ SystemLanguage ChineseFrom(std::string_view rest) {
             return SystemLanguage::ChineseTraditional;
     }
     return SystemLanguage::Chinese;
-}
-
-bool IsLinkLocal(const sockaddr* address) {
-    if (address->sa_family == AF_INET) {
-        auto* in = reinterpret_cast<const sockaddr_in*>(address);
-        uint32_t host = ntohl(in->sin_addr.s_addr);
-        return (host & 0xFFFF0000u) == 0xA9FE0000u;  // 169.254.0.0/16
-    }
-    if (address->sa_family == AF_INET6) {
-        auto* in6 = reinterpret_cast<const sockaddr_in6*>(address);
-        return IN6_IS_ADDR_LINKLOCAL(&in6->sin6_addr);
-    }
-    return false;
 }
 
 }  // namespace
@@ -123,31 +98,6 @@ SystemLanguage DeviceCommon::LanguageFromEnvironment() {
     return SystemLanguage::English;
 }
 
-bool DeviceCommon::HasUsableInterface(const ifaddrs* interfaces) {
-    for (const ifaddrs* it = interfaces; it; it = it->ifa_next) {
-        if (!it->ifa_addr)
-            continue;
-        if (it->ifa_addr->sa_family != AF_INET && it->ifa_addr->sa_family != AF_INET6)
-            continue;
-        const unsigned flags = it->ifa_flags;
-        if (!(flags & IFF_UP) || !(flags & IFF_RUNNING) || (flags & IFF_LOOPBACK))
-            continue;
-        if (IsLinkLocal(it->ifa_addr))
-            continue;
-        return true;
-    }
-    return false;
-}
-
-bool DeviceCommon::NetworkReachable() {
-    ifaddrs* interfaces = nullptr;
-    if (::getifaddrs(&interfaces) != 0)
-        return false;
-    bool reachable = HasUsableInterface(interfaces);
-    ::freeifaddrs(interfaces);
-    return reachable;
-}
-
 std::filesystem::path DeviceCommon::DataFolder(const std::filesystem::path& overrideDir,
                                                std::string_view folderName, const char* xdgDataHome,
                                                const char* home) {
@@ -163,24 +113,6 @@ std::filesystem::path DeviceCommon::DataFolder(const std::filesystem::path& over
     if (home && *home)
         return std::filesystem::path(home) / ".local" / "share" / folderName;
     return {};
-}
-
-std::filesystem::path DeviceCommon::DataFolder(const std::filesystem::path& overrideDir,
-                                               std::string_view folderName) {
-    const char* home = std::getenv("HOME");
-    std::string fromPasswd;
-    if (!home || !*home) {
-        // Services started without a login environment still have an account.
-        std::vector<char> buffer(16384);
-        passwd entry{};
-        passwd* result = nullptr;
-        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result &&
-            result->pw_dir) {
-            fromPasswd = result->pw_dir;
-            home = fromPasswd.c_str();
-        }
-    }
-    return DataFolder(overrideDir, folderName, std::getenv("XDG_DATA_HOME"), home);
 }
 
 bool DeviceCommon::IsWebAddress(std::string_view url) {
@@ -202,40 +134,19 @@ bool DeviceCommon::IsWebAddress(std::string_view url) {
     return true;
 }
 
-bool DeviceCommon::OpenURL(const std::string& url, const char* program) {
-    if (!IsWebAddress(url)) {
-        // Only the scheme is worth logging; the rest may be anything.
-        std::string_view shown(url);
-        shown = shown.substr(0, shown.find(':'));
-        if (shown.size() > 16)
-            shown = shown.substr(0, 16);
-        std::string printable(shown);
-        for (char& c : printable) {
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-                c = '?';
-        }
-        Debug::LogWarning("Device: refused to open an address that is not http or https (\"{}:…\")",
-                          printable);
-        return false;
+bool DeviceCommon::AcceptWebAddress(std::string_view url) {
+    if (IsWebAddress(url))
+        return true;
+    std::string_view shown = url.substr(0, url.find(':'));
+    if (shown.size() > 16)
+        shown = shown.substr(0, 16);
+    std::string printable(shown);
+    for (char& c : printable) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
     }
-    std::string programName(program);
-    std::string argument(url);
-    char* argv[] = {programName.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    int result = ::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
-    if (result != 0) {
-        Debug::LogError("Device: cannot start {} to open a web address ({})", program,
-                        std::generic_category().message(result));
-        return false;
-    }
-    // The opener usually hands over to the browser and ends at once; it is
-    // reaped in the background so that it never lingers as a zombie.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
+    Debug::LogWarning("Device: refused to open an address that is not http or https (\"{}:…\")", printable);
+    return false;
 }
 
 bool DeviceCommon::EnsureFolder(const std::filesystem::path& folder) {

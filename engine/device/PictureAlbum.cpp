@@ -1,19 +1,11 @@
 #include "engine/device/PictureAlbum.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <stb/stb_image_write.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <system_error>
 
 #include "engine/core/Debug.h"
 #include "engine/core/FileUtil.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -21,50 +13,6 @@ namespace {
 
 void AppendBytes(void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-}
-
-// The standard output of a program started without a shell, at most `limit`
-// bytes; empty when it cannot start or fails.
-std::string RunForOutput(const char* program, std::vector<std::string> args, size_t limit = 4096) {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string name(program);
-    std::vector<char*> argv{name.data()};
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int started = ::posix_spawnp(&pid, program, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    std::string out;
-    if (started == 0) {
-        char buf[512];
-        for (;;) {
-            const ssize_t n = ::read(fds[0], buf, sizeof buf);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            if (out.size() < limit)
-                out.append(buf, static_cast<size_t>(n));
-        }
-    }
-    ::close(fds[0]);
-    if (started != 0)
-        return {};
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return out.substr(0, limit);
 }
 
 }  // namespace
@@ -128,13 +76,14 @@ AlbumSaveResult PictureAlbum::Save(const std::filesystem::path& picturesFolder, 
         const std::filesystem::path target = folder / name;
         // A hard link fails when the name is taken, so nothing is ever replaced,
         // not even a file that appeared a moment ago.
-        if (::link(temp.c_str(), target.c_str()) == 0) {
+        std::filesystem::create_hard_link(temp, target, ec);
+        if (!ec) {
             std::filesystem::remove(temp, ec);
             result.success = true;
             result.path = target;
             return result;
         }
-        if (errno == EEXIST)
+        if (ec == std::errc::file_exists)
             continue;
         // File systems without hard links: a name checked free just now.
         if (!std::filesystem::exists(target, ec)) {
@@ -150,27 +99,6 @@ AlbumSaveResult PictureAlbum::Save(const std::filesystem::path& picturesFolder, 
     Debug::LogError("Album: no free name for {} in {}", base, folder.string());
     std::filesystem::remove(temp, ec);
     return result;
-}
-
-std::filesystem::path PictureAlbum::PicturesFolderFrom(std::string_view xdgOutput, std::string_view home) {
-    std::string_view line = xdgOutput.substr(0, xdgOutput.find('\n'));
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-        line.remove_suffix(1);
-    std::filesystem::path homePath(home);
-    if (!line.empty() && line.front() == '/') {
-        std::filesystem::path p(line);
-        // xdg-user-dir prints the home folder itself when no pictures folder is set.
-        if (homePath.empty() || p.lexically_normal() != homePath.lexically_normal())
-            return p;
-    }
-    if (homePath.empty() || homePath.is_relative())
-        return {};
-    return homePath / "Pictures";
-}
-
-std::filesystem::path PictureAlbum::DesktopPicturesFolder() {
-    const char* home = std::getenv("HOME");
-    return PicturesFolderFrom(RunForOutput("xdg-user-dir", {"PICTURES"}), home ? home : "");
 }
 
 }  // namespace engine

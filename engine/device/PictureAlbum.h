@@ -29,14 +29,6 @@ public:
                                 const std::vector<uint8_t>& rgba);
     // A name safe as one path component; `fallback` when nothing is left.
     static std::string SafeName(std::string_view name, std::string_view fallback);
-
-    // The desktop user's pictures folder: what `xdg-user-dir PICTURES` prints
-    // (run without a shell, fixed arguments), else $HOME/Pictures.
-    static std::filesystem::path DesktopPicturesFolder();
-    // The folder from the command's output and the home folder: the first
-    // output line when it is an absolute path other than home itself, else
-    // home/Pictures; empty without either.
-    static std::filesystem::path PicturesFolderFrom(std::string_view xdgOutput, std::string_view home);
 };
 
 }  // namespace engine

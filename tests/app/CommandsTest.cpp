@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/Launch.h"
-#include "engine/device/DataFolderLock.h"
+#include "engine/platform/desktop/DataFolderLock.h"
 #include "support/TestSupport.h"
 
 extern char** environ;

@@ -1,26 +1,15 @@
 #include "engine/platform/headless/HeadlessDevice.h"
 
-#include <system_error>
-
-#include "engine/core/Debug.h"
 #include "engine/device/DeviceCommon.h"
 
 namespace engine {
 
-HeadlessDevice::HeadlessDevice(std::filesystem::path dataPath) : m_dataPath(std::move(dataPath)) {}
-
-void HeadlessDevice::SetScreenSize(int width, int height) {
-    if (width <= 0 || height <= 0)
-        return;
-    m_screenWidth = width;
-    m_screenHeight = height;
-}
+HeadlessDevice::HeadlessDevice(std::filesystem::path dataPath)
+    : BasicDevice(1080, 1920), m_dataPath(std::move(dataPath)) {}
 
 bool HeadlessDevice::OpenURL(const std::string& url) {
-    if (!DeviceCommon::IsWebAddress(url)) {
-        Debug::LogWarning("Device: refused to open an address that is not http or https");
+    if (!DeviceCommon::AcceptWebAddress(url))
         return false;
-    }
     m_openedURLs.push_back(url);
     return true;
 }
@@ -28,10 +17,6 @@ bool HeadlessDevice::OpenURL(const std::string& url) {
 void HeadlessDevice::ClearRecords() {
     m_openedURLs.clear();
     m_vibrations.clear();
-}
-
-std::string HeadlessDevice::versionText() const {
-    return m_versionText;
 }
 
 std::filesystem::path HeadlessDevice::persistentDataPath() const {

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "engine/core/Debug.h"
 #include "engine/device/DeviceCommon.h"
 
 namespace engine {
@@ -38,7 +37,7 @@ EM_JS(void, web_vibrate, (int ms), {
 }  // namespace
 
 WebDevice::WebDevice(const AppIdentity& identity)
-    : m_version(identity.version),
+    : BasicDevice(540, 960, identity.version),
       m_dataPath(std::filesystem::path(kDataRoot) /
                  (identity.dataFolderName.empty() ? "game" : identity.dataFolderName)) {}
 
@@ -53,16 +52,9 @@ bool WebDevice::internetReachable() const {
     return web_online() != 0;
 }
 
-void WebDevice::SetScreenSize(int width, int height) {
-    m_screenWidth = width;
-    m_screenHeight = height;
-}
-
 bool WebDevice::OpenURL(const std::string& url) {
-    if (!DeviceCommon::IsWebAddress(url)) {
-        Debug::LogWarning("Device: not opening \"{}\": not a web address", url);
+    if (!DeviceCommon::AcceptWebAddress(url))
         return false;
-    }
     return web_open_url(url.c_str()) != 0;
 }
 

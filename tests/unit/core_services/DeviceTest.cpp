@@ -1,16 +1,7 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
-
-#include <chrono>
-#include <deque>
-#include <thread>
 
 #include "TestSupport.h"
 #include "engine/core/Debug.h"
-#include "engine/device/DesktopDevice.h"
 #include "engine/device/Device.h"
 #include "engine/device/DeviceCommon.h"
 #include "engine/platform/headless/HeadlessDevice.h"
@@ -74,80 +65,6 @@ TEST(DeviceLanguage, TheEnvironmentIsReadInTheOrderTheSystemUses) {
     EXPECT_EQ(DeviceCommon::LanguageFromEnvironment(), SystemLanguage::Japanese);
     ::setenv("LC_ALL", "zh_TW.UTF-8", 1);
     EXPECT_EQ(DeviceCommon::LanguageFromEnvironment(), SystemLanguage::ChineseTraditional);
-    EXPECT_EQ(engine::DesktopDevice().systemLanguage(), SystemLanguage::ChineseTraditional);
-}
-
-// A fake interface list, as getifaddrs would return it.
-class Interfaces {
-public:
-    void Add(const char* name, unsigned flags, const char* address) {
-        auto& slot = m_slots.emplace_back();
-        slot.entry.ifa_name = const_cast<char*>(name);
-        slot.entry.ifa_flags = flags;
-        if (address == nullptr) {
-            slot.entry.ifa_addr = nullptr;
-        } else if (inet_pton(AF_INET, address, &slot.v4.sin_addr) == 1) {
-            slot.v4.sin_family = AF_INET;
-            slot.entry.ifa_addr = reinterpret_cast<sockaddr*>(&slot.v4);
-        } else if (inet_pton(AF_INET6, address, &slot.v6.sin6_addr) == 1) {
-            slot.v6.sin6_family = AF_INET6;
-            slot.entry.ifa_addr = reinterpret_cast<sockaddr*>(&slot.v6);
-        } else {
-            slot.other.sa_family = AF_PACKET;
-            slot.entry.ifa_addr = &slot.other;
-        }
-    }
-    const ifaddrs* List() {
-        for (std::size_t i = 0; i < m_slots.size(); ++i) {
-            m_slots[i].entry.ifa_next = i + 1 < m_slots.size() ? &m_slots[i + 1].entry : nullptr;
-        }
-        return m_slots.empty() ? nullptr : &m_slots.front().entry;
-    }
-
-private:
-    struct Slot {
-        ifaddrs entry{};
-        sockaddr_in v4{};
-        sockaddr_in6 v6{};
-        sockaddr other{};
-    };
-    std::deque<Slot> m_slots;
-};
-
-TEST(DeviceReachability, OnlyAnInterfaceWithARoutableAddressCounts) {
-    const unsigned live = IFF_UP | IFF_RUNNING;
-    const struct {
-        const char* what;
-        unsigned flags;
-        const char* address;
-        bool reachable;
-    } cases[] = {
-        {"loopback", live | IFF_LOOPBACK, "127.0.0.1", false},
-        {"loopback v6", live | IFF_LOOPBACK, "::1", false},
-        {"down", IFF_RUNNING, "192.168.1.20", false},
-        {"up without carrier", IFF_UP, "192.168.1.20", false},
-        {"link layer only", live, "packet", false},
-        {"no address", live, nullptr, false},
-        {"link-local v4 only", live, "169.254.10.2", false},
-        {"link-local v6 only", live, "fe80::1", false},
-        {"private v4", live, "192.168.1.20", true},
-        {"global v6", live, "2001:db8::5", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Interfaces alone;
-        alone.Add("lo", live | IFF_LOOPBACK, "127.0.0.1");
-        alone.Add("eth0", c.flags, c.address);
-        EXPECT_EQ(DeviceCommon::HasUsableInterface(alone.List()), c.reachable);
-    }
-    EXPECT_FALSE(DeviceCommon::HasUsableInterface(nullptr));
-
-    // One good interface among bad ones is enough.
-    Interfaces several;
-    several.Add("eth0", IFF_UP, "10.0.0.2");
-    several.Add("wlan0", live, "fe80::2");
-    several.Add("wlan0", live, "10.1.2.3");
-    EXPECT_TRUE(DeviceCommon::HasUsableInterface(several.List()));
 }
 
 TEST(DeviceDataFolder, XdgDataHomeThenHomeThenTheOverride) {
@@ -197,59 +114,6 @@ TEST(DeviceWebAddress, OnlyHttpAndHttpsAreOpened) {
     for (const auto& c : cases) {
         EXPECT_EQ(DeviceCommon::IsWebAddress(c.url), c.accepted) << '"' << c.url << '"';
     }
-}
-
-TEST(DeviceWebAddress, RefusedAddressesAreLoggedAndNothingIsStarted) {
-    LogCapture log;
-    // A program that cannot exist: were the address not refused, starting it would be logged as an error.
-    EXPECT_FALSE(DeviceCommon::OpenURL("file:///etc/passwd", "skyhop-no-such-opener"));
-    ASSERT_EQ(log.count(), 1u) << log.All();
-    EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Warning);
-    EXPECT_FALSE(log.Contains("passwd"));
-
-    log.Clear();
-    EXPECT_FALSE(engine::DesktopDevice().OpenURL("javascript:alert(1)"));
-    EXPECT_EQ(log.count(), 1u);
-}
-
-TEST(DeviceWebAddress, AnAcceptedAddressReachesTheOpenerAsOneArgument) {
-    // A stand-in opener on PATH that writes down the arguments it was given.
-    TempDir dir;
-    const auto opener = dir / "skyhop-test-opener";
-    WriteBytes(opener,
-               "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n");
-    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-    ScopedEnv path("PATH",
-                   dir.path().string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
-
-    // A shell would split this at ';' and '$(…)' and run the rest.
-    const std::string url = "https://example.org/?q='x;touch${IFS}pwned'&r=$(id)";
-    ASSERT_TRUE(DeviceCommon::OpenURL(url, "skyhop-test-opener"));
-    const auto argsFile = dir / "skyhop-test-opener.args";
-    for (int i = 0; i < 500 && !std::filesystem::exists(argsFile); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(ReadBytes(argsFile), url + "|");
-    EXPECT_FALSE(std::filesystem::exists("pwned"));
-
-    LogCapture log;
-    EXPECT_FALSE(DeviceCommon::OpenURL("https://example.org", "skyhop-no-such-opener"));
-    EXPECT_EQ(log.count(), 1u);
-}
-
-TEST(DesktopDevice, DefaultsAndTheDataFolder) {
-    TempDir dir;
-    engine::DesktopDevice device({"Skyhop", "skyhop", "skyhop.log", "1.2.3"}, dir / "data");
-    EXPECT_EQ(device.screenWidth(), 540);
-    EXPECT_EQ(device.screenHeight(), 960);
-    device.SetScreenSize(720, 1280);
-    device.SetScreenSize(0, -5);
-    EXPECT_EQ(device.screenWidth(), 720);
-    EXPECT_EQ(device.screenHeight(), 1280);
-    EXPECT_EQ(device.versionText(), "1.2.3");
-    EXPECT_FALSE(std::filesystem::exists(dir / "data"));
-    EXPECT_EQ(device.persistentDataPath(), dir / "data");
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
 }
 
 TEST(HeadlessDevice, RecordsWhatTheGameAsksForInsteadOfDoingIt) {
@@ -314,7 +178,7 @@ TEST(DeviceDeathTest, GetBeforeSetIsABrokenInvariant) {
     EXPECT_DEATH(engine::Device::Get(),
                  "check failed: .* at .*Device.cpp:[0-9]+: Device::Get\\(\\) before Device::Set");
     {
-        // A release build goes on with the plain desktop device and says so once.
+        // A release build goes on with the stand-in device and says so once.
         TempDir dir;
         ScopedEnv xdg("XDG_DATA_HOME", dir.path().string());
         LogCapture log;

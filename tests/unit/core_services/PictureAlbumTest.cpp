@@ -1,5 +1,5 @@
 // Saving pictures into an album folder: whole PNG files under safe names,
-// never over another file, and where the desktop keeps its pictures.
+// never over another file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,25 +61,6 @@ TEST(PictureAlbum, NamesStayInsideTheAlbumAndBadPicturesAreRefused) {
     EXPECT_FALSE(PictureAlbum::Save({}, "skyhop", "nowhere", 2, 2, px).success);
     std::ofstream(dir.path() / "blocked") << "a file";
     EXPECT_FALSE(PictureAlbum::Save(dir.path(), "blocked", "x", 2, 2, px).success) << "the album is a file";
-}
-
-TEST(PictureAlbum, TheDesktopPicturesFolderComesFromTheUserDirectoriesOrHome) {
-    struct Case {
-        const char* output;
-        const char* home;
-        const char* folder;
-    };
-    const Case cases[] = {
-        {"/home/ana/Bilder\n", "/home/ana", "/home/ana/Bilder"},
-        {"/home/ana\n", "/home/ana", "/home/ana/Pictures"},  // no pictures folder set
-        {"", "/home/ana", "/home/ana/Pictures"},             // the command is missing
-        {"relative/path\n", "/home/ana", "/home/ana/Pictures"},
-        {"", "", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.output);
-        EXPECT_EQ(PictureAlbum::PicturesFolderFrom(c.output, c.home), fs::path(c.folder));
-    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/device/DataFolderLock.h"
+#include "engine/platform/desktop/DataFolderLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/device/DataFolderLock.h"
+#include "engine/platform/desktop/DataFolderLock.h"
 #include "support/TestSupport.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/SdlPointers.h"
+#include "engine/platform/sdlbase/SdlPointers.h"
 
 #include "engine/input/Input.h"
 

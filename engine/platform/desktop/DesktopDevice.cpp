@@ -1,14 +1,17 @@
-#include "engine/device/DesktopDevice.h"
+#include "engine/platform/desktop/DesktopDevice.h"
 
 #include <system_error>
 
 #include "engine/core/Debug.h"
 #include "engine/device/DeviceCommon.h"
+#include "engine/platform/desktop/ChildProcess.h"
+#include "engine/platform/desktop/DesktopFolders.h"
+#include "engine/platform/desktop/DesktopNetwork.h"
 
 namespace engine {
 
 DesktopDevice::DesktopDevice(const AppIdentity& identity, std::filesystem::path dataDirOverride)
-    : m_version(identity.version),
+    : BasicDevice(540, 960, identity.version),
       m_folderName(identity.dataFolderName),
       m_dataPath(std::move(dataDirOverride)) {}
 
@@ -17,22 +20,22 @@ SystemLanguage DesktopDevice::systemLanguage() const {
 }
 
 bool DesktopDevice::internetReachable() const {
-    return DeviceCommon::NetworkReachable();
-}
-
-void DesktopDevice::SetScreenSize(int width, int height) {
-    if (width <= 0 || height <= 0)
-        return;
-    m_screenWidth = width;
-    m_screenHeight = height;
+    return DesktopNetwork::Reachable();
 }
 
 bool DesktopDevice::OpenURL(const std::string& url) {
-    return DeviceCommon::OpenURL(url);
+    return OpenURLWith(url, "xdg-open");
 }
 
-std::string DesktopDevice::versionText() const {
-    return m_version;
+bool DesktopDevice::OpenURLWith(const std::string& url, const char* program) {
+    if (!DeviceCommon::AcceptWebAddress(url))
+        return false;
+    if (const int error = ChildProcess::Start(program, {url}); error != 0) {
+        Debug::LogError("Device: cannot start {} to open a web address ({})", program,
+                        std::generic_category().message(error));
+        return false;
+    }
+    return true;
 }
 
 std::filesystem::path DesktopDevice::persistentDataPath() const {
@@ -40,7 +43,7 @@ std::filesystem::path DesktopDevice::persistentDataPath() const {
         // Looked for on first use: a device that never saves never asks.
         if (!m_dataPathFound) {
             m_dataPathFound = true;
-            m_dataPath = DeviceCommon::DataFolder(m_dataPath, m_folderName);
+            m_dataPath = DesktopFolders::DataFolder(m_dataPath, m_folderName);
             if (m_dataPath.empty()) {
                 // Without HOME or an account entry there is no per-user folder;
                 // the working folder at least keeps the player's data next to the game.
@@ -57,7 +60,7 @@ std::filesystem::path DesktopDevice::persistentDataPath() const {
 
 AlbumSaveResult DesktopDevice::SavePictureToAlbum(std::string_view album, std::string_view fileName,
                                                   int width, int height, const std::vector<uint8_t>& rgba) {
-    return PictureAlbum::Save(PictureAlbum::DesktopPicturesFolder(), album, fileName, width, height, rgba);
+    return PictureAlbum::Save(DesktopFolders::PicturesFolder(), album, fileName, width, height, rgba);
 }
 
 }  // namespace engine
