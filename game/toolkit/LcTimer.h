@@ -5,9 +5,10 @@
 
 // A count-up timer that its owner drives by hand: nothing advances it but the
 // owner's calls to Update (scaled frame time), FixedUpdate (real time since
-// the mark) or UpdateElapsed (a clock of the owner's own). It counts towards a set time, can repeat,
-// optionally a limited number of times, and raises _EventFinish at the end of each period. A set time of
-// exactly 0 means "no period": the timer never finishes and Play refuses to start it.
+// the mark) or UpdateElapsed (a clock of the owner's own). It counts towards
+// a set time, can repeat, optionally a limited number of times, and raises
+// _EventFinish at the end of each period. A set time of exactly 0 means "no
+// period": the timer never finishes and Play refuses to start it.
 class LcTimer {
 public:
     LcTimer() = default;
