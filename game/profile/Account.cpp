@@ -207,7 +207,9 @@ void Account::setReviewPopComplete() {
 }
 
 void Account::setAdsGoldDateSave() {
-    m_dateAdsGold = Now();
+    // Whole seconds, as the stored text holds it: the wait is the same
+    // before and after a restart.
+    m_dateAdsGold = std::chrono::floor<std::chrono::seconds>(Now());
     PlayerPrefs::SetString(kRegAdsGoldTime, FormatDate(m_dateAdsGold));
 }
 
@@ -215,7 +217,7 @@ bool Account::IsAdsGoldPlay() const {
     return m_dateAdsGold + std::chrono::minutes(m_nAdsGoldDelayTime) <= Now();
 }
 
-std::chrono::seconds Account::getAdsGoldRemainTime() const {
+std::chrono::milliseconds Account::getAdsGoldRemainTime() const {
     return (m_dateAdsGold + std::chrono::minutes(m_nAdsGoldDelayTime)) - Now();
 }
 
@@ -706,14 +708,16 @@ Account::LocalTime Account::Now() const {
 }
 
 Account::LocalTime Account::SystemNow() {
-    const std::time_t now = std::time(nullptr);
+    using namespace std::chrono;
+    const auto wall = system_clock::now();
+    const std::time_t now = system_clock::to_time_t(floor<seconds>(wall));
+    const auto subsecond = duration_cast<milliseconds>(wall - floor<seconds>(wall));
     std::tm local{};
     localtime_r(&now, &local);
-    using namespace std::chrono;
     const local_days day{year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /
                          std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
     // tm_sec may be 60 in a leap second; the clock just reads a second later.
-    return day + hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec};
+    return day + hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec} + subsecond;
 }
 
 Account::LocalTime Account::MinDate() {

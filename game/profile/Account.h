@@ -29,8 +29,9 @@ class RewardTableRow;
 // field holds its construction value.
 class Account : public SingletonDontDestroyed<Account> {
 public:
-    // Local wall-clock time, to the second.
-    using LocalTime = std::chrono::local_seconds;
+    // Local wall-clock time, to the millisecond: dates and stored times keep
+    // whole seconds, the gold video's countdown runs between them.
+    using LocalTime = std::chrono::local_time<std::chrono::milliseconds>;
     // Where "now" comes from; tests move it.
     using Clock = std::function<LocalTime()>;
 
@@ -170,7 +171,7 @@ public:
     // True when the last gold video is at least m_nAdsGoldDelayTime minutes ago.
     bool IsAdsGoldPlay() const;
     // Time left until the next gold video; negative once it is available.
-    std::chrono::seconds getAdsGoldRemainTime() const;
+    std::chrono::milliseconds getAdsGoldRemainTime() const;
     void setPieceInGameCountSave();
     void setAchievment_3Play_Save();
     void setAchievment_100Play_Save();

@@ -196,4 +196,10 @@ void Popup_Option::refreshScreenBehind() {
 
 void Popup_Option::OnExit() {
     UIPopup::OnExit();
+    // However the popup goes (the back key closes it from the language page
+    // too), the screens behind must not stay in the old language.
+    if (m_bIsLanguageChanged) {
+        m_bIsLanguageChanged = false;
+        refreshScreenBehind();
+    }
 }

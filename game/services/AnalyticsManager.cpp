@@ -83,6 +83,16 @@ void AnalyticsManager::Init() {
     });
 }
 
+void AnalyticsManager::Update() {
+    // The answer sets the readiness before it ends the check, so a check seen
+    // over reads its answer whole.
+    if (!m_bIsSignInPending || m_isChecking->load())
+        return;
+    m_bIsSignInPending = false;
+    if (m_isInit->load())
+        SignIn();
+}
+
 std::string AnalyticsManager::GetFirstLogin() {
     std::string first = PlayerPrefs::GetString(kFirstLogin, kFirstLoginDefault);
     // Only this manager writes the key; anything unreadable starts the count afresh.
@@ -128,7 +138,17 @@ bool AnalyticsManager::isLogin() {
 }
 
 void AnalyticsManager::SignIn() {
-    if (!m_isInit->load() || isLogin())
+    if (!m_isInit->load()) {
+        // The start asks at once and the answer comes on the service's own
+        // thread, nearly always later: the sign-in waits for it rather than
+        // being lost, which would also move the first day to whichever start
+        // happened to win.
+        if (m_isChecking->load())
+            m_bIsSignInPending = true;
+        return;
+    }
+    m_bIsSignInPending = false;
+    if (isLogin())
         return;
     std::vector<AnalyticsService::Param> params = GetParam();
     params.emplace_back("Login", 1);

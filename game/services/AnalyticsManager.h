@@ -26,9 +26,13 @@ public:
     // Starts the service's readiness check unless it already answered yes
     // (or is still under way).
     void Init();
-    // The day's sign-in event; nothing before the service is ready, nothing
-    // on a day that already had one.
+    // The day's sign-in event; nothing on a day that already had one, nor
+    // when the service answered that it is not there. Asked for while the
+    // readiness check is still under way, it is made once, on the first frame
+    // after the check answers ready.
     void SignIn();
+    // Makes the sign-in that waits for the readiness answer, once it has come.
+    void Update() override;
 
     // The stored first day, storing today's when there is none yet.
     std::string GetFirstLogin();
@@ -52,4 +56,5 @@ private:
     std::shared_ptr<std::atomic<bool>> m_isInit = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> m_isChecking = std::make_shared<std::atomic<bool>>(false);
     std::vector<AnalyticsService::Param> list_param;
+    bool m_bIsSignInPending = false;
 };

@@ -4,8 +4,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/TextureLoader.h"
 #include "game/profile/Account.h"
 #include "game/profile/FileMgr.h"
 #include "game/services/AnalyticsManager.h"
@@ -44,10 +47,24 @@ engine::Routine BeginMgr::coStart() {
     for (int i = 0; i < kLogoWaitFrames && engine::RenderPipeline::lastFrameStats().texturesNotReady > 0; ++i)
         co_await engine::NextFrame();
     co_await coLoadProcessData();
+    setPrepare_Notice();
     m_bIsLoaded = true;
 
     co_await engine::NextFrame();
     setPlay_Step(Step::BI);
+}
+
+void BeginMgr::setPrepare_Notice() {
+    // The main screen's first arrival opens the notice, whose picture fills a
+    // large page of the popups' atlas: read and decoded there, it held up the
+    // frame that opens it. Asked for now, it decodes on the loader's workers
+    // while the logo shows and is on the device when the notice opens.
+    if (Account::Instance()->IsNoticeDisable())
+        return;
+    if (std::shared_ptr<engine::SpriteAtlas> atlas = GLOBAL::getAtlasLoaded(kNoticeAtlas))
+        m_reqNotice = engine::TextureLoader::Preload(atlas->pages());
+    else
+        engine::Debug::LogWarning("BeginMgr: the notice's atlas {} did not load", kNoticeAtlas);
 }
 
 void BeginMgr::setPlay_Step(Step eStep) {
@@ -72,6 +89,11 @@ void BeginMgr::setPlay_Step(Step eStep) {
 
 engine::Routine BeginMgr::coProcessUpdate() {
     co_await engine::Seconds(kLogoSeconds);
+    // A device slower than the logo's time gets a little more of it for the
+    // notice's picture, not the main screen a stalled frame.
+    for (float waited = 0.f; m_reqNotice && !m_reqNotice->done() && waited < kNoticeWaitSeconds;
+         waited += engine::Time::unscaledDeltaTime())
+        co_await engine::NextFrame();
     setPlay_Step(static_cast<Step>(static_cast<uint8_t>(m_eStep) + 1));
 }
 

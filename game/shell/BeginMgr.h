@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/render/TextureLoader.h"
 
 namespace engine {
 class Animation;
@@ -25,6 +27,10 @@ public:
     static constexpr float kLogoSeconds = 2.5f;
     // The most frames the loading waits for the logo to be drawn whole.
     static constexpr int kLogoWaitFrames = 30;
+    // The atlas that holds the notice's picture, and the most the logo stays
+    // on past its time for it to be ready.
+    static constexpr const char* kNoticeAtlas = "Atlas_Popup";
+    static constexpr float kNoticeWaitSeconds = 2.f;
 
     BeginMgr();
     BeginMgr(const BeginMgr& other) = default;
@@ -47,6 +53,9 @@ public:
 
 private:
     engine::Routine coStart();
+    // Starts decoding the notice's picture when the main screen will open the notice.
+    void setPrepare_Notice();
+    std::shared_ptr<engine::TextureLoader::Request> m_reqNotice;
     bool m_bIsLoaded = false;
     bool m_bIsFinished = false;
 };

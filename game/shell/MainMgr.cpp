@@ -34,6 +34,8 @@ namespace {
 
 // The arrival after exactly this many finished runs asks for a rating.
 constexpr int32_t kRateUsRunCount = 5;
+// What the player reads when no video could be shown.
+constexpr const char* kAdsFailedKey = "Msg_Ads_Failed";
 
 }  // namespace
 
@@ -341,6 +343,14 @@ void MainMgr::setPlay_Ads_Gold() {
 void MainMgr::cbAds_Gold_Failed() {
     m_scrMainUI->setUiOff(false, true);
     m_scrMainUI->setEnable_Block(false);
+    // The offer is over: the music paused for the video comes back, and the
+    // player learns why nothing was paid rather than seeing the button blink.
+    setPlay_MainSounds();
+    if (auto* msg = UIPopupMgr::Instance()->setShowPopup<Popup_Msg>(PopupType::Msg))
+        msg->setPlay(kAdsFailedKey, ED::PopupMsgType::Btn_One_Ok);
+    else
+        engine::Debug::LogWarning(
+            "MainMgr: the message that the video could not be shown could not be shown");
 }
 
 void MainMgr::cbAds_Gold_Success() {
@@ -416,15 +426,23 @@ void MainMgr::setPlay_Ads(bool bIsPlay) {
         m_scrAdsGoldDelay = std::make_unique<LcTimer>();
     m_scrAdsGoldDelay->_EventFinish.Unsubscribe(this, &MainMgr::cbAdsGoldDelayFinish);
     m_scrAdsGoldDelay->_EventFinish.Subscribe(this, &MainMgr::cbAdsGoldDelayFinish);
-    // Only minutes and seconds count: a wait of more than an hour (the
-    // device's clock went back) is cut to what is left of its last hour.
-    const auto remain = Account::Instance()->getAdsGoldRemainTime().count();
-    const float fSeconds = remain > 0 ? static_cast<float>((remain / 60 % 60) * 60 + remain % 60) : 0.f;
+    // Only what is left of the last hour counts: a wait of more than an hour
+    // (the device's clock went back) is cut to it, and a wait of whole hours
+    // to one full hour, never to nothing.
+    const std::chrono::milliseconds remain = Account::Instance()->getAdsGoldRemainTime();
+    const std::chrono::milliseconds wait =
+        remain > std::chrono::milliseconds::zero()
+            ? (remain - std::chrono::milliseconds(1)) % kAdsGoldCutSpan + std::chrono::milliseconds(1)
+            : std::chrono::milliseconds::zero();
+    m_durAdsGoldDropped = remain - wait;
+    const float fSeconds = std::chrono::duration<float>(wait).count();
     m_scrAdsGoldDelay->ResetReady();
     m_scrAdsGoldDelay->Set(fSeconds, true);
+    ui->setAdsTimer(fSeconds);
     if (fSeconds > 0.f)
         m_scrAdsGoldDelay->Play(false);
-    ui->setAdsTimer(fSeconds);
+    else
+        setPlay_Ads(true);
 }
 
 void MainMgr::cbAdsGoldDelayFinish() {
@@ -435,7 +453,15 @@ void MainMgr::Update() {
     LcTimer* timer = m_scrAdsGoldDelay.get();
     if (!timer || !timer->IsPlaying())
         return;
-    timer->Update();
+    // The wait is the account's, against the wall clock: time in the
+    // background or a clock moved on counts as it passes, not frame by frame.
+    const std::chrono::milliseconds left = Account::Instance()->getAdsGoldRemainTime() - m_durAdsGoldDropped;
+    if (left > kAdsGoldCutSpan) {
+        // The clock went back by more than an hour while the countdown ran.
+        setCheck_AdsGoldTime();
+        return;
+    }
+    timer->UpdateElapsed(timer->settime() - std::chrono::duration<float>(left).count());
     // The finish may have switched the offer back on and stopped the timer.
     if (timer->IsPlaying())
         m_scrMainUI->setAdsTimer(std::max(0.f, timer->remain()));

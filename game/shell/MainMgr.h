@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,7 +97,12 @@ private:
     // Whether the scene holds what a move to that screen needs.
     bool IsScreenReady(ED::FlowState eState) const;
 
+    // A wait for the gold video longer than this is cut to what is left of its last span.
+    static constexpr std::chrono::milliseconds kAdsGoldCutSpan = std::chrono::hours(1);
+
     bool m_bIsStarted = false;
+    // The whole hours cut off the account's wait when the countdown was set.
+    std::chrono::milliseconds m_durAdsGoldDropped{0};
     engine::RoutineHandle m_coGoldIncrease;
     engine::RoutineHandle m_coHoldFade;
 };

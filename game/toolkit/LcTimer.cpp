@@ -35,6 +35,13 @@ void LcTimer::FixedUpdate() {
     UpdateTime();
 }
 
+void LcTimer::UpdateElapsed(float fElapsed) {
+    if (!m_bPlay)
+        return;
+    m_fElapsed = fElapsed > 0.f ? fElapsed : 0.f;
+    UpdateTime();
+}
+
 void LcTimer::UpdateTime() {
     if (m_fSetTime == 0.f)
         return;

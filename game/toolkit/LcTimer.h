@@ -4,11 +4,11 @@
 #include "engine/core/Event.h"
 
 // A count-up timer that its owner drives by hand: nothing advances it but the
-// owner's calls to Update (scaled frame time) or FixedUpdate (real time since
-// the mark). It counts towards a set time, can repeat, optionally a limited
-// number of times, and raises _EventFinish at the end of each period.
-// A set time of exactly 0 means "no period": the timer never finishes and
-// Play refuses to start it.
+// owner's calls to Update (scaled frame time), FixedUpdate (real time since
+// the mark) or UpdateElapsed (a clock of the owner's own). It counts towards
+// a set time, can repeat, optionally a limited number of times, and raises
+// _EventFinish at the end of each period. A set time of exactly 0 means "no
+// period": the timer never finishes and Play refuses to start it.
 class LcTimer {
 public:
     LcTimer() = default;
@@ -28,6 +28,10 @@ public:
     void Update();
     // Adds the real time since the mark while running, and takes the mark.
     void FixedUpdate();
+    // While running, the elapsed time is what the owner's clock says (never
+    // below 0), then the finish check: for waits that must follow a clock the
+    // game does not run, such as the wall clock across a time in the background.
+    void UpdateElapsed(float fElapsed);
     // The finish check, which also runs after each advance.
     void UpdateTime();
     // Takes the mark: remembers the real-time clock now.

@@ -35,6 +35,7 @@
 #include "game/shell/SceneMoveEffect.h"
 #include "game/shell/UIPopupMgr.h"
 #include "game/shell/UI_Title.h"
+#include "game/tables/TableData.h"
 #include "game/toolkit/LcTimer.h"
 #include "game/toolkit/MainCloudVomit.h"
 #include "game/toolkit/SoundMgr.h"
@@ -234,7 +235,8 @@ TEST_F(MainFlowTest, GoldVideosPayMoreEachTimeAndWaitHalfAnHourBetween) {
     // The notice of the first arrival covers the screen until it is closed.
     UIPopupMgr::Instance()->ClosePopup(PopupType::Notice);
     Account* account = Account::Instance();
-    auto now = Account::SystemNow();
+    // A quarter past a whole second, as a real clock reads between two.
+    auto now = std::chrono::floor<std::chrono::seconds>(Account::SystemNow()) + 250ms;
     account->setClock([&now] { return now; });
     const int startGold = account->GOLD();
     int expectedGold = startGold;
@@ -269,12 +271,11 @@ TEST_F(MainFlowTest, GoldVideosPayMoreEachTimeAndWaitHalfAnHourBetween) {
         EXPECT_TRUE(ui()->m_goSortRoot[3]->activeSelf());
         EXPECT_TRUE(ui()->m_goAdsTimer->activeSelf());
 
-        // Half an hour later the button is back and the cloud spits again.
-        // (A frame counts a third of a second at most.)
+        // Half an hour later on the clock the button is back at the next
+        // frame, however little time the frames counted, and the cloud spits again.
         now += 30min;
-        app->SetFrameSeconds(0.25);
-        ASSERT_TRUE(app->StepUntil([] { return ui()->m_goAdsBtn->activeSelf(); }, 7300));
-        app->SetFrameSeconds(1.0 / 60.0);
+        app->Step(1);
+        ASSERT_TRUE(ui()->m_goAdsBtn->activeSelf());
         EXPECT_FALSE(ui()->m_goAdsTimer->activeSelf());
         EXPECT_TRUE(mgr()->m_scrMainController->cloud_main->isPlay);
     }
@@ -283,8 +284,11 @@ TEST_F(MainFlowTest, GoldVideosPayMoreEachTimeAndWaitHalfAnHourBetween) {
 
 TEST_F(MainFlowTest, WithoutTheInternetAVideoPaysNothingAndTheScreenComesBack) {
     StartToMain();
+    UIPopupMgr::Instance()->ClosePopup(PopupType::Notice);
     app->device().SetInternetReachable(false);
     Account* account = Account::Instance();
+    SoundMgr* sound = SoundMgr::Instance();
+    ASSERT_TRUE(sound->IsPlay_FX(ED::SoundType::BGM_Main));
     const int gold = account->GOLD();
     ui()->Event_Ads();
     app->Step(2);
@@ -295,6 +299,58 @@ TEST_F(MainFlowTest, WithoutTheInternetAVideoPaysNothingAndTheScreenComesBack) {
     EXPECT_FALSE(ui()->m_goBlock->activeSelf());
     EXPECT_TRUE(ui()->m_goAdsBtn->activeSelf());
     EXPECT_TRUE(account->IsAdsGoldPlay());
+    // The music and the sea come back, and the player is told why nothing came.
+    EXPECT_TRUE(sound->IsPlay_FX(ED::SoundType::BGM_Main));
+    EXPECT_TRUE(sound->IsPlay_FX(ED::SoundType::Main_Wave));
+    auto* msg = dynamic_cast<Popup_Msg*>(UIPopupMgr::Instance()->getPopup(PopupType::Msg));
+    ASSERT_TRUE(msg && msg->IsEnable()) << "no message that the video could not be shown";
+    EXPECT_EQ(msg->m_txtMsg->text(), TableData::getStringData("Msg_Ads_Failed").value_or("?"));
+    EXPECT_EQ(msg->m_eType, ED::PopupMsgType::Btn_One_Ok);
+    msg->Event_Ok();
+    EXPECT_FALSE(UIPopupMgr::Instance()->IsEnable(PopupType::Msg));
+}
+
+TEST_F(MainFlowTest, TheGoldVideoCountdownFollowsTheWallClock) {
+    StartToMain();
+    UIPopupMgr::Instance()->ClosePopup(PopupType::Notice);
+    Account* account = Account::Instance();
+    auto now = std::chrono::floor<std::chrono::seconds>(Account::SystemNow()) + 250ms;
+    account->setClock([&now] { return now; });
+    const struct {
+        std::chrono::milliseconds wait;  // until the account opens the offer
+        const char* shown;               // at once
+        std::chrono::milliseconds step;  // the clock moves on
+        const char* then;                // shown the frame after
+    } cases[] = {
+        // Ten minutes in the background count as ten minutes.
+        {30min, "30:00", 10min, "20:00"},
+        // A clock set back: an hour and five minutes count as five.
+        {65min, "05:00", 1s, "04:59"},
+        // Whole hours count as a full hour, not as a countdown stuck at nothing.
+        {60min, "60:00", 1s, "59:59"},
+        {120min, "60:00", 1min, "59:00"},
+    };
+    for (const auto& c : cases) {
+        account->m_dateAdsGold = now + c.wait - 30min;
+        mgr()->setCheck_AdsGoldTime();
+        EXPECT_FALSE(ui()->m_goAdsBtn->activeSelf()) << c.shown;
+        EXPECT_EQ(Shown(ui()->m_scrTxt_AdsTimer.get()), c.shown);
+        now += c.step;
+        app->Step(1);
+        EXPECT_EQ(Shown(ui()->m_scrTxt_AdsTimer.get()), c.then) << c.shown;
+    }
+
+    // A payout, then the clock moved on past the wait: the button is back at
+    // the next frame. (The payout's time is kept to the second, as stored.)
+    account->setAdsGoldDateSave();
+    mgr()->setCheck_AdsGoldTime();
+    app->Step(1);
+    EXPECT_EQ(Shown(ui()->m_scrTxt_AdsTimer.get()), "29:59");
+    now += 31min;
+    app->Step(1);
+    EXPECT_TRUE(ui()->m_goAdsBtn->activeSelf());
+    EXPECT_FALSE(ui()->m_goAdsTimer->activeSelf());
+    EXPECT_FALSE(mgr()->m_scrAdsGoldDelay->IsPlaying());
 }
 
 TEST_F(MainFlowTest, AWaitOfMoreThanAnHourCountsOnlyItsMinutesAndSeconds) {
@@ -617,6 +673,23 @@ TEST_F(MainFlowTest, AChangeOfLanguageRedrawsTheMainScreensWords) {
     EXPECT_EQ(best->text(), "BEST");
     EXPECT_EQ(word->fontSize(), 92);
     EXPECT_TRUE(UIPopupMgr::Instance()->IsEnable(PopupType::Option)) << "back on the popup's main page";
+
+    // Closed by the back key from the language page: the screen behind
+    // follows all the same.
+    const ED::LanguageType languages[] = {ED::LanguageType::Korean, ED::LanguageType::Japanese};
+    for (ED::LanguageType language : languages) {
+        option->setPlay();
+        option->Event_Language();
+        option->Event_LanguageChanged(static_cast<int>(language));
+        app->PressBack();
+        app->Step(2);
+        EXPECT_FALSE(UIPopupMgr::Instance()->IsEnable(PopupType::Option));
+        EXPECT_EQ(best->text(), TableData::getStringData("Wrd_Best", language).value_or("?"));
+        EXPECT_EQ(word->text(), TableData::getStringData("Wrd_Play", language).value_or("?"));
+        EXPECT_TRUE(screen->IsEnable());
+        option = UIPopupMgr::Instance()->setShowPopup<Popup_Option>(PopupType::Option);
+    }
+    UIPopupMgr::Instance()->ClosePopup(PopupType::Option);
 }
 
 TEST(UI_MainText, TheCountdownReadsMinutesAndSeconds) {

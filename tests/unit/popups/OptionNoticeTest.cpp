@@ -163,7 +163,7 @@ TEST_F(DialogTest, TheLanguagePageComesBackToTheMainPageAndRedrawsTheScreenOnlyA
     EXPECT_EQ(refreshes, 1);
 }
 
-TEST_F(DialogTest, TheBackKeyClosesFromTheLanguagePageWithoutARedraw) {
+TEST_F(DialogTest, TheBackKeyClosesFromTheLanguagePageAndTheScreenBehindRedrawsOnce) {
     Popup_Option* option = ShowOption();
     ASSERT_NE(option, nullptr);
     int refreshes = 0;
@@ -177,10 +177,24 @@ TEST_F(DialogTest, TheBackKeyClosesFromTheLanguagePageWithoutARedraw) {
     EXPECT_TRUE(mgr->IsOnTheTopClosePopup());
     EXPECT_FALSE(mgr->IsEnable(PopupType::Msg));
     EXPECT_TRUE(mgr->IsEnable(PopupType::Option));
+    EXPECT_EQ(refreshes, 0) << "the screen behind redraws when the options close";
     EXPECT_TRUE(mgr->IsOnTheTopClosePopup());
     EXPECT_FALSE(mgr->IsEnable(PopupType::Option));
-    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(refreshes, 1) << "closed by the back key, the screen behind kept the old language";
     EXPECT_FALSE(mgr->IsOnTheTopClosePopup());
+
+    // Opened and closed again without a change, and a change already redrawn
+    // by the page's own close button: no further redraw.
+    option = ShowOption();
+    option->Event_Language();
+    EXPECT_TRUE(mgr->IsOnTheTopClosePopup());
+    option = ShowOption();
+    option->Event_Language();
+    option->Event_LanguageChanged(static_cast<int>(ED::LanguageType::Japanese));
+    option->Event_Close();
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_TRUE(mgr->IsOnTheTopClosePopup());
+    EXPECT_EQ(refreshes, 2);
 }
 
 TEST_F(DialogTest, ChangingTheLanguageRewritesEveryWordOfThePopupAtOnce) {

@@ -26,11 +26,24 @@ namespace {
 class FakeAnalytics : public AnalyticsService {
 public:
     bool available = true;
+    // Holds the answer back until Answer(), as a service on the network would.
+    bool answerLater = false;
     std::vector<std::pair<std::string, std::vector<Param>>> events;
     void CheckReady(std::function<void(bool)> answer) override {
         ++checks;
+        if (answerLater) {
+            held = std::move(answer);
+            return;
+        }
         std::thread([answer, ok = available] { answer(ok); }).join();
     }
+    // The held answer, given on another thread.
+    void Answer(bool ok) {
+        ASSERT_TRUE(held) << "no readiness check is waiting";
+        std::thread([answer = std::move(held), ok] { answer(ok); }).join();
+        held = nullptr;
+    }
+    std::function<void(bool)> held;
     void LogEvent(const std::string& name, const std::vector<Param>& params) override {
         events.emplace_back(name, params);
     }
@@ -139,6 +152,76 @@ TEST_F(AnalyticsTest, AnUnreadableStoredDayStartsAfresh) {
     ASSERT_EQ(service->events.size(), 1u);
     EXPECT_EQ(PlayerPrefs::GetString(AnalyticsManager::kFirstLogin), "2026_3_7");
     EXPECT_EQ(Names(0).back(), "Retention_0=1");
+}
+
+TEST_F(AnalyticsTest, ASignInAskedBeforeTheServiceAnswersIsMadeOnceWhenItAnswersReady) {
+    // The start's order: the manager, its check under way, and the sign-in at once.
+    const struct {
+        const char* firstLogin;  // stored by an earlier start, or none
+        const char* retention;   // the last parameter of the event
+    } cases[] = {{nullptr, "Retention_0=1"}, {"2026_3_4", "Retention_3=1"}};
+    for (const auto& c : cases) {
+        // A fresh process on the same preferences.
+        engine::Engine::Reset();
+        PlayerPrefs::DeleteAll();
+        SetToday(2026y / 3 / 7);
+        if (c.firstLogin) {
+            PlayerPrefs::SetString(AnalyticsManager::kFirstLogin, c.firstLogin);
+            PlayerPrefs::SetString(AnalyticsManager::kLoginEvent, c.firstLogin);
+        }
+        service->events.clear();
+        service->answerLater = true;
+        AnalyticsManager* manager = AnalyticsManager::Instance();
+        manager->SignIn();
+        engine::Engine::Frame(1.0 / 60.0);
+        EXPECT_TRUE(service->events.empty()) << "nothing before the answer";
+        EXPECT_EQ(PlayerPrefs::GetString(AnalyticsManager::kFirstLogin, "none"),
+                  c.firstLogin ? c.firstLogin : "none");
+
+        service->Answer(true);
+        engine::Engine::Frame(1.0 / 60.0);
+        ASSERT_EQ(service->events.size(), 1u) << (c.firstLogin ? c.firstLogin : "first start");
+        EXPECT_EQ(Names(0).back(), c.retention);
+        EXPECT_EQ(PlayerPrefs::GetString(AnalyticsManager::kLoginEvent), "2026_3_7");
+        // Once: neither more frames nor a second request send it again.
+        engine::Engine::Frame(1.0 / 60.0);
+        manager->SignIn();
+        EXPECT_EQ(service->events.size(), 1u);
+    }
+}
+
+TEST_F(AnalyticsTest, ASignInWaitingForAnAnswerOfNoIsDropped) {
+    service->answerLater = true;
+    AnalyticsManager* manager = AnalyticsManager::Instance();
+    manager->SignIn();
+    service->Answer(false);
+    engine::Engine::Frame(1.0 / 60.0);
+    EXPECT_TRUE(service->events.empty());
+    EXPECT_FALSE(PlayerPrefs::HasKey(AnalyticsManager::kLoginEvent));
+    // A later answer of yes (a check asked again) does not bring the old request back.
+    manager->Init();
+    service->Answer(true);
+    engine::Engine::Frame(1.0 / 60.0);
+    EXPECT_TRUE(service->events.empty());
+}
+
+TEST(LocalAnalyticsTest, TheStartsSignInIsWrittenWhateverTheWorkersTiming) {
+    testsupport::TempDir dir;
+    engine::Engine::Reset();
+    PlayerPrefs::Open(dir.path() / "prefs.json");
+    auto local = std::make_shared<LocalAnalyticsService>(dir.path(), true);
+    AnalyticsService::SetCurrent(local);
+    AnalyticsManager::Instance()->SignIn();
+    local->Join();
+    engine::Engine::Frame(1.0 / 60.0);
+    std::ifstream in(local->filePath());
+    int lines = 0;
+    for (std::string line; std::getline(in, line);)
+        ++lines;
+    EXPECT_EQ(lines, 1);
+    AnalyticsService::SetCurrent(nullptr);
+    PlayerPrefs::Close();
+    engine::Engine::Reset();
 }
 
 TEST(LocalAnalyticsTest, EventsBecomeJsonLinesAndTheReadinessAnswersOnAWorker) {

@@ -379,3 +379,26 @@ TEST_F(LcTimerTest, ResubscribingTheSameOperationKeepsOneHandler) {
     EXPECT_EQ(owner.finished, 3);
     EXPECT_EQ(other.finished, 4);
 }
+
+TEST_F(LcTimerTest, AnOwnersClockSetsTheElapsedTimeWhileRunning) {
+    Subscribe();
+    timer.Set(10.f);
+    // Stopped, the owner's clock changes nothing.
+    timer.UpdateElapsed(4.f);
+    EXPECT_EQ(timer.elapsed(), 0.f);
+
+    timer.Play(false, 0);
+    timer.UpdateElapsed(4.f);
+    EXPECT_FLOAT_EQ(timer.remain(), 6.f);
+    // A clock that went back counts back, never below nothing.
+    timer.UpdateElapsed(1.f);
+    EXPECT_FLOAT_EQ(timer.elapsed(), 1.f);
+    timer.UpdateElapsed(-3.f);
+    EXPECT_EQ(timer.elapsed(), 0.f);
+    EXPECT_EQ(owner.finished, 0);
+    // A clock far ahead finishes the period at once, however few frames passed.
+    timer.UpdateElapsed(1800.f);
+    EXPECT_EQ(owner.finished, 1);
+    EXPECT_FALSE(timer.IsPlaying());
+    EXPECT_EQ(timer.remain(), 0.f);
+}
