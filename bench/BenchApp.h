@@ -5,7 +5,7 @@
 
 #include "content/ContentRegistry.h"
 #include "engine/platform/headless/HeadlessApp.h"
-#include "game/shell/GLOBAL.h"
+#include "game/base/GLOBAL.h"
 
 namespace bench {
 

@@ -10,12 +10,12 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/play/InputMgr.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIRoot.h"
 #include "game/screens/UI_Gallery.h"
-#include "game/shell/GLOBAL.h"
 #include "game/shell/ProcessData.h"
 #include "game/shell/SceneMgr.h"
-#include "game/shell/UIRoot.h"
+#include "game/toolkit/InputMgr.h"
 
 namespace content::gallery {
 

@@ -20,7 +20,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/play/InputMgr.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIPopupMgr.h"
 #include "game/profile/Account.h"
 #include "game/screens/GalleryFrame.h"
 #include "game/screens/GalleryFullPicture.h"
@@ -29,12 +30,11 @@
 #include "game/screens/Popup_UsePiece.h"
 #include "game/screens/UiText.h"
 #include "game/services/SocialController.h"
-#include "game/shell/GLOBAL.h"
 #include "game/shell/MainMgr.h"
 #include "game/shell/SceneMgr.h"
-#include "game/shell/UIPopupMgr.h"
 #include "game/tables/PieceTableRow.h"
 #include "game/tables/TableData.h"
+#include "game/toolkit/InputMgr.h"
 #include "game/toolkit/SoundMgr.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/GLOBAL.h"
 #include "game/profile/Account.h"
-#include "game/shell/GLOBAL.h"
 #include "game/shell/MainMgr.h"
 #include "game/shell/SceneMgr.h"
 

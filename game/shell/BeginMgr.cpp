@@ -6,10 +6,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/device/Device.h"
 #include "engine/render/RenderPipeline.h"
+#include "game/base/GLOBAL.h"
 #include "game/profile/Account.h"
 #include "game/profile/FileMgr.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/shell/GLOBAL.h"
 #include "game/shell/ProcessData.h"
 #include "game/shell/SceneMgr.h"
 

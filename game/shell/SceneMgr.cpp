@@ -5,14 +5,14 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIPopupMgr.h"
 #include "game/play/InGameMgr.h"
 #include "game/screens/Popup_Msg.h"
 #include "game/screens/StoryManager.h"
 #include "game/screens/UI_Gallery.h"
 #include "game/services/SocialController.h"
-#include "game/shell/GLOBAL.h"
 #include "game/shell/MainMgr.h"
-#include "game/shell/UIPopupMgr.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/shell/ED.h"
+#include "game/base/ED.h"
 #include "game/tables/ItemTableRow.h"
 #include "game/tables/PictureTableRow.h"
 #include "game/tables/PieceTableRow.h"
