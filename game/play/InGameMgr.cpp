@@ -15,6 +15,7 @@
 #include "engine/device/Device.h"
 #include "engine/ui/EventSystem.h"
 #include "game/base/GLOBAL.h"
+#include "game/base/GameFlow.h"
 #include "game/play/ActorUnit.h"
 #include "game/play/BackgroundController.h"
 #include "game/play/BoxItem.h"
@@ -24,8 +25,6 @@
 #include "game/play/UI_InGame.h"
 #include "game/profile/Account.h"
 #include "game/services/SocialController.h"
-#include "game/shell/ProcessData.h"
-#include "game/shell/SceneMgr.h"
 #include "game/tables/ItemTableRow.h"
 #include "game/tables/TableData.h"
 #include "game/toolkit/BestScore.h"
@@ -106,8 +105,7 @@ engine::Routine InGameMgr::coStart() {
         GLOBAL::eStartType = ED::StartType::InGame;
         bIsDirectStart = true;
         // The flow manager owns the back key and the background pause.
-        SceneMgr::Instance();
-        co_await coLoadProcessData();
+        co_await GameFlow::Get().coStartAlone();
     }
     m_scrUI->setUp(bIsDirectStart);
     GLOBAL::eFlowState = ED::FlowState::InGame;
@@ -387,7 +385,7 @@ void InGameMgr::cbSceneMoveEff_Finish() {
     switch (eff->PLAY_TYPE()) {
         case SceneMoveEffect::PlayType::Play:
             GLOBAL::bIsSceneMove = true;
-            SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+            GameFlow::Get().setFlow(ED::FlowState::Main, nullptr);
             break;
         case SceneMoveEffect::PlayType::Rewind:
             GLOBAL::bIsSceneMove = false;

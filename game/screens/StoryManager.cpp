@@ -11,9 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/base/GLOBAL.h"
+#include "game/base/GameFlow.h"
 #include "game/screens/StoryText.h"
-#include "game/shell/ProcessData.h"
-#include "game/shell/SceneMgr.h"
 #include "game/toolkit/SoundMgr.h"
 
 namespace {
@@ -135,8 +134,7 @@ void StoryManager::OnDestroy() {
 engine::Routine StoryManager::coStart() {
     if (GLOBAL::eFlowState == ED::FlowState::None) {
         // Launched on its own: nothing before this scene loaded the game.
-        SceneMgr::Instance();
-        co_await coLoadProcessData();
+        co_await GameFlow::Get().coStartAlone();
     }
     GLOBAL::eFlowState = ED::FlowState::Story;
     if (stroyText)
@@ -326,5 +324,5 @@ engine::Routine StoryManager::GoMain(bool m_isLastEp) {
     }
     if (!engine::SceneManager::HasScene("Main"))
         engine::Debug::LogWarning("StoryManager: the main scene \"Main\" is not part of this build yet");
-    SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+    GameFlow::Get().setFlow(ED::FlowState::Main, nullptr);
 }
