@@ -1,9 +1,9 @@
 #include "content/ContentRegistry.h"
 
-#include "content/PeerBench.h"
-#include "content/RenderDemo.h"
 #include "content/ToolkitContent.h"
 #include "content/begin/BeginScene.h"
+#include "content/demo/PeerBench.h"
+#include "content/demo/RenderDemo.h"
 #include "content/effects/EffectPrefabs.h"
 #include "content/gallery/GalleryContent.h"
 #include "content/main/MainScene.h"
