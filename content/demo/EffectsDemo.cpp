@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/demo/DemoScenes.h"
 #include "content/effects/EffectKit.h"
 #include "content/effects/EffectPrefabs.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,5 @@
 #include "content/ToolkitContent.h"
+#include "content/demo/DemoScenes.h"
 #include "content/gallery/GalleryContent.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"

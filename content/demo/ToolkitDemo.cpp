@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/ToolkitContent.h"
+#include "content/demo/DemoScenes.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"

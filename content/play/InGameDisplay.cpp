@@ -293,11 +293,8 @@ void RegisterContinuePopup() {
     Prefabs::Register(std::string(*PathAttribute::GetPath(PopupType::Continue)), BuildPopupContinue);
 }
 
-void RegisterDisplayDemo();
-
 void RegisterPlayDisplay() {
     RegisterContinuePopup();
-    RegisterDisplayDemo();
 }
 
 }  // namespace content::play

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/ContentRegistry.h"
+#include "content/demo/DemoScenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessApp.h"
@@ -40,6 +41,7 @@ protected:
         service = std::make_shared<testsupport::RecordingGamesService>();
         GamesService::SetCurrent(service);
         content::RegisterAll();
+        content::demo::RegisterAll();
         engine::HeadlessApp::Config c;
         c.dataDir = dir.path() / "data";
         c.assetsDir = assets;
