@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "content/ContentRegistry.h"
+#include "content/demo/DemoScenes.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/desktop/DesktopFolders.h"
@@ -134,6 +135,7 @@ int Prepare(const Options& o, const char* argv0, Launch& launch) {
     launch.assetsDir = *assets.folder;
 
     content::RegisterAll();
+    content::demo::RegisterAll();
     launch.scene = o.scene.empty() ? content::StartSceneName() : o.scene;
     if (!o.scene.empty() && !engine::SceneManager::HasScene(o.scene)) {
         std::string known;

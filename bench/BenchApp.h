@@ -4,8 +4,9 @@
 #include <memory>
 
 #include "content/ContentRegistry.h"
+#include "content/demo/DemoScenes.h"
 #include "engine/platform/headless/HeadlessApp.h"
-#include "game/shell/GLOBAL.h"
+#include "game/base/GLOBAL.h"
 
 namespace bench {
 
@@ -38,6 +39,7 @@ inline std::unique_ptr<engine::HeadlessApp> MakeApp(const char* dataFolder, bool
     config.height = height;
     auto app = std::make_unique<engine::HeadlessApp>(config);
     content::RegisterAll();
+    content::demo::RegisterAll();
     return app;
 }
 

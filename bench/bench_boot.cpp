@@ -13,8 +13,8 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "engine/render/TextureLoader.h"
+#include "game/base/GLOBAL.h"
 #include "game/profile/Account.h"
-#include "game/shell/GLOBAL.h"
 #include "game/tables/TableMgr.h"
 #include "game/toolkit/SoundMgr.h"
 

@@ -15,14 +15,14 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "engine/render/RenderPipeline.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIPopupMgr.h"
 #include "game/profile/Account.h"
 #include "game/screens/GalleryItem.h"
 #include "game/screens/Popup_UsePiece.h"
 #include "game/screens/UI_Gallery.h"
 #include "game/screens/UI_Main.h"
-#include "game/shell/GLOBAL.h"
 #include "game/shell/MainMgr.h"
-#include "game/shell/UIPopupMgr.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "content/ContentRegistry.h"
 #include "engine/platform/headless/HeadlessApp.h"
-#include "game/shell/GLOBAL.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIPopupMgr.h"
 #include "game/shell/MainMgr.h"
-#include "game/shell/UIPopupMgr.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLoader.h"
 #include "game/profile/Account.h"
-#include "game/shell/GLOBAL.h"
+#include "game/base/GLOBAL.h"
 #include "game/shell/MainMgr.h"
-#include "game/shell/UIPopupMgr.h"
+#include "game/base/UIPopupMgr.h"
 #include "game/tables/TableMgr.h"
 
 namespace {

@@ -45,11 +45,11 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessApp.h"
+#include "game/base/GLOBAL.h"
 #include "game/play/BoxItem.h"
 #include "game/play/BoxPattern.h"
 #include "game/play/InGameCam.h"
 #include "game/play/InGameMgr.h"
-#include "game/shell/GLOBAL.h"
 
 namespace {
 

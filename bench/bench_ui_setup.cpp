@@ -13,8 +13,8 @@
 #include "BenchApp.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Font.h"
+#include "game/base/GLOBAL.h"
 #include "game/play/BoxPattern.h"
-#include "game/shell/GLOBAL.h"
 
 namespace {
 using namespace engine;

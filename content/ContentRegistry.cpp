@@ -1,7 +1,5 @@
 #include "content/ContentRegistry.h"
 
-#include "content/PeerBench.h"
-#include "content/RenderDemo.h"
 #include "content/ToolkitContent.h"
 #include "content/begin/BeginScene.h"
 #include "content/effects/EffectPrefabs.h"
@@ -16,8 +14,6 @@ namespace content {
 
 void RegisterAll() {
     // Scenes and prefabs register here as they are composed.
-    RegisterRenderDemo();
-    RegisterPeerBench();
     effects::RegisterEffectGetCoin();
     effects::RegisterEffectBestScore();
     effects::RegisterEffectJumpFinish();
@@ -26,17 +22,14 @@ void RegisterAll() {
     effects::RegisterEffectManager();
     effects::RegisterBestScoreMarker();
     effects::RegisterRewardObject();
-    effects::RegisterEffectsDemo();
     RegisterPopupPrefabs();
     RegisterGamesScreenPrefabs();
     RegisterSceneMoveEffectPrefab();
-    RegisterToolkitDemo();
     play::RegisterPlayDisplay();
     play::RegisterUnitPrefabs();
     play::RegisterInGameScene();
     gallery::RegisterGalleryScreen();
     gallery::RegisterPiecePopups();
-    gallery::RegisterGalleryDemo();
     story::RegisterStoryScene();
     main::RegisterMainScene();
     begin::RegisterBeginScene();

@@ -7,8 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/screens/UI_GamesScreen.h"
 #include "game/services/LocalGamesService.h"
+#include "game/services/UI_GamesScreen.h"
 
 namespace content {
 

@@ -9,10 +9,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/base/PopupType.h"
 #include "game/screens/Popup_Msg.h"
 #include "game/screens/Popup_Notice.h"
 #include "game/screens/Popup_Option.h"
-#include "game/shell/PopupType.h"
 
 namespace content {
 

@@ -11,7 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/shell/SceneMoveEffect.h"
+#include "game/toolkit/SceneMoveEffect.h"
 
 namespace content {
 

@@ -36,9 +36,6 @@ void RegisterGamesScreenPrefabs();
 // scenes, on its own canvas above every other, with the clip "SceneMove_Play2"
 // read from "[Clips]/SceneMove_Play2".
 void RegisterSceneMoveEffectPrefab();
-// "ToolkitDemo": a still that shows the shared pieces together, and the
-// "PopupDemo_…" stills of each dialog over the same screen and menu bar.
-void RegisterToolkitDemo();
 
 namespace world {
 

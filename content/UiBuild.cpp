@@ -11,8 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/base/GLOBAL.h"
 #include "game/shell/ButtonBlock.h"
-#include "game/shell/GLOBAL.h"
 
 namespace content::ui {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/toolkit/SpriteManager.h"
+#include "game/base/SpriteManager.h"
 
 namespace content::world {
 

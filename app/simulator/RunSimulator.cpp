@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/headless/HeadlessApp.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIPopupMgr.h"
 #include "game/play/InGameMgr.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/UIPopupMgr.h"
 
 namespace {
 

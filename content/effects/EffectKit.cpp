@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/toolkit/SpriteManager.h"
+#include "game/base/SpriteManager.h"
 
 namespace content::effects::kit {
 

@@ -28,7 +28,5 @@ void RegisterEffectPiece();
 void RegisterEffectManager();
 void RegisterBestScoreMarker();
 void RegisterRewardObject();
-// "EffectsDemo": every effect playing over a bit of the play scene's sky.
-void RegisterEffectsDemo();
 
 }  // namespace content::effects

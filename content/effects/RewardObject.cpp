@@ -11,9 +11,9 @@
 #include "engine/core/TransformInterpolation.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/play/RewardObjectController.h"
 #include "game/screens/spriteFont.h"
 #include "game/toolkit/MovePath.h"
-#include "game/toolkit/RewardObjectController.h"
 #include "game/toolkit/SpriteAnimation.h"
 
 namespace content::effects {

@@ -37,8 +37,5 @@ inline constexpr float kMountBorder = 24.f;
 void RegisterGalleryScreen();
 // "[UI]/[Prefab]/Popup_PieceAds" and "[UI]/[Prefab]/Popup_UsePiece".
 void RegisterPiecePopups();
-// "GalleryDemo": the gallery on its own, with the data the game would have
-// loaded, for trying it out and for its screenshots.
-void RegisterGalleryDemo();
 
 }  // namespace content::gallery

@@ -13,11 +13,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/base/PopupType.h"
 #include "game/screens/Popup_PieceAds.h"
 #include "game/screens/Popup_UsePiece.h"
 #include "game/screens/UiText.h"
 #include "game/shell/ButtonBlock.h"
-#include "game/shell/PopupType.h"
 
 namespace content::gallery {
 

@@ -15,14 +15,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/UIRoot.h"
 #include "game/screens/UI_Gallery.h"
 #include "game/screens/UI_Main.h"
 #include "game/shell/MainMgr.h"
 #include "game/shell/MainSceneController.h"
-#include "game/shell/SceneMoveEffect.h"
-#include "game/shell/UIRoot.h"
 #include "game/shell/UI_Title.h"
 #include "game/toolkit/AnimationEventTrigger.h"
+#include "game/toolkit/SceneMoveEffect.h"
 
 namespace content::main {
 

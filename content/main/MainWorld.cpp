@@ -11,11 +11,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/base/SpriteManager.h"
 #include "game/shell/MainSceneController.h"
 #include "game/toolkit/LumpAnimation.h"
 #include "game/toolkit/MainCloudVomit.h"
 #include "game/toolkit/SpriteAnimation.h"
-#include "game/toolkit/SpriteManager.h"
 
 namespace content::main {
 

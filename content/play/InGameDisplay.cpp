@@ -18,11 +18,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAnimationProperties.h"
+#include "game/base/PopupType.h"
 #include "game/play/Popup_Continue.h"
 #include "game/play/UI_InGame.h"
 #include "game/screens/UiText.h"
 #include "game/shell/ButtonBlock.h"
-#include "game/shell/PopupType.h"
 
 namespace content::play {
 
@@ -293,11 +293,8 @@ void RegisterContinuePopup() {
     Prefabs::Register(std::string(*PathAttribute::GetPath(PopupType::Continue)), BuildPopupContinue);
 }
 
-void RegisterDisplayDemo();
-
 void RegisterPlayDisplay() {
     RegisterContinuePopup();
-    RegisterDisplayDemo();
 }
 
 }  // namespace content::play

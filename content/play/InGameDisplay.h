@@ -22,9 +22,7 @@ UI_InGame* BuildInGameDisplay(engine::Transform* canvas);
 
 // "[UI]/[Prefab]/Popup_Continue": the continue offer.
 void RegisterContinuePopup();
-// The continue offer and the still scenes that show the display:
-// "DisplayDemo" mid-run, "DisplayDemo_Continue" with the offer open and
-// "DisplayDemo_Pause" paused.
+// The continue offer, "[UI]/[Prefab]/Popup_Continue".
 void RegisterPlayDisplay();
 
 }  // namespace content::play

@@ -13,11 +13,11 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/base/SpriteManager.h"
 #include "game/play/ActorUnit.h"
 #include "game/play/ParabolaMove.h"
 #include "game/play/UnitAnimation.h"
 #include "game/toolkit/LumpAnimation.h"
-#include "game/toolkit/SpriteManager.h"
 
 namespace content::play {
 

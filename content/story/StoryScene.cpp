@@ -29,11 +29,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIRoot.h"
 #include "game/screens/StoryManager.h"
 #include "game/screens/StoryText.h"
 #include "game/screens/TextKey.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/UIRoot.h"
 #include "game/toolkit/AnimationEventTrigger.h"
 
 namespace content::story {

@@ -8,7 +8,6 @@
 #include "engine/core/TimeControl.h"
 #include "engine/core/TransformInterpolation.h"
 #include "engine/core/WorldInternal.h"
-#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -30,6 +29,9 @@ struct Loop {
     std::vector<std::pair<bool, bool>> notifications;  // (isPause, value)
 };
 
+Engine::InputStep g_inputBeginFrame = nullptr;
+Engine::InputStep g_inputReset = nullptr;
+
 Loop& L() {
     static Loop loop;
     return loop;
@@ -50,7 +52,8 @@ void Engine::Frame(double unscaledSeconds) {
     WorldInternal& world = WorldInternal::Get();
 
     // 1. Input and notifications.
-    Input::BeginFrame();
+    if (g_inputBeginFrame)
+        g_inputBeginFrame();
     auto notes = std::move(loop.notifications);
     loop.notifications.clear();
     for (auto [isPause, value] : notes) {
@@ -118,6 +121,11 @@ void Engine::Frame(double unscaledSeconds) {
     world.EndOfFrame();
 }
 
+void Engine::SetInputSteps(InputStep beginFrame, InputStep reset) {
+    g_inputBeginFrame = beginFrame;
+    g_inputReset = reset;
+}
+
 int Engine::AddFixedSystem(FixedSystem system) {
     Loop& loop = L();
     loop.fixed.push_back({loop.nextId, std::move(system)});
@@ -164,7 +172,8 @@ void Engine::Reset() {
     loop.accumulator = 0.0;
     loop.stepsLastFrame = 0;
     loop.notifications.clear();
-    Input::Reset();
+    if (g_inputReset)
+        g_inputReset();
     TimeControl::Reset();
 }
 

@@ -31,6 +31,12 @@ public:
     static int AddRenderSystem(RenderSystem system);
     static void RemoveSystem(int id);
 
+    // The input module's two steps: fixing the frame's input, first thing in
+    // every frame, and forgetting it on Reset. The module names them as it
+    // loads, so that the loop runs input without depending on it.
+    using InputStep = void (*)();
+    static void SetInputSteps(InputStep beginFrame, InputStep reset);
+
     // Platform notifications, delivered at the start of the next frame.
     static void NotifyApplicationPause(bool paused);
     static void NotifyApplicationFocus(bool focused);

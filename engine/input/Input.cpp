@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
+// Every frame begins with its input fixed; named to the loop as the engine
+// loads, before any frame runs.
+[[maybe_unused]] const bool kFramesBeginWithInput =
+    (Engine::SetInputSteps(&Input::BeginFrame, &Input::Reset), true);
+
 // The keyboard's tap is touch 0, the mouse's touch, as a player tapping
 // with either expects the same thing to happen.
 constexpr int kKeyboardTapId = 0;

@@ -8,9 +8,9 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "game/base/GLOBAL.h"
 #include "game/play/BoxPattern.h"
 #include "game/play/InGameMgr.h"
-#include "game/shell/GLOBAL.h"
 #include "game/toolkit/BEGIEffectManager.h"
 #include "game/toolkit/Effect.h"
 

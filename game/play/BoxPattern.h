@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "game/base/ED.h"
 #include "game/play/BoxPatternData.h"
-#include "game/shell/ED.h"
 
 // Decides how fast each box slides in and how long the stack waits for the
 // next one. A base rule speeds up with the run's grade; now and then a

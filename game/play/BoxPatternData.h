@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/shell/ED.h"
+#include "game/base/ED.h"
 
 // One spawn pattern: which it is, the grades it may be picked in (bit g set =
 // allowed at grade g) and how many boxes it governs.

@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/shell/GLOBAL.h"
+#include "game/base/GLOBAL.h"
 
 using engine::Vector3;
 

@@ -14,23 +14,22 @@
 #include "engine/core/Transform.h"
 #include "engine/device/Device.h"
 #include "engine/ui/EventSystem.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/GameFlow.h"
 #include "game/play/ActorUnit.h"
 #include "game/play/BackgroundController.h"
 #include "game/play/BoxItem.h"
 #include "game/play/BoxPattern.h"
 #include "game/play/InGameCam.h"
-#include "game/play/InputMgr.h"
+#include "game/play/RewardObjectController.h"
 #include "game/play/UI_InGame.h"
 #include "game/profile/Account.h"
 #include "game/services/SocialController.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/ProcessData.h"
-#include "game/shell/SceneMgr.h"
-#include "game/shell/SceneMoveEffect.h"
 #include "game/tables/ItemTableRow.h"
 #include "game/tables/TableData.h"
 #include "game/toolkit/BestScore.h"
-#include "game/toolkit/RewardObjectController.h"
+#include "game/toolkit/InputMgr.h"
+#include "game/toolkit/SceneMoveEffect.h"
 #include "game/toolkit/SoundMgr.h"
 
 namespace {
@@ -103,8 +102,7 @@ engine::Routine InGameMgr::coStart() {
         GLOBAL::eStartType = ED::StartType::InGame;
         bIsDirectStart = true;
         // The flow manager owns the back key and the background pause.
-        SceneMgr::Instance();
-        co_await coLoadProcessData();
+        co_await GameFlow::Get().coStartAlone();
     }
     m_scrUI->setUp(bIsDirectStart);
     GLOBAL::eFlowState = ED::FlowState::InGame;
@@ -384,7 +382,7 @@ void InGameMgr::cbSceneMoveEff_Finish() {
     switch (eff->PLAY_TYPE()) {
         case SceneMoveEffect::PlayType::Play:
             GLOBAL::bIsSceneMove = true;
-            SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+            GameFlow::Get().setFlow(ED::FlowState::Main, nullptr);
             break;
         case SceneMoveEffect::PlayType::Rewind:
             GLOBAL::bIsSceneMove = false;

@@ -7,9 +7,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/base/ED.h"
+#include "game/base/Singleton.h"
 #include "game/play/RunStats.h"
-#include "game/shell/ED.h"
-#include "game/shell/Singleton.h"
 #include "game/toolkit/LcTimer.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/shell/ED.h"
+#include "game/base/ED.h"
 
 // What one landing on a box is worth. A pure rule: the run controller applies
 // the result to the run (score, gauge, counters, gold, sound).

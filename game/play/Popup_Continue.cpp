@@ -8,7 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/shell/GLOBAL.h"
+#include "game/base/GLOBAL.h"
 #include "game/tables/TableData.h"
 
 void Popup_Continue::setPlay(engine::Delegate<void(bool)> cbResult) {

@@ -4,7 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/shell/UIPopup.h"
+#include "game/base/UIPopup.h"
 
 namespace engine {
 class CanvasGroup;

@@ -17,6 +17,12 @@ namespace {
 
 using engine::PlayerPrefs;
 
+// The tables' texts without a language are in the account's, which settles
+// an unset language from the device's on first use. Named as the library
+// loads, before any scene asks for a text.
+[[maybe_unused]] const bool kTextsInAccountLanguage =
+    (TableData::setPlayerLanguageSource([] { return Account::Instance()->LANGUAGE(); }), true);
+
 // Counters stop at the ends of their type: gold, pieces or a score that
 // turned negative past the top would cost the player everything at once.
 int32_t SaturatingAdd(int32_t a, int32_t b) {

@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include "engine/device/Device.h"
+#include "game/base/ED.h"
+#include "game/base/SingletonDontDestroyed.h"
 #include "game/profile/FileMgr.h"
 #include "game/profile/cItemData.h"
 #include "game/profile/cPictureData.h"
 #include "game/profile/cRewardData.h"
-#include "game/shell/ED.h"
-#include "game/shell/SingletonDontDestroyed.h"
 
 class ItemTableRow;
 class PieceTableRow;

@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "game/base/ED.h"
 #include "game/profile/FileUtils.h"
 #include "game/profile/OrderedDictionary.h"
 #include "game/profile/SaveJson.h"
 #include "game/profile/cItemData.h"
 #include "game/profile/cPictureData.h"
 #include "game/profile/cRewardData.h"
-#include "game/shell/ED.h"
 
 // The inventory by item type, in the order the types were first added.
 using ItemDataMap = OrderedDictionary<ED::ItemType, std::vector<cItemData>>;

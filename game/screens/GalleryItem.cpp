@@ -8,9 +8,9 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/GLOBAL.h"
 #include "game/profile/Account.h"
 #include "game/screens/GalleryFrame.h"
-#include "game/shell/GLOBAL.h"
 #include "game/toolkit/SoundMgr.h"
 
 void GalleryItem::refreshData() {

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/shell/GLOBAL.h"
+#include "game/base/GLOBAL.h"
 #include "game/tables/TableData.h"
 #include "game/toolkit/SoundMgr.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
-#include "game/shell/UIPopup.h"
+#include "game/base/UIPopup.h"
 
 namespace engine {
 class GameObject;

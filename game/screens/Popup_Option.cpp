@@ -10,9 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/GameFlow.h"
 #include "game/profile/Account.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/SceneMgr.h"
 #include "game/tables/TableData.h"
 #include "game/toolkit/SoundMgr.h"
 
@@ -191,7 +191,7 @@ void Popup_Option::refreshScreenBehind() {
         m_cbRefreshScreen();
         return;
     }
-    SceneMgr::Instance()->setRefreshScreen();
+    GameFlow::Get().setRefreshScreen();
 }
 
 void Popup_Option::OnExit() {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/shell/ED.h"
-#include "game/shell/UIPopup.h"
+#include "game/base/ED.h"
+#include "game/base/UIPopup.h"
 
 namespace engine {
 class GameObject;

@@ -10,9 +10,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/base/GLOBAL.h"
 #include "game/profile/Account.h"
 #include "game/screens/UiText.h"
-#include "game/shell/GLOBAL.h"
 #include "game/tables/TableData.h"
 #include "game/toolkit/SoundMgr.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/shell/UIPopup.h"
+#include "game/base/UIPopup.h"
 
 namespace engine {
 class Animation;

@@ -3,7 +3,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "game/shell/UIPopup.h"
+#include "game/base/UIPopup.h"
 
 namespace engine {
 class GameObject;

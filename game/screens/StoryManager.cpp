@@ -10,10 +10,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/GameFlow.h"
 #include "game/screens/StoryText.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/ProcessData.h"
-#include "game/shell/SceneMgr.h"
 #include "game/toolkit/SoundMgr.h"
 
 namespace {
@@ -130,8 +129,7 @@ void StoryManager::OnDestroy() {
 engine::Routine StoryManager::coStart() {
     if (GLOBAL::eFlowState == ED::FlowState::None) {
         // Launched on its own: nothing before this scene loaded the game.
-        SceneMgr::Instance();
-        co_await coLoadProcessData();
+        co_await GameFlow::Get().coStartAlone();
     }
     GLOBAL::eFlowState = ED::FlowState::Story;
     if (stroyText)
@@ -321,5 +319,5 @@ engine::Routine StoryManager::GoMain(bool m_isLastEp) {
     }
     if (!engine::SceneManager::HasScene("Main"))
         engine::Debug::LogWarning("StoryManager: the main scene \"Main\" is not part of this build yet");
-    SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+    GameFlow::Get().setFlow(ED::FlowState::Main, nullptr);
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/shell/Singleton.h"
+#include "game/base/Singleton.h"
 
 namespace engine {
 class Animation;

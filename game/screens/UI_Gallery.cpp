@@ -20,7 +20,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/play/InputMgr.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/GameFlow.h"
+#include "game/base/UIPopupMgr.h"
 #include "game/profile/Account.h"
 #include "game/screens/GalleryFrame.h"
 #include "game/screens/GalleryFullPicture.h"
@@ -29,12 +31,9 @@
 #include "game/screens/Popup_UsePiece.h"
 #include "game/screens/UiText.h"
 #include "game/services/SocialController.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/MainMgr.h"
-#include "game/shell/SceneMgr.h"
-#include "game/shell/UIPopupMgr.h"
 #include "game/tables/PieceTableRow.h"
 #include "game/tables/TableData.h"
+#include "game/toolkit/InputMgr.h"
 #include "game/toolkit/SoundMgr.h"
 
 namespace {
@@ -619,9 +618,9 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
 
 void UI_Gallery::Event_ReturnHome() {
     PlayFX(ED::SoundType::ButtonClick);
-    if (!MainMgr::HasInstance()) {
+    if (!GameFlow::Get().HasMainScreen()) {
         // The gallery shown on its own has no main screen to fade back to.
-        SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+        GameFlow::Get().setFlow(ED::FlowState::Main, nullptr);
         return;
     }
     // One move at a time: a press while the fade in is still clearing waits.
@@ -629,7 +628,7 @@ void UI_Gallery::Event_ReturnHome() {
         return;
     // The cards take no press while the fade covers them.
     setBlock(true);
-    MainMgr::Instance()->setPlay_MoveFade(nullptr, ED::FlowState::None);
+    GameFlow::Get().setPlay_MoveFade(nullptr, ED::FlowState::None);
 }
 
 void UI_Gallery::Event_HomePage() {

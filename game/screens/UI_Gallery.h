@@ -9,7 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/render/TextureLoader.h"
-#include "game/shell/Singleton.h"
+#include "game/base/Singleton.h"
 
 namespace engine {
 class GameObject;

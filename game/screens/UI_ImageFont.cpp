@@ -9,8 +9,8 @@
 #include "engine/core/Prefabs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/GLOBAL.h"
 #include "game/screens/UiText.h"
-#include "game/shell/GLOBAL.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/shell/ED.h"
+#include "game/base/ED.h"
 
 namespace engine {
 class GameObject;

@@ -8,14 +8,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/GameFlow.h"
+#include "game/base/UIPopupMgr.h"
 #include "game/profile/Account.h"
 #include "game/profile/cItemData.h"
 #include "game/screens/Popup_Option.h"
 #include "game/screens/UiText.h"
 #include "game/services/SocialController.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/MainMgr.h"
-#include "game/shell/UIPopupMgr.h"
 #include "game/tables/TableData.h"
 #include "game/toolkit/SoundMgr.h"
 
@@ -128,7 +128,7 @@ void UI_Main::setEnable_Score(bool bIsEnable) {
 void UI_Main::setEnable_Ads(bool bIsEnable) {
     SetActive(m_goAdsBtn.get(), bIsEnable);
     if (bIsEnable && m_scrTxt_GetAdsGold) {
-        const int nGold = MainMgr::HasInstance() ? MainMgr::Instance()->getAdsGold() : MainMgr::AdsGoldFor(0);
+        const int nGold = GameFlow::Get().AdsGold();
         m_scrTxt_GetAdsGold->setText("+" + UiText::FormatNumber(nGold));
     }
 }
@@ -163,17 +163,17 @@ void UI_Main::setUiOff(bool _bIsOff, bool _bIsGoldIgnore) {
 
 void UI_Main::Event_InGameStart() {
     playClick();
-    MainMgr::Instance()->setPlay_InGame();
+    GameFlow::Get().setPlay_InGame();
 }
 
 void UI_Main::Event_Story() {
     playClick();
-    MainMgr::Instance()->setPlay_Story();
+    GameFlow::Get().setPlay_Story();
 }
 
 void UI_Main::Event_Gallery() {
     playClick();
-    MainMgr::Instance()->setPlay_MoveFade(nullptr, ED::FlowState::Gallery);
+    GameFlow::Get().setPlay_MoveFade(nullptr, ED::FlowState::Gallery);
 }
 
 void UI_Main::Event_Option() {
@@ -194,7 +194,7 @@ void UI_Main::Event_Achive() {
 }
 
 void UI_Main::Event_Ads() {
-    MainMgr::Instance()->setPlay_Ads_Gold();
+    GameFlow::Get().setPlay_Ads_Gold();
 }
 
 void UI_Main::Event_Change_Unit() {
@@ -208,5 +208,5 @@ void UI_Main::Event_Change_Unit() {
         return;
     }
     playClick();
-    MainMgr::Instance()->setChangeUnit();
+    GameFlow::Get().setChangeUnit();
 }

@@ -11,10 +11,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/GameFlow.h"
 #include "game/profile/Account.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/MainMgr.h"
-#include "game/shell/SceneMgr.h"
 
 namespace {
 
@@ -182,7 +181,7 @@ engine::Routine UI_Menu::coProcessChange(int index, engine::Ref<engine::RectTran
 void UI_Menu::requestFlow(MenuType eType) {
     if (IsChanging() || m_eMenu == eType)
         return;
-    SceneMgr::Instance()->setFlow(FlowOf(eType), nullptr);
+    GameFlow::Get().setFlow(FlowOf(eType), nullptr);
 }
 
 void UI_Menu::Event_Story() {
@@ -207,11 +206,11 @@ void UI_Menu::Event_InGame_Start() {
     // On the main screen the play entry starts a run the way the screen's own
     // play button does; from any other screen it first leads back there.
     if (GLOBAL::eFlowState == ED::FlowState::Main) {
-        if (MainMgr::HasInstance())
-            MainMgr::Instance()->setPlay_InGame();
+        if (GameFlow::Get().HasMainScreen())
+            GameFlow::Get().setPlay_InGame();
         else
             engine::Debug::LogWarning("UI_Menu: a run starts from the main scene, which is not loaded");
         return;
     }
-    SceneMgr::Instance()->setFlow(ED::FlowState::Main, nullptr);
+    GameFlow::Get().setFlow(ED::FlowState::Main, nullptr);
 }

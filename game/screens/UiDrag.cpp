@@ -1,7 +1,7 @@
 #include "game/screens/UiDrag.h"
 
 #include "engine/core/Transform.h"
-#include "game/play/InputMgr.h"
+#include "game/toolkit/InputMgr.h"
 
 void UiDrag::setEnable(bool bIsEnable) {
     UiAction::setEnable(bIsEnable);

@@ -4,8 +4,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
-#include "game/play/InputMgr.h"
 #include "game/screens/UiZoom.h"
+#include "game/toolkit/InputMgr.h"
 
 void UiDragZoom::setUp(engine::Camera* cam) {
     m_cam = cam;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Transform.h"
-#include "game/play/InputMgr.h"
+#include "game/toolkit/InputMgr.h"
 
 float UiZoom::getZoomStep(float fValue, float k) {
     if (fValue >= 1.f)

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/base/GLOBAL.h"
 #include "game/screens/UI_ImageFont.h"
-#include "game/shell/GLOBAL.h"
 
 void spriteFont::setUp() {
     for (const auto& go : m_goType) {

@@ -7,8 +7,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "game/base/ED.h"
 #include "game/screens/UI_ImageFont.h"
-#include "game/shell/ED.h"
 
 namespace engine {
 class GameObject;

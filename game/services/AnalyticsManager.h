@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/base/SingletonDontDestroyed.h"
 #include "game/services/AnalyticsService.h"
-#include "game/shell/SingletonDontDestroyed.h"
 
 // Sends the daily sign-in event with the day of the first start and a
 // retention mark for the first week. Its dates are kept in the preference

@@ -10,10 +10,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/GameObject.h"
-#include "game/screens/UI_GamesScreen.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIRoot.h"
 #include "game/services/SocialController.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/UIRoot.h"
+#include "game/services/UI_GamesScreen.h"
 
 using nlohmann::json;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/shell/SingletonDontDestroyed.h"
+#include "game/base/SingletonDontDestroyed.h"
 
 // Signs the player in to the games service, posts the score of every run to
 // the best-score leaderboard, unlocks the five achievements and opens the

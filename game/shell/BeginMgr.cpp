@@ -9,10 +9,10 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/TextureLoader.h"
+#include "game/base/GLOBAL.h"
 #include "game/profile/Account.h"
 #include "game/profile/FileMgr.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/shell/GLOBAL.h"
 #include "game/shell/ProcessData.h"
 #include "game/shell/SceneMgr.h"
 

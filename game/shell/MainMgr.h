@@ -6,8 +6,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/shell/ED.h"
-#include "game/shell/Singleton.h"
+#include "game/base/ED.h"
+#include "game/base/Singleton.h"
 
 namespace engine {
 class Animation;

@@ -1,8 +1,8 @@
 #include "game/shell/ProcessData.h"
 
+#include "game/base/GLOBAL.h"
 #include "game/profile/Account.h"
 #include "game/profile/FileUtils.h"
-#include "game/shell/GLOBAL.h"
 #include "game/tables/TableMgr.h"
 #include "game/toolkit/SoundMgr.h"
 

@@ -5,16 +5,49 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/GameFlow.h"
+#include "game/base/UIPopupMgr.h"
 #include "game/play/InGameMgr.h"
 #include "game/screens/Popup_Msg.h"
 #include "game/screens/StoryManager.h"
 #include "game/screens/UI_Gallery.h"
 #include "game/services/SocialController.h"
-#include "game/shell/GLOBAL.h"
 #include "game/shell/MainMgr.h"
-#include "game/shell/UIPopupMgr.h"
+#include "game/shell/ProcessData.h"
 
 namespace {
+
+// The flow the screens and the run ask for, carried out by the scene manager
+// and the main scene's manager. Named as the game loads, before any scene.
+class ShellFlow final : public GameFlow {
+public:
+    engine::Routine coStartAlone() override {
+        SceneMgr::Instance();
+        return coLoadProcessData();
+    }
+    void setFlow(ED::FlowState eState, engine::Object* obj) override {
+        SceneMgr::Instance()->setFlow(eState, obj);
+    }
+    void setRefreshScreen() override { SceneMgr::Instance()->setRefreshScreen(); }
+    bool HasMainScreen() const override { return MainMgr::HasInstance(); }
+    void setPlay_InGame() override { MainMgr::Instance()->setPlay_InGame(); }
+    void setPlay_Story() override { MainMgr::Instance()->setPlay_Story(); }
+    void setPlay_MoveFade(const char* strObj, ED::FlowState eNext) override {
+        MainMgr::Instance()->setPlay_MoveFade(strObj, eNext);
+    }
+    void setPlay_Ads_Gold() override { MainMgr::Instance()->setPlay_Ads_Gold(); }
+    void setChangeUnit() override { MainMgr::Instance()->setChangeUnit(); }
+    int AdsGold() const override {
+        return MainMgr::HasInstance() ? MainMgr::Instance()->getAdsGold() : MainMgr::AdsGoldFor(0);
+    }
+};
+
+[[maybe_unused]] const bool kFlowNamed = [] {
+    static ShellFlow flow;
+    GameFlow::Set(&flow);
+    return true;
+}();
 
 void LoadScene(const char* name) {
     engine::SceneManager::LoadScene(name);

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Object.h"
-#include "game/shell/ED.h"
-#include "game/shell/SingletonDontDestroyed.h"
+#include "game/base/ED.h"
+#include "game/base/SingletonDontDestroyed.h"
 
 // Moves the player between the game's scenes and owns the device's back key
 // and the reaction to the application going to the background. It lives for

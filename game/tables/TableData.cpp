@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-// The one place tables look up at the profile: the texts asked for without a
-// language are in the player's, and the player's language is the account's
-// (Account::LANGUAGE, which settles an unset language from the device's on
-// first use). Only this file and Account.cpp include each other's headers;
-// the account needs the tables for its inventory, so a language handed down
-// instead would have to be kept in step with the account's by every caller.
-#include "game/profile/Account.h"
 #include "game/tables/TableMgr.h"
 
 namespace {
@@ -113,12 +106,23 @@ const PieceTableRow* TableData::getPieceRow(int32_t nPictureIndex, int32_t nSort
     return nullptr;
 }
 
+void TableData::setPlayerLanguageSource(LanguageSource source) {
+    s_playerLanguage = source;
+}
+
+// The texts asked for without a language are in the player's, asked of the
+// source each time rather than handed down, so that no caller has to keep a
+// copy in step with the account's.
+ED::LanguageType TableData::PlayerLanguage() {
+    return s_playerLanguage ? s_playerLanguage() : ED::LanguageType::English;
+}
+
 std::optional<std::string> TableData::getItemStrData(int32_t nItemNameIndex) {
-    return getItemStrData(nItemNameIndex, Account::Instance()->LANGUAGE());
+    return getItemStrData(nItemNameIndex, PlayerLanguage());
 }
 
 std::optional<std::string> TableData::getStringData(std::string_view strKey) {
-    return getStringData(strKey, Account::Instance()->LANGUAGE());
+    return getStringData(strKey, PlayerLanguage());
 }
 
 std::optional<std::string> TableData::getItemStrData(int32_t nItemNameIndex, ED::LanguageType eLanguage) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/shell/ED.h"
+#include "game/base/ED.h"
 #include "game/tables/ItemTableRow.h"
 #include "game/tables/PictureTableRow.h"
 #include "game/tables/PieceTableRow.h"
@@ -45,4 +45,14 @@ public:
     // is an empty text: there is no falling back to another language.
     static std::optional<std::string> getItemStrData(int32_t nItemNameIndex, ED::LanguageType eLanguage);
     static std::optional<std::string> getStringData(std::string_view strKey, ED::LanguageType eLanguage);
+
+    // Where "the player's language" comes from. The profile, above the
+    // tables, names it (the account's language) when the game is loaded; a
+    // process without a profile reads the English column.
+    using LanguageSource = ED::LanguageType (*)();
+    static void setPlayerLanguageSource(LanguageSource source);
+    static ED::LanguageType PlayerLanguage();
+
+private:
+    static inline LanguageSource s_playerLanguage = nullptr;
 };

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Routine.h"
-#include "game/shell/SingletonDontDestroyed.h"
+#include "game/base/SingletonDontDestroyed.h"
 #include "game/tables/BaseTableList.h"
 #include "game/tables/ItemStringTableList.h"
 #include "game/tables/ItemTableList.h"

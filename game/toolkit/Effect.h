@@ -4,7 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "game/shell/ED.h"
+#include "game/base/ED.h"
 
 namespace engine {
 class ParticleSystem;

@@ -6,7 +6,7 @@
 #include "engine/anim/Tweener.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/toolkit/SpriteManager.h"
+#include "game/base/SpriteManager.h"
 
 int EffectPiece::IconNumber(ED::ObjectColor m_color) {
     switch (m_color) {

@@ -9,8 +9,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/base/ExtensionMethods.h"
 #include "game/profile/Account.h"
-#include "game/shell/ExtensionMethods.h"
 #include "game/tables/TableMgr.h"
 
 void SoundMgr::Awake() {

@@ -5,8 +5,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/shell/ED.h"
-#include "game/shell/SingletonDontDestroyed.h"
+#include "game/base/ED.h"
+#include "game/base/SingletonDontDestroyed.h"
 
 namespace engine {
 class AudioClip;

@@ -7,7 +7,7 @@
 #include "engine/anim/AnimationProperties.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
-#include "game/toolkit/SpriteManager.h"
+#include "game/base/SpriteManager.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "content/ContentRegistry.h"
+#include "content/demo/DemoScenes.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "support/PlayState.h"
 #include "support/TestSupport.h"
@@ -34,6 +35,7 @@ protected:
         config.render = false;
         m_app = std::make_unique<engine::HeadlessApp>(config);
         content::RegisterAll();
+        content::demo::RegisterAll();
     }
     void TearDown() override {
         m_app.reset();

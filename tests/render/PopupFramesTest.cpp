@@ -13,6 +13,7 @@
 #include <string>
 
 #include "content/ContentRegistry.h"
+#include "content/demo/DemoScenes.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "render/FrameCompare.h"
 #include "support/TestSupport.h"
@@ -37,6 +38,7 @@ TEST_P(PopupFramesTest, MatchesTheReferencePicture) {
     engine::HeadlessApp app(config);
     ASSERT_TRUE(app.rendering()) << "no offscreen context: EGL surfaceless on Mesa is needed (see the log)";
     content::RegisterAll();
+    content::demo::RegisterAll();
     ASSERT_TRUE(app.LoadScene(scene));
     app.Step(3);
     const Frame f = rendertest::ReadFrame(app);

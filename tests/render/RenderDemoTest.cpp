@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "content/ContentRegistry.h"
+#include "content/demo/DemoScenes.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "engine/render/RenderPipeline.h"
 #include "render/FrameCompare.h"
@@ -38,6 +39,7 @@ protected:
         if (!app.rendering())
             return {};
         content::RegisterAll();
+        content::demo::RegisterAll();
         EXPECT_TRUE(app.LoadScene(scene));
         app.Step(frames);
         m_stats = engine::RenderPipeline::lastFrameStats();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "content/ContentRegistry.h"
+#include "content/demo/DemoScenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "engine/ui/EventSystem.h"
@@ -23,6 +24,7 @@ TEST(DemoInterface, TapsClickTheButtonAndDragsScrollTheList) {
     config.assetsDir = assets;
     HeadlessApp app(config);
     content::RegisterAll();
+    content::demo::RegisterAll();
     ASSERT_TRUE(app.LoadScene("RenderDemo"));
     app.Step(2);
 

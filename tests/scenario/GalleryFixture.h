@@ -5,19 +5,20 @@
 #include <string>
 
 #include "content/ContentRegistry.h"
+#include "content/demo/DemoScenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIPopupMgr.h"
 #include "game/profile/Account.h"
 #include "game/screens/GalleryFrame.h"
 #include "game/screens/GalleryItem.h"
 #include "game/screens/UI_Gallery.h"
 #include "game/services/GamesService.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/UIPopupMgr.h"
 #include "game/tables/PieceTableRow.h"
 #include "game/tables/TableData.h"
 #include "support/PlayState.h"
@@ -40,6 +41,7 @@ protected:
         service = std::make_shared<testsupport::RecordingGamesService>();
         GamesService::SetCurrent(service);
         content::RegisterAll();
+        content::demo::RegisterAll();
         engine::HeadlessApp::Config c;
         c.dataDir = dir.path() / "data";
         c.assetsDir = assets;

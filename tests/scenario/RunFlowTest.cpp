@@ -8,11 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/UIPopupMgr.h"
 #include "game/play/BackgroundController.h"
-#include "game/play/InputMgr.h"
 #include "game/play/Popup_Continue.h"
 #include "game/play/UI_InGame.h"
-#include "game/shell/UIPopupMgr.h"
+#include "game/toolkit/InputMgr.h"
 #include "scenario/RunFixture.h"
 #include "support/UiTouch.h"
 

@@ -3,9 +3,9 @@
 #include "engine/anim/Animation.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/base/UIPopupMgr.h"
 #include "game/screens/Popup_PieceAds.h"
 #include "game/screens/UiText.h"
-#include "game/shell/UIPopupMgr.h"
 #include "scenario/RunFixture.h"
 #include "support/TestSupport.h"
 

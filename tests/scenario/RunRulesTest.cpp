@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "engine/core/Transform.h"
+#include "game/play/RewardObjectController.h"
 #include "game/play/UI_InGame.h"
-#include "game/toolkit/RewardObjectController.h"
 #include "game/toolkit/SoundMgr.h"
 #include "scenario/RunFixture.h"
 

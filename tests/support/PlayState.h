@@ -1,6 +1,6 @@
 #pragma once
+#include "game/base/GLOBAL.h"
 #include "game/play/BoxPattern.h"
-#include "game/shell/GLOBAL.h"
 
 namespace testsupport {
 

@@ -24,9 +24,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/headless/HeadlessApp.h"
+#include "game/base/ED.h"
 #include "game/profile/Account.h"
 #include "game/screens/StoryManager.h"
-#include "game/shell/ED.h"
 
 namespace {
 

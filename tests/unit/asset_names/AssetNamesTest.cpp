@@ -16,7 +16,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/render/SpriteAtlas.h"
-#include "game/shell/ED.h"
+#include "game/base/ED.h"
 
 namespace fs = std::filesystem;
 

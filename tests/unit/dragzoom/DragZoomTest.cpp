@@ -12,10 +12,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
-#include "game/play/InputMgr.h"
 #include "game/screens/UiDrag.h"
 #include "game/screens/UiDragZoom.h"
 #include "game/screens/UiZoom.h"
+#include "game/toolkit/InputMgr.h"
 
 namespace {
 

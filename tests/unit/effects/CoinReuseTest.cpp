@@ -1,7 +1,7 @@
 #include "../ui/UiFixture.h"
+#include "game/play/RewardObjectController.h"
 #include "game/toolkit/EffectGatCoin.h"
 #include "game/toolkit/MovePath.h"
-#include "game/toolkit/RewardObjectController.h"
 
 using namespace engine;
 

@@ -12,10 +12,10 @@
 #include "engine/core/Resources.h"
 #include "engine/device/Device.h"
 #include "engine/platform/headless/HeadlessDevice.h"
-#include "game/shell/GLOBAL.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/SpriteManager.h"
 #include "game/toolkit/BEGIEffectManager.h"
 #include "game/toolkit/Effect.h"
-#include "game/toolkit/SpriteManager.h"
 #include "support/TestSupport.h"
 
 // An empty play scene on the built resources with the effect prefabs

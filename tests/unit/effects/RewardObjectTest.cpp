@@ -7,9 +7,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/play/RewardObjectController.h"
 #include "game/screens/spriteFont.h"
 #include "game/toolkit/MovePath.h"
-#include "game/toolkit/RewardObjectController.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/GLOBAL.h"
 #include "game/profile/Account.h"
 #include "game/screens/UI_Menu.h"
-#include "game/shell/GLOBAL.h"
 
 using namespace engine;
 using Menu = UI_Menu::MenuType;

@@ -12,8 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/GLOBAL.h"
 #include "game/play/InGameCam.h"
-#include "game/shell/GLOBAL.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "engine/render/Camera.h"
+#include "game/base/GLOBAL.h"
 #include "game/play/BoxItem.h"
 #include "game/play/BoxPattern.h"
 #include "game/play/InGameCam.h"
 #include "game/play/InGameMgr.h"
-#include "game/shell/GLOBAL.h"
 #include "support/PlayState.h"
 #include "support/TestSupport.h"
 

@@ -7,8 +7,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/base/UIPopupMgr.h"
 #include "game/play/Popup_Continue.h"
-#include "game/shell/UIPopupMgr.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIRoot.h"
 #include "game/profile/Account.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/UIRoot.h"
 #include "game/tables/TableMgr.h"
 #include "support/TestSupport.h"
 

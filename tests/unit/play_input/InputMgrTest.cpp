@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
-#include "game/play/InputMgr.h"
+#include "game/toolkit/InputMgr.h"
 
 namespace {
 

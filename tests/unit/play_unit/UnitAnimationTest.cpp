@@ -14,9 +14,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/base/SpriteManager.h"
 #include "game/play/UnitAnimation.h"
 #include "game/toolkit/LumpAnimation.h"
-#include "game/toolkit/SpriteManager.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIPopup.h"
+#include "game/base/UIPopupMgr.h"
+#include "game/base/UIRoot.h"
 #include "game/profile/Account.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/UIPopup.h"
-#include "game/shell/UIPopupMgr.h"
-#include "game/shell/UIRoot.h"
 #include "game/tables/TableMgr.h"
 
 // A popup that counts its closings, registered for the kinds the tests use

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/shell/ED.h"
-#include "game/shell/ExtensionMethods.h"
-#include "game/shell/GLOBAL.h"
+#include "game/base/ED.h"
+#include "game/base/ExtensionMethods.h"
+#include "game/base/GLOBAL.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
-#include "game/shell/GLOBAL.h"
+#include "game/base/GLOBAL.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

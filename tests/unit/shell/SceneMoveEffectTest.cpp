@@ -2,7 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
-#include "game/shell/SceneMoveEffect.h"
+#include "game/toolkit/SceneMoveEffect.h"
 
 using namespace engine;
 

@@ -3,9 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/SceneManager.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/Singleton.h"
-#include "game/shell/SingletonDontDestroyed.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/Singleton.h"
+#include "game/base/SingletonDontDestroyed.h"
 
 using namespace engine;
 

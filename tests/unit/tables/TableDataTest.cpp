@@ -143,6 +143,20 @@ TEST_F(TableDataAccountTest, TextsFollowTheAccountsLanguage) {
     EXPECT_EQ(TableData::getStringData("Wrd_Missing"), std::nullopt);
 }
 
+// The tables sit below the profile and only ask the language they are given
+// the source of; with none (a process without the profile), English.
+TEST_F(TableDataAccountTest, TextsWithoutALanguageSourceAreEnglish) {
+    Account::Instance()->setLanguage(Lang::Japanese);
+    TableData::setPlayerLanguageSource(nullptr);
+    EXPECT_EQ(TableData::PlayerLanguage(), Lang::English);
+    EXPECT_EQ(TableData::getStringData("Lang_Check"), "en");
+    EXPECT_EQ(TableData::getItemStrData(2), "first$$second");
+    TableData::setPlayerLanguageSource([] { return Lang::Korean; });
+    EXPECT_EQ(TableData::getStringData("Lang_Check"), "ko");
+    TableData::setPlayerLanguageSource([] { return Account::Instance()->LANGUAGE(); });
+    EXPECT_EQ(TableData::getStringData("Lang_Check"), "ja");
+}
+
 TEST_F(TablesTest, EveryQueryOnEmptyTablesFindsNothing) {
     testsupport::TempDir root;  // no tables at all
     engine::Resources::SetRoot(root.path());

@@ -2,7 +2,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/render/Sprite.h"
-#include "game/shell/GLOBAL.h"
+#include "game/base/GLOBAL.h"
 #include "tests/support/TestSupport.h"
 #include "tests/unit/text/TextFixture.h"
 

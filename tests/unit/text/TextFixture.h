@@ -11,7 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
-#include "game/shell/GLOBAL.h"
+#include "game/base/GLOBAL.h"
 
 // An empty world on a 1080 × 1920 screen with the built resources and their
 // atlases; tests that need them skip when the resources are not built.

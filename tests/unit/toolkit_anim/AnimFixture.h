@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/platform/headless/HeadlessDevice.h"
-#include "game/toolkit/SpriteManager.h"
+#include "game/base/SpriteManager.h"
 #include "support/TestSupport.h"
 
 // An empty world on the built resources, frames of 1/8 s (exact in binary,

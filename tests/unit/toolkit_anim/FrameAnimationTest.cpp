@@ -8,9 +8,9 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/SpriteManager.h"
 #include "game/toolkit/LumpAnimation.h"
 #include "game/toolkit/SpriteAnimation.h"
-#include "game/toolkit/SpriteManager.h"
 
 using namespace engine;
 

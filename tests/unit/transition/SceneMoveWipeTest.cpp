@@ -16,8 +16,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/SceneMoveEffect.h"
+#include "game/base/GLOBAL.h"
+#include "game/toolkit/SceneMoveEffect.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
-#include "game/shell/UIPopup.h"
+#include "game/base/UIPopup.h"
 
 #include "engine/ui/RectTransform.h"
-#include "game/shell/UIPopupMgr.h"
+#include "game/base/UIPopupMgr.h"
 
 void UIPopup::OnExit() {
     m_bIsEnable = false;

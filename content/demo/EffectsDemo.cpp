@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/demo/DemoScenes.h"
 #include "content/effects/EffectKit.h"
 #include "content/effects/EffectPrefabs.h"
 #include "engine/core/GameObject.h"
@@ -12,13 +13,13 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/shell/GLOBAL.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/SpriteManager.h"
+#include "game/play/RewardObjectController.h"
 #include "game/toolkit/BEGIEffectManager.h"
 #include "game/toolkit/BestScore.h"
 #include "game/toolkit/Effect.h"
 #include "game/toolkit/EffectGatCoin.h"
-#include "game/toolkit/RewardObjectController.h"
-#include "game/toolkit/SpriteManager.h"
 
 namespace content::effects {
 

@@ -1,4 +1,4 @@
-#include "game/shell/SceneMoveEffect.h"
+#include "game/toolkit/SceneMoveEffect.h"
 
 #include <utility>
 

@@ -3,9 +3,9 @@
 #include <map>
 
 #include "engine/core/Object.h"
-#include "game/shell/PopupType.h"
-#include "game/shell/SingletonDontDestroyed.h"
-#include "game/shell/UIPopup.h"
+#include "game/base/PopupType.h"
+#include "game/base/SingletonDontDestroyed.h"
+#include "game/base/UIPopup.h"
 
 // The one place that loads, shows, tracks and closes the game's dialogs. A
 // popup is loaded the first time its kind is shown in a scene, under the

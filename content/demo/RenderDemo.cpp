@@ -1,11 +1,11 @@
-#include "content/RenderDemo.h"
+#include "content/demo/RenderDemo.h"
 
 #include <memory>
 #include <string>
 
-#include "content/RenderDemoInterface.h"
-#include "content/RenderDemoMotion.h"
 #include "content/ToolkitContent.h"
+#include "content/demo/RenderDemoInterface.h"
+#include "content/demo/RenderDemoMotion.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"

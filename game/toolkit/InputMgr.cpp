@@ -1,4 +1,4 @@
-#include "game/play/InputMgr.h"
+#include "game/toolkit/InputMgr.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/ToolkitContent.h"
+#include "content/demo/DemoScenes.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
@@ -18,21 +19,21 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIPopupMgr.h"
+#include "game/base/UIRoot.h"
 #include "game/profile/Account.h"
 #include "game/screens/Popup_Msg.h"
 #include "game/screens/Popup_Notice.h"
 #include "game/screens/Popup_Option.h"
-#include "game/screens/UI_GamesScreen.h"
 #include "game/screens/UI_ImageFont.h"
 #include "game/screens/UI_Menu.h"
 #include "game/screens/UiText.h"
 #include "game/services/LocalGamesService.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/SceneMoveEffect.h"
-#include "game/shell/UIPopupMgr.h"
-#include "game/shell/UIRoot.h"
+#include "game/services/UI_GamesScreen.h"
 #include "game/tables/TableData.h"
 #include "game/tables/TableMgr.h"
+#include "game/toolkit/SceneMoveEffect.h"
 
 namespace content {
 

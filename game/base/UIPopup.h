@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
-#include "game/shell/PopupType.h"
+#include "game/base/PopupType.h"
 
 namespace engine {
 class RectTransform;

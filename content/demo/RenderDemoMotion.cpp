@@ -1,4 +1,4 @@
-#include "content/RenderDemoMotion.h"
+#include "content/demo/RenderDemoMotion.h"
 
 #include <memory>
 #include <string>

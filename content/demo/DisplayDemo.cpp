@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/ToolkitContent.h"
+#include "content/demo/DemoScenes.h"
 #include "content/play/InGameDisplay.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
@@ -15,12 +16,12 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIPopupMgr.h"
+#include "game/base/UIRoot.h"
 #include "game/play/Popup_Continue.h"
 #include "game/play/UI_InGame.h"
 #include "game/profile/Account.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/UIPopupMgr.h"
-#include "game/shell/UIRoot.h"
 #include "game/tables/TableMgr.h"
 
 namespace content::play {

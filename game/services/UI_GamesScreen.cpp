@@ -1,4 +1,4 @@
-#include "game/screens/UI_GamesScreen.h"
+#include "game/services/UI_GamesScreen.h"
 
 #include <fmt/format.h>
 
@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/shell/GLOBAL.h"
+#include "game/base/GLOBAL.h"
 #include "game/tables/TableData.h"
 #include "game/toolkit/SoundMgr.h"
 

@@ -1,4 +1,4 @@
-#include "game/toolkit/SpriteManager.h"
+#include "game/base/SpriteManager.h"
 
 #include <algorithm>
 

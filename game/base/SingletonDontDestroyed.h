@@ -2,7 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/World.h"
-#include "game/shell/TypeName.h"
+#include "game/base/TypeName.h"
 
 // A manager that lives for the whole process: made on first access (or found
 // in the loaded scene) and kept across every scene load.

@@ -1,4 +1,4 @@
-#include "game/toolkit/RewardObjectController.h"
+#include "game/play/RewardObjectController.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/shell/GLOBAL.h"
+#include "game/base/GLOBAL.h"
 
 #include <cctype>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
-#include "game/toolkit/SpriteManager.h"
+#include "game/base/SpriteManager.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "game/shell/ED.h"
+#include "game/base/ED.h"
 
 // Small conversions the game needs in many places.
 class ExtensionMethods {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
-#include "game/shell/TypeName.h"
+#include "game/base/TypeName.h"
 
 // A manager that lives as long as its scene. The first access finds the one
 // placed in the loaded scene, or makes an empty object named after the type.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/shell/ED.h"
+#include "game/base/ED.h"
 
 // The kinds of dialog the popup manager shows. The numbers are the game's
 // own (5 was dropped long ago and stays free).

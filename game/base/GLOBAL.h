@@ -9,7 +9,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/render/TextureLoader.h"
-#include "game/shell/ED.h"
+#include "game/base/ED.h"
 
 namespace engine {
 class GameObject;

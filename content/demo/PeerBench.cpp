@@ -1,4 +1,4 @@
-#include "content/PeerBench.h"
+#include "content/demo/PeerBench.h"
 
 #include <cstdint>
 #include <memory>

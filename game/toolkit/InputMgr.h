@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
-#include "game/shell/Singleton.h"
+#include "game/base/Singleton.h"
 
 // The touches of the frame, turned into events for whoever listens: the run
 // jumps on a press; pictures that can be dragged and zoomed listen to the

@@ -1,4 +1,5 @@
 #include "content/ToolkitContent.h"
+#include "content/demo/DemoScenes.h"
 #include "content/gallery/GalleryContent.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -10,12 +11,12 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/play/InputMgr.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIRoot.h"
 #include "game/screens/UI_Gallery.h"
-#include "game/shell/GLOBAL.h"
 #include "game/shell/ProcessData.h"
 #include "game/shell/SceneMgr.h"
-#include "game/shell/UIRoot.h"
+#include "game/toolkit/InputMgr.h"
 
 namespace content::gallery {
 

@@ -1,4 +1,4 @@
-#include "content/RenderDemoInterface.h"
+#include "content/demo/RenderDemoInterface.h"
 
 #include <memory>
 #include <string>

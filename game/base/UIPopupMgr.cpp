@@ -1,9 +1,9 @@
-#include "game/shell/UIPopupMgr.h"
+#include "game/base/UIPopupMgr.h"
 
 #include "engine/core/Debug.h"
 #include "engine/ui/Canvas.h"
-#include "game/shell/GLOBAL.h"
-#include "game/shell/UIRoot.h"
+#include "game/base/GLOBAL.h"
+#include "game/base/UIRoot.h"
 
 UIPopup* UIPopupMgr::getPopup(PopupType eType) const {
     auto it = m_dicPopup.find(eType);
