@@ -14,6 +14,8 @@ inline void ResetPlayState() {
     GLOBAL::bIsSceneMove = false;
     GLOBAL::bIsBackKey = true;
     BoxPattern::Release();
+    // The atlases a game loaded would keep their textures for the next test.
+    GLOBAL::releaseAtlas();
 }
 
 }  // namespace testsupport

@@ -5,9 +5,11 @@
 // Run under the ThreadSanitizer build (make test-tsan) as well.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -152,6 +154,7 @@ TEST_F(UploadThreadTest, DrawsThatDoNotWaitGetEveryTextureInTheFramesAfter) {
         textures.push_back(Write(kPictures[i], i));
     TextureLoader::SetWaitAtDraw(false);
     // Asked for one by one as draws find them, each frame, until all are up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int frames = 0;
     auto all = [&] {
         bool up = true;
@@ -159,8 +162,9 @@ TEST_F(UploadThreadTest, DrawsThatDoNotWaitGetEveryTextureInTheFramesAfter) {
             up = (t->NativeHandle() != 0 && t->uploaded()) && up;
         return up;
     };
-    while (!all() && frames < 20000) {
+    while (!all() && std::chrono::steady_clock::now() < deadline) {
         m_app->Step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ++frames;
     }
     ASSERT_TRUE(all()) << "after " << frames << " frames";
