@@ -2,10 +2,11 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+TSAN_DIR ?= build-tsan
 CMAKE_FLAGS ?=
 WERROR := $(if $(SKYHOP_WERROR),-DSKYHOP_WERROR=$(SKYHOP_WERROR),)
 
-.PHONY: all run test test-asan bench bench-peer clean bootstrap build configure contact-sheet story-sheet fuzz fuzz-build soak \
+.PHONY: all run test test-asan test-tsan bench bench-peer clean bootstrap build configure contact-sheet story-sheet fuzz fuzz-build soak \
         web serve-web test-web
 
 all: build
@@ -33,6 +34,20 @@ test-asan: build
 	  -DSKYHOP_ASSETS_DIR=$(abspath $(BUILD_DIR))/assets $(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The threads' tests built with ThreadSanitizer: the texture pipeline (its
+# decode workers and upload thread), the sound and the services, each binary
+# whole. Mesa's software rasteriser is not built with the sanitizer: its own
+# reports are suppressed by name in tests/tsan.supp, never the engine's.
+space := $(subst ,, )
+TSAN_BINARIES = test_render test_audio test_services
+TSAN_TESTS = ^(WholeBinary\.($(subst $(space),|,$(TSAN_BINARIES)))|TextureStreamingTest\..*)$$
+test-tsan: build
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYHOP_TSAN=ON -DSKYHOP_BUILD_ASSETS=OFF -DSKYHOP_BENCH=OFF \
+	  -DSKYHOP_ASSETS_DIR=$(abspath $(BUILD_DIR))/assets $(WERROR) $(CMAKE_FLAGS)
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_BINARIES) test_render_frames
+	cd $(TSAN_DIR) && TSAN_OPTIONS="suppressions=$(abspath tests/tsan.supp) halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 # The micro-benchmarks, then start-up, loading, memory and the idle window's cost
 # (bench/scripts/startup.py; a window needs Xvfb, which bootstrap installs).
@@ -113,4 +128,4 @@ test-web: web
 	cd tests/web && SKYHOP_WEB_DIR=$(abspath $(WEB_DIR)) SKYHOP_DESKTOP_BIN=$(abspath $(BUILD_DIR))/skyhop node --test --test-concurrency=1 web.test.mjs
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(WEB_DIR)

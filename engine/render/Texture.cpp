@@ -10,6 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/TextureDecodeJob.h"
 #include "engine/render/TextureFile.h"
 #include "engine/render/TextureLoader.h"
 
@@ -79,6 +80,9 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
 }
 
 Texture::~Texture() {
+    // Its decode and upload, if still on their way, are for nobody now.
+    if (m_job)
+        m_job->Abandon();
     if (m_handle && GraphicsDevice::active() && m_deviceGeneration == GraphicsDevice::generation())
         GraphicsDevice::DestroyTexture(m_handle);
 }
@@ -118,24 +122,30 @@ bool Texture::TakeDecoded(bool wait) const {
         TextureLoader::Hurry(m_job);
     if (!m_job->Finished(wait))
         return false;
-    if (TextureLoader::UploadOnThread(m_job) && !m_job->Finished(wait))
-        return false;
-    std::shared_ptr<TextureDecodeJob> job = std::move(m_job);
-    if (!job->ok) {
+    // Decoded before the upload threads came: they make it whole now, and a
+    // wait stays at the front of their queue.
+    if (TextureLoader::UploadOnThread(m_job)) {
+        if (wait)
+            TextureLoader::Hurry(m_job);
+        if (!m_job->Finished(wait))
+            return false;
+    }
+    const std::shared_ptr<TextureDecodeJob> job = std::move(m_job);
+    TextureDecodeJob::Result result = job->TakeResult();
+    if (!result.ok) {
         Debug::LogError("Texture: cannot decode \"{}\"", m_file.string());
         m_decodeFailed = true;
         return false;
     }
-    m_opaque = job->opaque;
-    if (job->handle) {
+    m_opaque = result.opaque;
+    if (result.handle) {
         // Made whole on the upload thread: the pixels live on the device only.
-        const uint32_t handle = std::exchange(job->handle, 0);
-        if (job->generation != GraphicsDevice::generation() || !GraphicsDevice::active())
+        if (result.generation != GraphicsDevice::generation() || !GraphicsDevice::active())
             return false;  // under a device that is gone; the next draw decodes again
         if (m_handle && m_deviceGeneration == GraphicsDevice::generation())
             GraphicsDevice::DestroyTexture(m_handle);
-        m_handle = handle;
-        m_deviceGeneration = job->generation;
+        m_handle = result.handle;
+        m_deviceGeneration = result.generation;
         m_uploadedRows = m_height;
         m_dirty = false;
         // Sampling asked for while it was on its way.
@@ -145,7 +155,7 @@ bool Texture::TakeDecoded(bool wait) const {
                                                m_wrap == TextureWrapMode::Repeat);
         return true;
     }
-    m_pixels = std::move(job->pixels);
+    m_pixels = std::move(result.pixels);
     m_decoded = true;
     return true;
 }

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct TextureDecodeJob;
+class TextureDecodeJob;
 
 enum class FilterMode : uint8_t { Point, Bilinear };
 enum class TextureWrapMode : uint8_t { Clamp, Repeat };

@@ -4,18 +4,18 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "engine/core/Debug.h"
 #include "engine/core/FileUtil.h"
+#include "engine/core/Mutex.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureDecodeJob.h"
 #include "engine/render/TextureFile.h"
 #include "engine/render/UploadQueue.h"
 
@@ -53,8 +53,13 @@ namespace {
 // them. Deleted on the game thread, whose context is certainly current; never
 // destroyed itself, since jobs can outlive every other static at exit.
 struct Graveyard {
-    std::mutex mutex;
-    std::vector<std::pair<uint32_t, uint32_t>> handles;  // handle, device generation
+    Mutex mutex;
+    std::vector<std::pair<uint32_t, uint32_t>> handles SKYHOP_GUARDED_BY(mutex);  // handle, device generation
+
+    void Bury(uint32_t handle, uint32_t generation) {
+        MutexLock lock(mutex);
+        handles.emplace_back(handle, generation);
+    }
 };
 Graveyard& Buried() {
     static Graveyard* graves = new Graveyard();
@@ -64,8 +69,9 @@ Graveyard& Buried() {
 void DeleteBuried() {
     std::vector<std::pair<uint32_t, uint32_t>> handles;
     {
-        std::lock_guard<std::mutex> lock(Buried().mutex);
-        handles.swap(Buried().handles);
+        Graveyard& graves = Buried();
+        MutexLock lock(graves.mutex);
+        handles.swap(graves.handles);
     }
     // One of an earlier device went with its context.
     for (const auto& [handle, generation] : handles)
@@ -77,22 +83,31 @@ bool QueueUpload(const std::shared_ptr<TextureDecodeJob>& job);
 
 }  // namespace
 
+TextureDecodeJob::TextureDecodeJob(Source source)
+    : file(std::move(source.file)),
+      readyFile(std::move(source.readyFile)),
+      width(source.width),
+      height(source.height),
+      upload(source.upload),
+      bilinear(source.bilinear),
+      repeat(source.repeat) {}
+
 TextureDecodeJob::~TextureDecodeJob() {
-    if (!handle)
-        return;
-    std::lock_guard<std::mutex> lock(Buried().mutex);
-    Buried().handles.emplace_back(handle, generation);
+    // The last owner is going: nobody else can reach the result.
+    if (m_result.handle)
+        Buried().Bury(m_result.handle, m_result.generation);
 }
 
 void TextureDecodeJob::Run() {
     std::vector<uint8_t> out;
     bool solid = false;
-    const bool good = DecodeFiles(file, readyFile, width, height, out, solid);
+    // Nobody would read the pixels of a texture already gone.
+    const bool good = !abandoned() && DecodeFiles(file, readyFile, width, height, out, solid);
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        pixels = std::move(out);
-        ok = good;
-        opaque = solid;
+        MutexLock lock(m_mutex);
+        m_result.pixels = std::move(out);
+        m_result.ok = good;
+        m_result.opaque = solid;
     }
     // A failed one too, when it goes up: the upload thread may have made its storage.
     if (upload && QueueUpload(shared_from_this()))
@@ -101,9 +116,45 @@ void TextureDecodeJob::Run() {
 }
 
 void TextureDecodeJob::Finish() {
-    std::lock_guard<std::mutex> lock(mutex);
-    finished = true;
-    finishedSignal.notify_all();
+    MutexLock lock(m_mutex);
+    m_finished = true;
+    m_finishedSignal.NotifyAll();
+}
+
+TextureDecodeJob::Result TextureDecodeJob::TakeResult() {
+    MutexLock lock(m_mutex);
+    return std::exchange(m_result, Result{});
+}
+
+bool TextureDecodeJob::Succeeded() {
+    MutexLock lock(m_mutex);
+    return m_result.ok;
+}
+
+std::vector<uint8_t> TextureDecodeJob::TakePixels() {
+    MutexLock lock(m_mutex);
+    return std::exchange(m_result.pixels, {});
+}
+
+void TextureDecodeJob::RestorePixels(std::vector<uint8_t> pixels) {
+    MutexLock lock(m_mutex);
+    m_result.pixels = std::move(pixels);
+}
+
+void TextureDecodeJob::Made(uint32_t handle, uint32_t generation) {
+    MutexLock lock(m_mutex);
+    m_result.handle = handle;
+    m_result.generation = generation;
+    std::vector<uint8_t>().swap(m_result.pixels);
+}
+
+bool TextureDecodeJob::Requeue() {
+    MutexLock lock(m_mutex);
+    if (!m_result.ok || !upload || m_requeued || m_result.handle || m_result.pixels.empty())
+        return false;
+    m_requeued = true;
+    m_finished = false;
+    return true;
 }
 
 namespace {
@@ -121,34 +172,34 @@ class Workers {
 public:
     ~Workers() {
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            MutexLock lock(m_mutex);
             m_stopping = true;
         }
-        m_wake.notify_all();
+        m_wake.NotifyAll();
         for (std::thread& t : m_threads)
             t.join();
     }
 
     void Push(std::shared_ptr<TextureDecodeJob> job) {
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            MutexLock lock(m_mutex);
             if (m_threads.empty())
                 for (int i = 0, n = WorkerCount(); i < n; ++i)
                     m_threads.emplace_back([this] { Work(); });
             m_queue.push_back(std::move(job));
             ++m_pending;
         }
-        m_wake.notify_one();
+        m_wake.NotifyOne();
     }
 
     // A draw waits for this one: it goes before the others still queued.
     void Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        MutexLock lock(m_mutex);
         MoveToFront(m_queue, job);
     }
 
     int pending() {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        MutexLock lock(m_mutex);
         return m_pending;
     }
 
@@ -157,25 +208,26 @@ private:
         for (;;) {
             std::shared_ptr<TextureDecodeJob> job;
             {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+                MutexLock lock(m_mutex);
+                while (!m_stopping && m_queue.empty())
+                    m_wake.Wait(lock);
                 if (m_stopping)
                     return;
                 job = std::move(m_queue.front());
                 m_queue.pop_front();
             }
             job->Run();
-            std::lock_guard<std::mutex> lock(m_mutex);
+            MutexLock lock(m_mutex);
             --m_pending;
         }
     }
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::shared_ptr<TextureDecodeJob>> m_queue;
-    std::vector<std::thread> m_threads;
-    int m_pending = 0;
-    bool m_stopping = false;
+    Mutex m_mutex;
+    ConditionVariable m_wake;
+    std::deque<std::shared_ptr<TextureDecodeJob>> m_queue SKYHOP_GUARDED_BY(m_mutex);
+    std::vector<std::thread> m_threads SKYHOP_GUARDED_BY(m_mutex);
+    int m_pending SKYHOP_GUARDED_BY(m_mutex) = 0;
+    bool m_stopping SKYHOP_GUARDED_BY(m_mutex) = false;
 };
 #else
 // A browser page without threads (no shared memory across origins without
@@ -201,10 +253,10 @@ public:
         keep->Run();
     }
 
-    // The frame's share: the next queued file, if any. A job only the queue
-    // still holds belongs to a texture gone meanwhile: nobody would read it.
+    // The frame's share: the next queued file, if any, skipping those whose
+    // texture is gone.
     void RunNext() {
-        while (!m_queue.empty() && m_queue.front().use_count() == 1)
+        while (!m_queue.empty() && m_queue.front()->abandoned())
             m_queue.pop_front();
         if (m_queue.empty())
             return;
@@ -243,10 +295,10 @@ public:
 
     ~Uploader() {
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            MutexLock lock(m_mutex);
             m_stopping = true;
         }
-        m_wake.notify_all();
+        m_wake.NotifyAll();
         for (std::thread& t : m_threads)
             t.join();
     }
@@ -254,100 +306,109 @@ public:
     // False once the threads stop or none of their contexts would be current.
     bool Take(const std::shared_ptr<TextureDecodeJob>& job) {
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            MutexLock lock(m_mutex);
             if (m_stopping || m_alive == 0)
                 return false;
             m_queue.Add(job);
         }
-        m_wake.notify_one();
+        m_wake.NotifyOne();
         return true;
     }
 
     // Its decode begins: the storage may be made meanwhile.
     void Prepare(const std::shared_ptr<TextureDecodeJob>& job) {
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            MutexLock lock(m_mutex);
             if (m_stopping || m_alive == 0)
                 return;
             m_queue.Prepare(job);
         }
-        m_wake.notify_one();
+        m_wake.NotifyOne();
     }
 
     // A draw waits for it: from its next band on (or its first), it goes first.
     void Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            MutexLock lock(m_mutex);
             m_queue.Want(job);
         }
-        m_wake.notify_one();
+        m_wake.NotifyOne();
     }
 
     bool usable() {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        MutexLock lock(m_mutex);
         return m_alive > 0;
     }
 
     void BeginDraw() {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        MutexLock lock(m_mutex);
         m_queue.BeginDraw();
     }
     void EndDraw(bool whole) {
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            MutexLock lock(m_mutex);
             m_queue.EndDraw(whole);
         }
-        m_wake.notify_all();
+        m_wake.NotifyAll();
     }
 
 private:
     void Work(UploadContext& context) {
         if (!context.MakeCurrent()) {
             Debug::LogWarning("TextureLoader: an upload context is not usable; its thread ends");
-            std::deque<std::shared_ptr<TextureDecodeJob>> orphans;
+            std::deque<UploadQueue::Work> orphans;
             {
-                std::lock_guard<std::mutex> lock(m_mutex);
+                MutexLock lock(m_mutex);
                 // The last one gone leaves the queue to the game thread.
                 if (--m_alive == 0)
                     orphans = m_queue.TakeAll();
             }
-            for (const auto& job : orphans)
-                job->Finish();
+            for (UploadQueue::Work& work : orphans)
+                GiveUp(work);
             return;
         }
         for (;;) {
-            std::shared_ptr<TextureDecodeJob> job;
-            bool decoded = false;
+            UploadQueue::Work work;
             {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stopping || m_queue.ready(); });
+                MutexLock lock(m_mutex);
+                while (!m_stopping && !m_queue.ready())
+                    m_wake.Wait(lock);
                 if (m_stopping) {
-                    StopJobs(lock);
+                    std::deque<UploadQueue::Work> queued = m_queue.TakeAll();
+                    std::vector<UploadQueue::Work> decoding = m_queue.TakeDecoding();
+                    lock.unlock();
+                    // What is still queued finishes with its pixels only; the
+                    // storage made for what still decodes goes.
+                    for (UploadQueue::Work& w : decoding)
+                        Abandon(w);
+                    for (UploadQueue::Work& w : queued)
+                        GiveUp(w);
                     break;
                 }
-                job = m_queue.Next();
-                decoded = job->decoded;
+                work = m_queue.Next();
             }
-            if (!decoded) {
+            // This thread alone has the texture's making until it gives it back.
+            const std::shared_ptr<TextureDecodeJob> job = work.job;
+            UploadQueue::Bands& bands = work.bands;
+            if (!work.decoded) {
                 // Its pixels are still on their way: its storage now, its bands once they come.
                 // Made or not, it is not tried again before its pixels come (its first band tries).
-                if (!job->partial)
-                    job->partial = GraphicsDevice::CreateSharedTexture(job->width, job->height, job->bilinear,
-                                                                       job->repeat);
-                job->storageTried = true;
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_queue.Return(job, true);
+                if (!bands.partial)
+                    bands.partial = GraphicsDevice::CreateSharedTexture(job->width, job->height,
+                                                                        job->bilinear, job->repeat);
+                bands.storageTried = true;
+                MutexLock lock(m_mutex);
+                m_queue.Return(std::move(work), true);
                 continue;
             }
-            // A job only this thread still holds is a texture gone meanwhile.
-            const bool gone = job.use_count() == 1 || !DecodedWell(*job);
-            const bool more = !gone && !FillBand(*job);
+            const bool gone = job->abandoned() || !job->Succeeded();
+            const bool more = !gone && !FillBand(work);
             if (gone)
-                Abandon(*job);
+                Abandon(work);
             bool drawing = false;
             {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_queue.Return(job, more);
+                MutexLock lock(m_mutex);
+                m_queue.Return(std::move(work), more);
                 drawing = m_queue.drawing();
             }
             if (!more)
@@ -359,59 +420,43 @@ private:
         context.Release();
     }
 
-    // The next band of the job's rows, its texture made first; true once the
-    // job is done: the texture whole, or left to the game thread.
-    bool FillBand(TextureDecodeJob& job) {
-        if (!job.partial) {
-            job.partial =
+    // The next band of the texture's rows, its storage made first; true once
+    // the job is done: the texture whole, or left to the game thread.
+    bool FillBand(UploadQueue::Work& work) {
+        TextureDecodeJob& job = *work.job;
+        UploadQueue::Bands& bands = work.bands;
+        if (!bands.partial) {
+            bands.partial =
                 GraphicsDevice::CreateSharedTexture(job.width, job.height, job.bilinear, job.repeat);
-            if (!job.partial) {
+            if (!bands.partial) {
                 Unmade(job);
                 return true;
             }
         }
+        if (bands.pixels.empty())
+            bands.pixels = job.TakePixels();
         const size_t rowBytes = static_cast<size_t>(job.width) * 4;
-        const int rows = std::clamp(static_cast<int>(kBandBytes / rowBytes), 1, job.height - job.rowsFilled);
-        if (!GraphicsDevice::FillSharedTexture(
-                job.partial, job.rowsFilled, job.width, rows,
-                job.pixels.data() + rowBytes * static_cast<size_t>(job.rowsFilled))) {
-            Abandon(job);
+        const int rows =
+            std::clamp(static_cast<int>(kBandBytes / rowBytes), 1, job.height - bands.rowsFilled);
+        if (bands.pixels.size() < rowBytes * static_cast<size_t>(job.height) ||
+            !GraphicsDevice::FillSharedTexture(
+                bands.partial, bands.rowsFilled, job.width, rows,
+                bands.pixels.data() + rowBytes * static_cast<size_t>(bands.rowsFilled))) {
+            Abandon(work);
             Unmade(job);
             return true;
         }
-        job.rowsFilled += rows;
-        if (job.rowsFilled < job.height)
+        bands.rowsFilled += rows;
+        if (bands.rowsFilled < job.height)
             return false;
-        const uint32_t made = std::exchange(job.partial, 0);
-        if (!GraphicsDevice::FinishSharedTexture(made)) {
+        if (!GraphicsDevice::FinishSharedTexture(bands.partial)) {
+            Abandon(work);
             Unmade(job);
             return true;
         }
-        std::lock_guard<std::mutex> lock(job.mutex);
-        job.handle = made;
-        job.generation = m_generation;
-        std::vector<uint8_t>().swap(job.pixels);
+        job.Made(std::exchange(bands.partial, 0), m_generation);
+        std::vector<uint8_t>().swap(bands.pixels);
         return true;
-    }
-
-    // Under m_mutex, which it lets go of: the threads stop, and what is still
-    // queued finishes with its pixels only.
-    void StopJobs(std::unique_lock<std::mutex>& lock) {
-        std::deque<std::shared_ptr<TextureDecodeJob>> queued = m_queue.TakeAll();
-        std::vector<std::shared_ptr<TextureDecodeJob>> decoding = m_queue.TakeDecoding();
-        lock.unlock();
-        for (const auto& job : decoding)
-            Abandon(*job);
-        for (const auto& job : queued) {
-            Abandon(*job);
-            job->Finish();
-        }
-    }
-
-    // Its decode succeeded (a failed one comes here too, to let go of its storage).
-    static bool DecodedWell(TextureDecodeJob& job) {
-        std::lock_guard<std::mutex> lock(job.mutex);
-        return job.ok;
     }
 
     static void Unmade(const TextureDecodeJob& job) {
@@ -420,29 +465,40 @@ private:
             job.file.filename().string());
     }
 
-    // A texture begun and not finished goes with the game thread's next frame,
-    // and the rows it had with it: another upload thread starts it over.
-    void Abandon(TextureDecodeJob& job) const {
-        job.rowsFilled = 0;
-        if (!job.partial)
-            return;
-        std::lock_guard<std::mutex> lock(Buried().mutex);
-        Buried().handles.emplace_back(std::exchange(job.partial, 0), m_generation);
+    // A texture begun and not finished goes with the game thread's next
+    // frame, and the rows it had with it; its pixels go back to the job, for
+    // the game thread or another upload thread to start over.
+    void Abandon(UploadQueue::Work& work) const {
+        UploadQueue::Bands& bands = work.bands;
+        bands.rowsFilled = 0;
+        if (!bands.pixels.empty())
+            work.job->RestorePixels(std::exchange(bands.pixels, {}));
+        if (bands.partial)
+            Buried().Bury(std::exchange(bands.partial, 0), m_generation);
+    }
+
+    // Left to the game thread: finished with its pixels only.
+    void GiveUp(UploadQueue::Work& work) const {
+        Abandon(work);
+        work.job->Finish();
     }
 
     std::vector<std::unique_ptr<UploadContext>> m_contexts;
     const uint32_t m_generation;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    UploadQueue m_queue;
-    bool m_stopping = false;
-    int m_alive;                         // threads whose context is current
-    std::vector<std::thread> m_threads;  // last: they start once everything above is there
+    Mutex m_mutex;
+    ConditionVariable m_wake;
+    UploadQueue m_queue SKYHOP_GUARDED_BY(m_mutex);
+    bool m_stopping SKYHOP_GUARDED_BY(m_mutex) = false;
+    int m_alive SKYHOP_GUARDED_BY(m_mutex);  // threads whose context is current
+    std::vector<std::thread> m_threads;      // last: they start once everything above is there
 };
 
+// The loader's own state. The upload threads come and go under
+// uploaderMutex (the decode workers hand jobs over under it); the rest is
+// the game thread's.
 struct LoaderState {
-    std::mutex uploaderMutex;  // the decode workers hand jobs over under it
-    std::unique_ptr<Uploader> uploader;
+    Mutex uploaderMutex;
+    std::unique_ptr<Uploader> uploader SKYHOP_GUARDED_BY(uploaderMutex);
     Workers workers;
     std::vector<std::weak_ptr<Texture>> uploads;  // preloaded, not yet whole on the device
     bool waitAtDraw = true;
@@ -454,7 +510,7 @@ LoaderState& L() {
 
 bool QueueUpload(const std::shared_ptr<TextureDecodeJob>& job) {
     LoaderState& l = L();
-    std::lock_guard<std::mutex> lock(l.uploaderMutex);
+    MutexLock lock(l.uploaderMutex);
     return l.uploader && l.uploader->Take(job);
 }
 
@@ -462,30 +518,37 @@ bool QueueUpload(const std::shared_ptr<TextureDecodeJob>& job) {
 
 bool TextureDecodeJob::Finished(bool wait) {
 #if !SKYHOP_DECODE_THREADS
-    if (wait && !finished)
+    bool done = false;
+    {
+        MutexLock lock(m_mutex);
+        done = m_finished;
+    }
+    if (wait && !done)
         L().workers.RunNow(*this);
 #endif
-    std::unique_lock<std::mutex> lock(mutex);
-    if (wait)
-        finishedSignal.wait(lock, [this] { return finished; });
-    return finished;
+    MutexLock lock(m_mutex);
+    while (wait && !m_finished)
+        m_finishedSignal.Wait(lock);
+    return m_finished;
 }
 
 std::shared_ptr<TextureDecodeJob> TextureLoader::StartDecode(const Texture& texture) {
-    auto job = std::make_shared<TextureDecodeJob>();
-    job->file = texture.m_file;
-    job->readyFile = texture.m_readyFile;
-    job->width = texture.m_width;
-    job->height = texture.m_height;
+    TextureDecodeJob::Source source;
+    source.file = texture.m_file;
+    source.readyFile = texture.m_readyFile;
+    source.width = texture.m_width;
+    source.height = texture.m_height;
     // A readable texture keeps its pixels, so the game thread uploads it as before.
     // The others go to the upload thread if there is one by the end of the decode.
-    job->upload = !texture.m_readable;
-    job->bilinear = texture.m_filter == FilterMode::Bilinear;
-    job->repeat = texture.m_wrap == TextureWrapMode::Repeat;
+    source.upload = !texture.m_readable;
+    source.bilinear = texture.m_filter == FilterMode::Bilinear;
+    source.repeat = texture.m_wrap == TextureWrapMode::Repeat;
+    auto job = std::make_shared<TextureDecodeJob>(std::move(source));
     if (job->upload) {
-        std::lock_guard<std::mutex> lock(L().uploaderMutex);
-        if (L().uploader)
-            L().uploader->Prepare(job);
+        LoaderState& l = L();
+        MutexLock lock(l.uploaderMutex);
+        if (l.uploader)
+            l.uploader->Prepare(job);
     }
     L().workers.Push(job);
     return job;
@@ -565,20 +628,16 @@ void TextureLoader::FinishAll() {
 }
 
 void TextureLoader::Hurry(const std::shared_ptr<TextureDecodeJob>& job) {
-    L().workers.Hurry(job);
-    std::lock_guard<std::mutex> lock(L().uploaderMutex);
-    if (L().uploader)
-        L().uploader->Hurry(job);
+    LoaderState& l = L();
+    l.workers.Hurry(job);
+    MutexLock lock(l.uploaderMutex);
+    if (l.uploader)
+        l.uploader->Hurry(job);
 }
 
 bool TextureLoader::UploadOnThread(const std::shared_ptr<TextureDecodeJob>& job) {
-    {
-        std::lock_guard<std::mutex> lock(job->mutex);
-        if (!job->ok || !job->upload || job->requeued || job->handle || job->pixels.empty())
-            return false;
-        job->requeued = true;
-        job->finished = false;
-    }
+    if (!job->Requeue())
+        return false;
     if (QueueUpload(job))
         return true;
     job->Finish();
@@ -593,10 +652,11 @@ void TextureLoader::SetUploadContext(std::unique_ptr<UploadContext> context) {
 }
 
 void TextureLoader::SetUploadContexts(std::vector<std::unique_ptr<UploadContext>> contexts) {
+    LoaderState& l = L();
     std::unique_ptr<Uploader> old;
     {
-        std::lock_guard<std::mutex> lock(L().uploaderMutex);
-        old = std::move(L().uploader);
+        MutexLock lock(l.uploaderMutex);
+        old = std::move(l.uploader);
     }
     // Stopped before the next one starts, so that no job is ever on two of
     // them at once (a decode ending meanwhile finishes with its pixels, and the
@@ -605,8 +665,8 @@ void TextureLoader::SetUploadContexts(std::vector<std::unique_ptr<UploadContext>
     old.reset();
 #if SKYHOP_DECODE_THREADS
     if (!contexts.empty() && GraphicsDevice::active()) {
-        std::lock_guard<std::mutex> lock(L().uploaderMutex);
-        L().uploader = std::make_unique<Uploader>(std::move(contexts), GraphicsDevice::generation());
+        MutexLock lock(l.uploaderMutex);
+        l.uploader = std::make_unique<Uploader>(std::move(contexts), GraphicsDevice::generation());
     }
 #endif
 }
@@ -614,24 +674,27 @@ void TextureLoader::SetUploadContexts(std::vector<std::unique_ptr<UploadContext>
 // A draw that waits for its textures neither holds their uploads off nor
 // goes without any.
 void TextureLoader::BeginDraw() {
-    if (L().waitAtDraw)
+    LoaderState& l = L();
+    if (l.waitAtDraw)
         return;
-    std::lock_guard<std::mutex> lock(L().uploaderMutex);
-    if (L().uploader)
-        L().uploader->BeginDraw();
+    MutexLock lock(l.uploaderMutex);
+    if (l.uploader)
+        l.uploader->BeginDraw();
 }
 
 void TextureLoader::EndDraw(bool whole) {
-    if (L().waitAtDraw)
+    LoaderState& l = L();
+    if (l.waitAtDraw)
         return;
-    std::lock_guard<std::mutex> lock(L().uploaderMutex);
-    if (L().uploader)
-        L().uploader->EndDraw(whole);
+    MutexLock lock(l.uploaderMutex);
+    if (l.uploader)
+        l.uploader->EndDraw(whole);
 }
 
 bool TextureLoader::uploadsOnThread() {
-    std::lock_guard<std::mutex> lock(L().uploaderMutex);
-    return L().uploader && L().uploader->usable();
+    LoaderState& l = L();
+    MutexLock lock(l.uploaderMutex);
+    return l.uploader && l.uploader->usable();
 }
 
 bool TextureLoader::waitAtDraw() {

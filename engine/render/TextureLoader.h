@@ -1,73 +1,14 @@
 #pragma once
-#include <condition_variable>
 #include <cstddef>
-#include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "engine/render/UploadContext.h"
 
-// Decodes run on worker threads wherever the platform has them; a browser
-// page built without them decodes on the game thread (TextureLoader.cpp).
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-#define SKYHOP_DECODE_THREADS 1
-#else
-#define SKYHOP_DECODE_THREADS 0
-#endif
-
 namespace engine {
 
 class Texture;
-
-// One file's decode, shared by the texture that asked and a worker; a texture
-// dropped while its decode runs leaves the worker a job nobody reads. With an
-// upload thread, the decoded pixels go on to it and the job finishes with the
-// device's texture instead of the pixels.
-struct TextureDecodeJob : std::enable_shared_from_this<TextureDecodeJob> {
-    std::filesystem::path file;
-    std::filesystem::path readyFile;  // the ".tex" beside it, when there is one
-    int width = 0, height = 0;
-    bool upload = false;    // may be made whole on the upload thread after the decode
-    bool requeued = false;  // decoded before the upload threads came, then handed to them
-    bool bilinear = true, repeat = false;
-    std::mutex mutex;
-    std::condition_variable finishedSignal;
-    bool finished = false;
-    bool ok = false;
-    bool opaque = false;  // every pixel's alpha full
-    std::vector<uint8_t> pixels;
-    uint32_t handle = 0;      // the upload thread's texture, until the texture takes it
-    uint32_t generation = 0;  // of the device the handle belongs to
-    // The upload threads' own (UploadQueue): a texture being made and the
-    // rows it has, whether the decode has handed the job over, whether its
-    // storage was tried while it decoded, whether a draw waits for it, and
-    // whether a thread has it now (and did it then).
-    uint32_t partial = 0;
-    int rowsFilled = 0;
-    bool decoded = false;
-    bool storageTried = false;
-    bool wanted = false;
-    bool out = false;
-    bool outWanted = false;
-
-    TextureDecodeJob() = default;
-    TextureDecodeJob(const TextureDecodeJob&) = delete;
-    TextureDecodeJob& operator=(const TextureDecodeJob&) = delete;
-    // A handle nobody took is deleted on the game thread at its next frame.
-    ~TextureDecodeJob();
-
-    // On a worker.
-    void Run();
-    // Marks the job done and wakes whoever waits for it.
-    void Finish();
-    // The pixels of `file`, from `readyFile` when it has them; false when neither decodes.
-    static bool DecodeFiles(const std::filesystem::path& file, const std::filesystem::path& readyFile,
-                            int width, int height, std::vector<uint8_t>& rgba, bool& opaque);
-    // True once the pixels are there (or failed); with `wait`, waits for that.
-    bool Finished(bool wait);
-};
+class TextureDecodeJob;
 
 // Texture files are decoded on worker threads and uploaded to the graphics
 // device on a thread of their own where the platform gives it a context

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/render/TextureLoader.h"
+#include "engine/render/TextureDecodeJob.h"
 
 namespace engine {
 
@@ -24,33 +24,82 @@ void MoveToFront(std::deque<std::shared_ptr<TextureDecodeJob>>& queue,
     queue.push_front(job);
 }
 
+UploadQueue::Entry UploadQueue::Fresh(Job job) {
+    Entry entry;
+    // A draw may have asked for it before its decode was handed over.
+    auto early = std::find_if(m_wantedEarly.begin(), m_wantedEarly.end(),
+                              [&](const std::weak_ptr<TextureDecodeJob>& w) { return w.lock() == job; });
+    if (early != m_wantedEarly.end()) {
+        entry.wanted = true;
+        m_wantedEarly.erase(early);
+    }
+    entry.work.job = std::move(job);
+    return entry;
+}
+
+UploadQueue::Out* UploadQueue::FindOut(const TextureDecodeJob* job) {
+    auto it = std::find_if(m_out.begin(), m_out.end(), [&](const Out& o) { return o.job == job; });
+    return it == m_out.end() ? nullptr : &*it;
+}
+
 void UploadQueue::Prepare(Job job) {
-    m_decoding.push_back(std::move(job));
+    m_decoding.push_back(Fresh(std::move(job)));
 }
 
 void UploadQueue::Add(Job job) {
-    auto it = std::find(m_decoding.begin(), m_decoding.end(), job);
-    if (it != m_decoding.end())
-        m_decoding.erase(it);
-    job->decoded = true;
-    // Its storage is being made: it comes back through Return.
-    if (job->out)
+    // Its storage is being made: it comes back through Return, decoded.
+    if (Out* out = FindOut(job.get())) {
+        out->decoded = true;
         return;
+    }
+    Entry entry;
+    auto it =
+        std::find_if(m_decoding.begin(), m_decoding.end(), [&](const Entry& e) { return e.work.job == job; });
+    if (it != m_decoding.end()) {
+        entry = std::move(*it);
+        m_decoding.erase(it);
+    } else {
+        entry = Fresh(std::move(job));
+    }
+    entry.work.decoded = true;
     // One whose storage was made while it decoded is begun: ahead of those not begun.
-    if (job->wanted || job->partial)
-        m_jobs.insert(FirstUnwanted(), std::move(job));
+    if (entry.wanted || entry.work.bands.partial)
+        m_jobs.insert(FirstUnwanted(), std::move(entry));
     else
-        m_jobs.push_back(std::move(job));
+        m_jobs.push_back(std::move(entry));
 }
 
 void UploadQueue::Want(const Job& job) {
-    job->wanted = true;
-    MoveToFront(m_jobs, job);
+    auto queued =
+        std::find_if(m_jobs.begin(), m_jobs.end(), [&](const Entry& e) { return e.work.job == job; });
+    if (queued != m_jobs.end()) {
+        Entry entry = std::move(*queued);
+        m_jobs.erase(queued);
+        entry.wanted = true;
+        m_jobs.push_front(std::move(entry));
+        return;
+    }
+    for (Entry& e : m_decoding)
+        if (e.work.job == job) {
+            e.wanted = true;
+            return;
+        }
+    if (Out* out = FindOut(job.get())) {
+        out->wanted = true;
+        return;
+    }
+    // Not here yet. Jobs that never come (a readable texture's, a failed
+    // decode's) are forgotten once nobody holds them.
+    std::erase_if(m_wantedEarly, [](const std::weak_ptr<TextureDecodeJob>& w) { return w.expired(); });
+    for (const auto& w : m_wantedEarly)
+        if (w.lock() == job)
+            return;
+    m_wantedEarly.push_back(job);
 }
 
 UploadQueue::Choice UploadQueue::Choose() const {
     Choice c;
-    const TextureDecodeJob* front = m_jobs.empty() ? nullptr : m_jobs.front().get();
+    const Entry* front = m_jobs.empty() ? nullptr : &m_jobs.front();
     if (front && front->wanted) {
         c.found = true;
         return c;
@@ -59,10 +108,10 @@ UploadQueue::Choice UploadQueue::Choose() const {
     auto storage = [this](bool wantedOnly) {
         Choice d;
         for (size_t i = 0; i < m_decoding.size(); ++i) {
-            const TextureDecodeJob& j = *m_decoding[i];
-            if (j.partial || j.storageTried || (wantedOnly && !j.wanted))
+            const Entry& e = m_decoding[i];
+            if (e.work.bands.partial || e.work.bands.storageTried || (wantedOnly && !e.wanted))
                 continue;
-            if (!d.found || Bytes(j) > Bytes(*m_decoding[d.index])) {
+            if (!d.found || Bytes(*e.work.job) > Bytes(*m_decoding[d.index].work.job)) {
                 d.found = d.decoding = true;
                 d.index = i;
             }
@@ -71,7 +120,7 @@ UploadQueue::Choice UploadQueue::Choose() const {
     };
     if (Choice d = storage(true); d.found)
         return d;
-    if (front && front->partial) {
+    if (front && front->work.bands.partial) {
         c.found = true;
         return c;
     }
@@ -88,54 +137,65 @@ bool UploadQueue::ready() const {
     return Choose().found;
 }
 
-UploadQueue::Job UploadQueue::Next() {
+UploadQueue::Work UploadQueue::Next() {
     const Choice c = Choose();
     if (!c.found)
-        return nullptr;
-    Job job;
+        return {};
+    Entry entry;
     if (c.decoding) {
-        job = std::move(m_decoding[c.index]);
+        entry = std::move(m_decoding[c.index]);
         m_decoding.erase(m_decoding.begin() + static_cast<std::ptrdiff_t>(c.index));
     } else {
-        job = std::move(m_jobs.front());
+        entry = std::move(m_jobs.front());
         m_jobs.pop_front();
     }
-    job->out = true;
-    job->outWanted = job->wanted;
-    if (job->outWanted)
+    m_out.push_back({entry.work.job.get(), entry.wanted, entry.wanted, entry.work.decoded});
+    if (entry.wanted)
         ++m_wantedOut;
-    return job;
+    return std::move(entry.work);
 }
 
-void UploadQueue::Return(Job job, bool more) {
-    if (job->outWanted)
-        --m_wantedOut;
-    job->out = job->outWanted = false;
-    if (!job->decoded) {
+void UploadQueue::Return(Work work, bool more) {
+    Entry entry;
+    auto out =
+        std::find_if(m_out.begin(), m_out.end(), [&](const Out& o) { return o.job == work.job.get(); });
+    if (out != m_out.end()) {
+        if (out->outWanted)
+            --m_wantedOut;
+        entry.wanted = out->wanted;
+        work.decoded = work.decoded || out->decoded;
+        m_out.erase(out);
+    }
+    entry.work = std::move(work);
+    if (!entry.work.decoded) {
         // Its storage is made; its pixels are still on their way.
-        m_decoding.push_back(std::move(job));
+        m_decoding.push_back(std::move(entry));
         return;
     }
     if (!more)
         return;
     // Ahead of the jobs not begun, unless a draw waits for some and not for this one.
-    m_jobs.insert(job->wanted ? m_jobs.begin() : FirstUnwanted(), std::move(job));
+    m_jobs.insert(entry.wanted ? m_jobs.begin() : FirstUnwanted(), std::move(entry));
 }
 
-std::deque<UploadQueue::Job> UploadQueue::TakeAll() {
-    std::deque<Job> all;
-    all.swap(m_jobs);
+std::deque<UploadQueue::Work> UploadQueue::TakeAll() {
+    std::deque<Work> all;
+    for (Entry& e : m_jobs)
+        all.push_back(std::move(e.work));
+    m_jobs.clear();
     return all;
 }
 
-std::vector<UploadQueue::Job> UploadQueue::TakeDecoding() {
-    std::vector<Job> all;
-    all.swap(m_decoding);
+std::vector<UploadQueue::Work> UploadQueue::TakeDecoding() {
+    std::vector<Work> all;
+    for (Entry& e : m_decoding)
+        all.push_back(std::move(e.work));
+    m_decoding.clear();
     return all;
 }
 
-std::deque<UploadQueue::Job>::iterator UploadQueue::FirstUnwanted() {
-    return std::find_if(m_jobs.begin(), m_jobs.end(), [](const Job& j) { return !j->wanted; });
+std::deque<UploadQueue::Entry>::iterator UploadQueue::FirstUnwanted() {
+    return std::find_if(m_jobs.begin(), m_jobs.end(), [](const Entry& e) { return !e.wanted; });
 }
 
 }  // namespace engine

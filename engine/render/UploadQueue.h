@@ -1,11 +1,13 @@
 #pragma once
+// Private to engine/render: the upload threads' bookkeeping.
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
 
 namespace engine {
 
-struct TextureDecodeJob;
+class TextureDecodeJob;
 
 // A job a draw waits for goes before the others still queued (the decode
 // workers' queue and the upload threads' alike); one not queued stays out.
@@ -25,22 +27,40 @@ void MoveToFront(std::deque<std::shared_ptr<TextureDecodeJob>>& queue,
 // texture's storage holds the driver's lock for as long as it takes to clear
 // it, tens of milliseconds for a big atlas, and the game thread's draws wait
 // for that lock.
+//
+// A texture's making (its Work) is the queue's while queued and belongs to
+// the one thread that took it (Next) until it gives it back (Return): that
+// thread alone touches it, with no lock held.
 class UploadQueue {
 public:
     using Job = std::shared_ptr<TextureDecodeJob>;
+
+    // The texture being made and what it has so far.
+    struct Bands {
+        uint32_t partial = 0;  // the device's texture, 0 before it is made
+        int rowsFilled = 0;
+        bool storageTried = false;    // made or refused while it decoded: not tried again before its pixels
+        std::vector<uint8_t> pixels;  // the job's, taken at the first band
+    };
+    struct Work {
+        Job job;
+        Bands bands;
+        bool decoded = false;  // else only its storage may be made
+        explicit operator bool() const { return job != nullptr; }
+    };
 
     // A texture whose decode has begun: its storage may be made before its pixels.
     void Prepare(Job job);
     // A decoded texture (or one whose decode failed), to go up: after the
     // others a draw waits for if it is one, else last.
     void Add(Job job);
-    // A draw waits for it, whether decoded yet or not.
+    // A draw waits for it, whether decoded yet or not, queued yet or not.
     void Want(const Job& job);
-    // The next job to work on, taken out: a band of it when it is decoded,
-    // else its storage. Null when none may go now.
-    Job Next();
-    // A job taken by Next given back: `more` when a decoded one has bands to go.
-    void Return(Job job, bool more);
+    // The next texture to work on, taken out: a band of it when it is
+    // decoded, else its storage. Empty when none may go now.
+    Work Next();
+    // A texture taken by Next given back: `more` when a decoded one has bands to go.
+    void Return(Work work, bool more);
 
     // The game thread's draws of a frame, and whether the frame lacked a texture.
     void BeginDraw() { m_drawing = true; }
@@ -50,29 +70,45 @@ public:
     }
     bool drawing() const { return m_drawing; }
 
-    // A job may be taken now.
+    // A texture may be taken now.
     bool ready() const;
     bool empty() const { return m_jobs.empty(); }
-    // The decoded jobs still queued, taken out (the threads stop, or the last gives up).
-    std::deque<Job> TakeAll();
-    // The jobs still decoding, forgotten: the threads stop, and what storage
-    // was made for them goes.
-    std::vector<Job> TakeDecoding();
+    // The decoded textures still queued, taken out (the threads stop, or the last gives up).
+    std::deque<Work> TakeAll();
+    // The textures still decoding, forgotten: the threads stop, and what
+    // storage was made for them goes.
+    std::vector<Work> TakeDecoding();
 
 private:
+    struct Entry {
+        Work work;
+        bool wanted = false;
+    };
+    // A texture out on a thread, and what happened to it meanwhile.
+    struct Out {
+        const TextureDecodeJob* job = nullptr;
+        bool wanted = false;     // now
+        bool outWanted = false;  // when it was taken
+        bool decoded = false;    // its decode ended meanwhile
+    };
     struct Choice {
         bool decoding = false;  // from m_decoding, else m_jobs' front
         size_t index = 0;
         bool found = false;
     };
     Choice Choose() const;
-    std::deque<Job>::iterator FirstUnwanted();
+    std::deque<Entry>::iterator FirstUnwanted();
+    Entry Fresh(Job job);
+    Out* FindOut(const TextureDecodeJob* job);
 
-    std::deque<Job> m_jobs;       // decoded
-    std::vector<Job> m_decoding;  // still decoding
+    std::deque<Entry> m_jobs;       // decoded
+    std::vector<Entry> m_decoding;  // still decoding
+    std::vector<Out> m_out;
+    // Asked for by a draw before they came to the queue.
+    std::vector<std::weak_ptr<TextureDecodeJob>> m_wantedEarly;
     bool m_drawing = false;
     bool m_frameWhole = true;
-    int m_wantedOut = 0;  // jobs a draw waits for, on a thread now
+    int m_wantedOut = 0;  // textures a draw waits for, on a thread now
 };
 
 }  // namespace engine

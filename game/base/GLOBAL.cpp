@@ -166,6 +166,10 @@ std::shared_ptr<engine::SpriteAtlas> GLOBAL::getAtlasLoaded(std::string_view str
     return dicAtlas.find(strName)->second;
 }
 
+void GLOBAL::releaseAtlas() {
+    dicAtlas.clear();
+}
+
 std::shared_ptr<engine::Sprite> GLOBAL::getAtlas(std::string_view strAtlas, std::string_view strSpName) {
     auto it = dicAtlas.find(strAtlas);
     if (it == dicAtlas.end())

@@ -107,6 +107,9 @@ public:
     // The atlas "[Atlas]/<strName>", loaded on first use and shared from then
     // on; null when the resource folder holds no such atlas.
     static std::shared_ptr<engine::SpriteAtlas> getAtlasLoaded(std::string_view strName);
+    // Lets go of every atlas loaded above, as a fresh process has none (a
+    // game started again in the same process, as tests do).
+    static void releaseAtlas();
 
 private:
     // Loaded atlases by name, kept for the rest of the process. One the

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/base/GLOBAL.h"
+#include "game/base/SpriteManager.h"
 #include "game/play/BoxPattern.h"
 
 namespace testsupport {
@@ -14,6 +15,10 @@ inline void ResetPlayState() {
     GLOBAL::bIsSceneMove = false;
     GLOBAL::bIsBackKey = true;
     BoxPattern::Release();
+    // The atlases a game loaded, in the global table and in the sprite
+    // registry, would keep their textures for the next test.
+    GLOBAL::releaseAtlas();
+    SpriteManager::Release();
 }
 
 }  // namespace testsupport

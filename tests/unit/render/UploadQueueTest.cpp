@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/TextureLoader.h"
+#include "engine/render/TextureDecodeJob.h"
 #include "engine/render/UploadQueue.h"
 
 using namespace engine;
@@ -14,25 +14,30 @@ using namespace engine;
 namespace {
 
 using Job = UploadQueue::Job;
+using Work = UploadQueue::Work;
 
-Job Named(const std::string& name) {
-    auto job = std::make_shared<TextureDecodeJob>();
-    job->file = name;
-    return job;
+Job Named(const std::string& name, int size = 0) {
+    TextureDecodeJob::Source source;
+    source.file = name;
+    source.width = source.height = size;
+    return std::make_shared<TextureDecodeJob>(std::move(source));
 }
 
 std::string NameOf(const Job& job) {
     return job ? job->file.string() : "(none)";
 }
+std::string NameOf(const Work& work) {
+    return NameOf(work.job);
+}
 
 // Takes the next job, fills a "band" of it and gives it back with more to go.
 std::string Band(UploadQueue& q) {
-    Job job = q.Next();
-    if (!job)
+    Work work = q.Next();
+    if (!work)
         return "(none)";
-    job->partial = 1;  // its storage is made
-    const std::string name = NameOf(job);
-    q.Return(job, true);
+    work.bands.partial = 1;  // its storage is made
+    const std::string name = NameOf(work);
+    q.Return(std::move(work), true);
     return name;
 }
 
@@ -48,8 +53,7 @@ TEST(UploadQueueTest, WhatADrawWaitsForGoesFirstAndABegunTextureBeforeNewOnes) {
     q.Add(shown);
     EXPECT_EQ(Band(q), "shown");
     EXPECT_EQ(Band(q), "shown") << "a wanted texture keeps the front until it is whole";
-    Job s = q.Next();
-    q.Return(s, false);  // whole
+    q.Return(q.Next(), false);  // whole
     q.Want(late);
     q.Add(late);
     q.Want(other);  // queued already: to the front, ahead of "late"
@@ -79,20 +83,17 @@ TEST(UploadQueueTest, NothingNewIsBegunWhileTheGameThreadDrawsOrItsFramesLackTex
     q.BeginDraw();
     q.Want(shown);
     q.Add(shown);
-    Job out = q.Next();
+    Work out = q.Next();
     ASSERT_EQ(NameOf(out), "shown") << "what a draw waits for goes even while it draws";
     q.EndDraw(true);
     EXPECT_EQ(NameOf(q.Next()), "(none)") << "not while a texture a draw waits for is on a thread";
-    q.Return(out, false);
+    q.Return(std::move(out), false);
     EXPECT_EQ(NameOf(q.Next()), "fresh");
 }
 
 TEST(UploadQueueTest, ATextureStillDecodingHasItsStorageMadeAndItsBandsFollowItsDecode) {
     UploadQueue q;
-    const Job small = Named("small"), big = Named("big"), later = Named("later");
-    small->width = small->height = 64;
-    big->width = big->height = 1024;
-    later->width = later->height = 2048;
+    const Job small = Named("small", 64), big = Named("big", 1024), later = Named("later", 2048);
     q.Prepare(small);
     q.Prepare(big);
     q.Prepare(later);
@@ -100,24 +101,24 @@ TEST(UploadQueueTest, ATextureStillDecodingHasItsStorageMadeAndItsBandsFollowIts
     q.Want(small);
     q.Want(big);
     // Asked for by the draw: their storage now, the biggest first, even while it draws.
-    Job out = q.Next();
+    Work out = q.Next();
     ASSERT_EQ(NameOf(out), "big");
-    EXPECT_FALSE(out->decoded);
-    out->partial = 1;
+    EXPECT_FALSE(out.decoded);
+    out.bands.partial = 1;
     q.Add(big);  // its decode ends while its storage is being made
-    q.Return(out, true);
+    q.Return(std::move(out), true);
     EXPECT_EQ(Band(q), "big") << "decoded and wanted: its bands come before any storage";
     q.Return(q.Next(), false);
     out = q.Next();
     ASSERT_EQ(NameOf(out), "small");
-    out->partial = 2;
-    q.Return(out, true);  // still decoding: back among those, storage made
+    out.bands.partial = 2;
+    q.Return(std::move(out), true);  // still decoding: back among those, storage made
     EXPECT_EQ(NameOf(q.Next()), "(none)") << "nobody's storage is made while the game thread draws";
     q.EndDraw(true);
     out = q.Next();
     ASSERT_EQ(NameOf(out), "later");
-    out->partial = 3;
-    q.Return(out, true);
+    out.bands.partial = 3;
+    q.Return(std::move(out), true);
     EXPECT_EQ(NameOf(q.Next()), "(none)") << "every storage is made; the pixels are still on their way";
     q.Add(small);
     EXPECT_EQ(Band(q), "small");
@@ -129,20 +130,19 @@ TEST(UploadQueueTest, ATextureStillDecodingHasItsStorageMadeAndItsBandsFollowIts
     q.Want(refused);
     out = q.Next();
     ASSERT_EQ(NameOf(out), "refused");
-    out->storageTried = true;  // and partial stays 0
-    q.Return(out, true);
+    out.bands.storageTried = true;  // and partial stays 0
+    q.Return(std::move(out), true);
     EXPECT_NE(NameOf(q.Next()), "refused");
 }
 
 TEST(UploadQueueTest, ATextureWhoseStorageWasMadeDuringItsDecodeIsBegunWhenItArrives) {
     UploadQueue q;
-    const Job early = Named("early"), fresh = Named("fresh");
-    early->width = early->height = 1024;
+    const Job early = Named("early", 1024), fresh = Named("fresh");
     q.Prepare(early);
-    Job out = q.Next();
+    Work out = q.Next();
     ASSERT_EQ(NameOf(out), "early");
-    out->partial = 1;
-    q.Return(out, true);
+    out.bands.partial = 1;
+    q.Return(std::move(out), true);
     q.Add(fresh);  // decoded first, nothing of it made yet
     q.Add(early);
     q.BeginDraw();
