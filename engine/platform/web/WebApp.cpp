@@ -46,6 +46,8 @@ EM_JS(void, web_show_failure, (const char* text), {
     if (Module.skyhopShowFailure)
         Module.skyhopShowFailure(UTF8ToString(text));
 });
+// How many flushes of the data folder IndexedDB refused (full, blocked, gone).
+EM_JS(int, web_flush_failures, (), { return Module.skyhopFlushFailures | 0; });
 // The scene on screen, for the page (and the browser tests, which wait on it).
 EM_JS(void, web_scene, (const char* name), { Module.skyhopScene = UTF8ToString(name); });
 // The last few hundred frames' cost on the game thread, in milliseconds.
@@ -173,6 +175,8 @@ struct WebApp::Impl {
         }
     }
 
+    int reportedFlushFailures = 0;
+
     void Frame() {
         PumpEvents();
         const double now = emscripten_get_now();
@@ -192,6 +196,11 @@ struct WebApp::Impl {
             firstFrameShown = true;
             web_first_frame();
         }
+        // A save that did not reach IndexedDB is lost when the tab closes: it
+        // counts as a failed write, which the game tells the player about.
+        const int flushFailures = web_flush_failures();
+        for (; reportedFlushFailures < flushFailures; ++reportedFlushFailures)
+            FileUtil::NoteFailedWrite();
         const Scene* scene = SceneManager::GetActiveScene();
         if (scene && scene->name() != sceneName) {
             sceneName = scene->name();
