@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -13,10 +14,12 @@ namespace engine {
 
 namespace {
 RuntimeConfig g_config;
-}
+unsigned long long g_failedWritesAtStart = 0;
+}  // namespace
 
 bool Runtime::Start(const RuntimeConfig& config) {
     g_config = config;
+    g_failedWritesAtStart = FileUtil::FailedWrites();
     bool ok = true;
     std::error_code ec;
     // Without a folder every relative name below would land in the working
@@ -49,6 +52,10 @@ bool Runtime::Start(const RuntimeConfig& config) {
 void Runtime::Stop() {
     PlayerPrefs::Close();
     Debug::SetLogFile({});
+}
+
+unsigned long long Runtime::FailedWritesSinceStart() {
+    return FileUtil::FailedWrites() - g_failedWritesAtStart;
 }
 
 const RuntimeConfig& Runtime::config() {

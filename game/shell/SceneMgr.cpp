@@ -1,7 +1,7 @@
 #include "game/shell/SceneMgr.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/FileUtil.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -82,7 +82,7 @@ void SceneMgr::Update() {
 }
 
 void SceneMgr::processSaveFailure() {
-    if (m_bIsSaveFailShown || engine::FileUtil::FailedWrites() == 0 || GLOBAL::bIsSceneMove)
+    if (m_bIsSaveFailShown || engine::Runtime::FailedWritesSinceStart() == 0 || GLOBAL::bIsSceneMove)
         return;
     if (GLOBAL::eFlowState != ED::FlowState::Main && GLOBAL::eFlowState != ED::FlowState::Gallery)
         return;
