@@ -334,7 +334,8 @@ TEST(CommandsTest, AutoplayLeavesOtherUsersFoldersAloneAndNeverWaitsOnAPlantedFi
                            ::chown(planted.c_str(), kOtherUser, kOtherUser) == 0;
 
     // A stale folder of our own whose lock is a FIFO: swept without waiting.
-    const fs::path stale = temp / (std::string(app::kScratchPrefix) + std::to_string(DeadProcessId()) + "-old");
+    const fs::path stale =
+        temp / (std::string(app::kScratchPrefix) + std::to_string(DeadProcessId()) + "-old");
     fs::create_directories(stale);
     testsupport::FifoWatchdog fifo(stale / app::kLockFileName);
 
@@ -346,17 +347,41 @@ TEST(CommandsTest, AutoplayLeavesOtherUsersFoldersAloneAndNeverWaitsOnAPlantedFi
     EXPECT_EQ(ReadAll(dir / "victim-lock"), "precious lock");
     EXPECT_EQ(ReadAll(dir / "victim-log"), "precious log");
     if (otherUser) {
-        EXPECT_TRUE(fs::is_symlink(planted / app::kLockFileName)) << "another user's folder is not ours to sweep";
+        EXPECT_TRUE(fs::is_symlink(planted / app::kLockFileName))
+            << "another user's folder is not ours to sweep";
         EXPECT_TRUE(fs::is_symlink(planted / "skyhop.log"));
     }
     EXPECT_TRUE(ScratchFoldersOf(temp, run.pid()).empty()) << "the scratch folder is removed afterwards";
+}
+
+// A FIFO at the lock's name: `save dump` only asks whether the folder is held
+// and must not wait; a game sets it aside and takes the folder.
+TEST(CommandsTest, AFifoAtTheLocksNameHoldsUpNeitherSaveDumpNorTheGame) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    const fs::path data = dir / "data";
+    {
+        Skyhop first(dir.path(), {"--headless", "--frames", "2", "--data-dir", data.string()});
+        ASSERT_EQ(first.Wait(), 0);
+    }
+    fs::remove(data / app::kLockFileName);
+    testsupport::FifoWatchdog fifo(data / app::kLockFileName);
+    Skyhop dump(dir.path(), {"save", "dump", "--data-dir", data.string()});
+    EXPECT_EQ(dump.Wait(), 0) << testing::PrintToString(dump.errLines());
+    EXPECT_TRUE(dump.errLines().empty()) << testing::PrintToString(dump.errLines());
+    Skyhop game(dir.path(), {"--headless", "--frames", "2", "--data-dir", data.string()});
+    EXPECT_EQ(game.Wait(), 0) << testing::PrintToString(game.errLines());
+    EXPECT_FALSE(fifo.rescued()) << "something waited on the FIFO";
+    EXPECT_TRUE(fs::is_fifo(data / (std::string(app::kLockFileName) + ".bad")));
+    EXPECT_TRUE(fs::is_regular_file(data / app::kLockFileName));
 }
 
 TEST(CommandsTest, ATemporaryFolderThatIsAFileIsOneLineAndExitTwo) {
     REQUIRE_PROGRAM();
     testsupport::TempDir dir;
     std::ofstream(dir / "a-file") << "not a folder";
-    Skyhop run(dir.path(), {"--headless", "--autoplay", "--runs", "1"}, {"TMPDIR=" + (dir / "a-file").string()});
+    Skyhop run(dir.path(), {"--headless", "--autoplay", "--runs", "1"},
+               {"TMPDIR=" + (dir / "a-file").string()});
     EXPECT_EQ(run.Wait(), 2);
     const auto err = run.errLines();
     ASSERT_EQ(err.size(), 1u) << testing::PrintToString(err);
@@ -366,7 +391,8 @@ TEST(CommandsTest, ATemporaryFolderThatIsAFileIsOneLineAndExitTwo) {
 
 // Runs `skyhop` as user `uid` (which has no account entry, so no home
 // folder either) with HOME and XDG_DATA_HOME unset, in `cwd`; the exit code.
-int RunWithoutAHome(const fs::path& cwd, uid_t uid, const std::vector<std::string>& args, const fs::path& err) {
+int RunWithoutAHome(const fs::path& cwd, uid_t uid, const std::vector<std::string>& args,
+                    const fs::path& err) {
     std::vector<std::string> argStore = {std::getenv("SKYHOP_EXE")};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -387,8 +413,8 @@ int RunWithoutAHome(const fs::path& cwd, uid_t uid, const std::vector<std::strin
     if (child == 0) {
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         const int nullFd = ::open("/dev/null", O_WRONLY);
-        if (errFd < 0 || nullFd < 0 || ::dup2(errFd, 2) < 0 || ::dup2(nullFd, 1) < 0 || ::chdir(cwd.c_str()) != 0 ||
-            ::setgid(uid) != 0 || ::setuid(uid) != 0)
+        if (errFd < 0 || nullFd < 0 || ::dup2(errFd, 2) < 0 || ::dup2(nullFd, 1) < 0 ||
+            ::chdir(cwd.c_str()) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
             ::_exit(120);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(121);
@@ -408,8 +434,8 @@ TEST(CommandsTest, WithoutAHomeFolderTheGameSaysSoAndWritesNothing) {
     const fs::path cwd = dir / "cwd";
     fs::create_directories(cwd);
     fs::permissions(cwd, fs::perms::all);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--headless", "--frames", "2"}, std::vector<std::string>{"save", "dump"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--headless", "--frames", "2"},
+                                                 std::vector<std::string>{"save", "dump"}}) {
         const int code = RunWithoutAHome(cwd, 54321, args, dir / "err.txt");
         ASSERT_NE(code, 120) << "could not become the other user";
         EXPECT_EQ(code, 2) << testing::PrintToString(args);
