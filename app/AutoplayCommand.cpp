@@ -29,19 +29,19 @@ int Simulate(const Options& o, const Launch& launch) {
     // A run counts as unsaved when any write since the last run ended failed
     // (the start's own writes go with the first run): its gold, score and
     // count may not be on the disk, whatever the summary says.
-    unsigned long long failedWrites = engine::FileUtil::FailedWrites();
+    unsigned long long failedSaves = engine::FileUtil::FailedSaves();
     size_t unsavedRuns = 0;
     bool lastRunUnsaved = false;
     const Simulation result = SimulateRuns(app, sim, [&](const SimulatedRun& run) {
         if (o.report)
             std::cout << RunReportLine(run) << std::endl;
-        const unsigned long long now = engine::FileUtil::FailedWrites();
-        lastRunUnsaved = now != failedWrites;
+        const unsigned long long now = engine::FileUtil::FailedSaves();
+        lastRunUnsaved = now != failedSaves;
         unsavedRuns += lastRunUnsaved ? 1 : 0;
-        failedWrites = now;
+        failedSaves = now;
     });
     // Writes that come after the last run's report still belong to it.
-    if (!result.runs.empty() && !lastRunUnsaved && engine::FileUtil::FailedWrites() != failedWrites)
+    if (!result.runs.empty() && !lastRunUnsaved && engine::FileUtil::FailedSaves() != failedSaves)
         ++unsavedRuns;
     // A run that cannot start says so alone: a summary of nothing reads like a result.
     if (result.end == SimulationEnd::RunCannotStart && result.runs.empty()) {

@@ -109,7 +109,7 @@ std::filesystem::path FileUtil::TempPathFor(const std::filesystem::path& path) {
 namespace {
 // Set once by a platform at start-up, before the game writes anything.
 void (*g_writeListener)() = nullptr;
-std::atomic<unsigned long long> g_failedWrites{0};
+std::atomic<unsigned long long> g_failedSaves{0};
 
 std::optional<unsigned long long> StatvfsFreeBytes(const std::filesystem::path& path) {
     // The file itself may not exist yet: its nearest existing folder decides.
@@ -125,23 +125,14 @@ std::optional<unsigned long long> StatvfsFreeBytes(const std::filesystem::path& 
     return static_cast<unsigned long long>(info.f_bavail) * static_cast<unsigned long long>(info.f_frsize);
 }
 FileUtil::FreeSpaceProbe g_freeSpaceProbe = &StatvfsFreeBytes;
-
-bool WriteFileAtomicOnce(const std::filesystem::path& path, std::string_view bytes, std::string* why);
 }  // namespace
 
-bool FileUtil::WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* why) {
-    if (WriteFileAtomicOnce(path, bytes, why))
-        return true;
-    g_failedWrites.fetch_add(1, std::memory_order_relaxed);
-    return false;
+unsigned long long FileUtil::FailedSaves() {
+    return g_failedSaves.load(std::memory_order_relaxed);
 }
 
-unsigned long long FileUtil::FailedWrites() {
-    return g_failedWrites.load(std::memory_order_relaxed);
-}
-
-void FileUtil::NoteFailedWrite() {
-    g_failedWrites.fetch_add(1, std::memory_order_relaxed);
+void FileUtil::NoteFailedSave() {
+    g_failedSaves.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::optional<unsigned long long> FileUtil::FreeBytes(const std::filesystem::path& path) {
@@ -224,9 +215,7 @@ std::FILE* FileUtil::OpenAppend(const std::filesystem::path& path, bool truncate
     return file;
 }
 
-namespace {
-
-bool WriteFileAtomicOnce(const std::filesystem::path& path, std::string_view bytes, std::string* why) {
+bool FileUtil::WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* why) {
     if (path.empty() || !path.has_filename()) {
         SetWhy(why, "no file name");
         return false;
@@ -287,8 +276,6 @@ bool WriteFileAtomicOnce(const std::filesystem::path& path, std::string_view byt
         g_writeListener();
     return true;
 }
-
-}  // namespace
 
 FileUtil::FolderSyncBatch::FolderSyncBatch() {
     ++t_pending.depth;

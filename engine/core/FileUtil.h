@@ -63,13 +63,12 @@ public:
     using FreeSpaceProbe = std::optional<unsigned long long> (*)(const std::filesystem::path&);
     static void SetFreeSpaceProbe(FreeSpaceProbe probe);
 
-    // How many WriteFileAtomic calls have failed in this process: a caller
-    // that must know whether the player's progress reached the disk compares
-    // it before and after.
-    static unsigned long long FailedWrites();
-    // Counts a failed write made outside WriteFileAtomic (the browser's copy
-    // of the data folder that did not reach its storage).
-    static void NoteFailedWrite();
+    // How many saves of the player's progress (preferences, save files, the
+    // leaderboards; the browser's copy of the data folder) have failed in
+    // this process, as their writers note them: a caller that must know
+    // whether progress reached the disk compares it before and after.
+    static unsigned long long FailedSaves();
+    static void NoteFailedSave();
 
     // The temporary file that WriteFileAtomic uses for `path`: "<name>.tmp" in
     // the same folder, so the final rename never crosses file systems.

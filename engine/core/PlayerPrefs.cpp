@@ -139,6 +139,7 @@ bool WriteLocked(PrefsState& s) {
     std::string why;
     if (!FileUtil::WriteFileAtomic(s.file, Serialise(s.values), &why)) {
         s.dirty = true;
+        FileUtil::NoteFailedSave();
         Debug::LogError("PlayerPrefs: could not write {} ({}); the values are kept in memory",
                         s.file.string(), why);
         return false;

@@ -14,12 +14,12 @@ namespace engine {
 
 namespace {
 RuntimeConfig g_config;
-unsigned long long g_failedWritesAtStart = 0;
+unsigned long long g_failedSavesAtStart = 0;
 }  // namespace
 
 bool Runtime::Start(const RuntimeConfig& config) {
     g_config = config;
-    g_failedWritesAtStart = FileUtil::FailedWrites();
+    g_failedSavesAtStart = FileUtil::FailedSaves();
     bool ok = true;
     std::error_code ec;
     // Without a folder every relative name below would land in the working
@@ -54,8 +54,8 @@ void Runtime::Stop() {
     Debug::SetLogFile({});
 }
 
-unsigned long long Runtime::FailedWritesSinceStart() {
-    return FileUtil::FailedWrites() - g_failedWritesAtStart;
+unsigned long long Runtime::FailedSavesSinceStart() {
+    return FileUtil::FailedSaves() - g_failedSavesAtStart;
 }
 
 const RuntimeConfig& Runtime::config() {

@@ -156,6 +156,7 @@ bool LocalGamesService::save() const {
     std::string why;
     if (!engine::FileUtil::WriteFileAtomic(m_file, doc.dump(1, ' ', false, json::error_handler_t::replace),
                                            &why)) {
+        engine::FileUtil::NoteFailedSave();
         engine::Debug::LogWarning("games file could not be written: {}", why);
         return false;
     }

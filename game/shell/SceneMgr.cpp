@@ -82,7 +82,7 @@ void SceneMgr::Update() {
 }
 
 void SceneMgr::processSaveFailure() {
-    if (m_bIsSaveFailShown || engine::Runtime::FailedWritesSinceStart() == 0 || GLOBAL::bIsSceneMove)
+    if (m_bIsSaveFailShown || engine::Runtime::FailedSavesSinceStart() == 0 || GLOBAL::bIsSceneMove)
         return;
     if (GLOBAL::eFlowState != ED::FlowState::Main && GLOBAL::eFlowState != ED::FlowState::Gallery)
         return;

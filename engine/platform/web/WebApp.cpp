@@ -200,7 +200,7 @@ struct WebApp::Impl {
         // counts as a failed write, which the game tells the player about.
         const int flushFailures = web_flush_failures();
         for (; reportedFlushFailures < flushFailures; ++reportedFlushFailures)
-            FileUtil::NoteFailedWrite();
+            FileUtil::NoteFailedSave();
         const Scene* scene = SceneManager::GetActiveScene();
         if (scene && scene->name() != sceneName) {
             sceneName = scene->name();

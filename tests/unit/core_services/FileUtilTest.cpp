@@ -174,21 +174,19 @@ TEST(FileUtil, ASpecialFileIsSetAsideAndANewFileTakesItsName) {
     EXPECT_EQ(ReadBytes(dir / "analytics.jsonl"), "line\nmore\n");
 }
 
-// A caller that must know whether the player's progress reached the disk
-// counts the failed writes; a write that lands counts nothing.
-TEST(FileUtil, FailedWritesAreCounted) {
+// The temporary name is the game's own: a link or a FIFO left there is
+// removed, neither written through nor waited on, and the write goes on.
+TEST(FileUtil, ALinkOrAFifoAtTheTemporaryNameDoesNotStopTheWrite) {
     TempDir dir;
-    std::filesystem::create_directories(dir / "blocked" / "inside");
-    const unsigned long long before = FileUtil::FailedWrites();
-    EXPECT_TRUE(FileUtil::WriteFileAtomic(dir / "fine", "x"));
-    EXPECT_EQ(FileUtil::FailedWrites(), before);
-    EXPECT_FALSE(FileUtil::WriteFileAtomic(dir / "blocked", "x"));
-    EXPECT_EQ(FileUtil::FailedWrites(), before + 1);
-    // A FIFO or link left at the temporary name does not stop the write.
-    std::filesystem::create_symlink(dir / "fine", FileUtil::TempPathFor(dir / "other"));
-    EXPECT_TRUE(FileUtil::WriteFileAtomic(dir / "other", "y"));
-    EXPECT_EQ(ReadBytes(dir / "fine"), "x");
-    EXPECT_EQ(FileUtil::FailedWrites(), before + 1);
+    WriteBytes(dir / "victim", "precious");
+    std::filesystem::create_symlink(dir / "victim", FileUtil::TempPathFor(dir / "linked"));
+    testsupport::FifoWatchdog fifo(FileUtil::TempPathFor(dir / "piped"));
+    EXPECT_TRUE(FileUtil::WriteFileAtomic(dir / "linked", "one"));
+    EXPECT_TRUE(FileUtil::WriteFileAtomic(dir / "piped", "two"));
+    EXPECT_FALSE(fifo.rescued());
+    EXPECT_EQ(ReadBytes(dir / "victim"), "precious");
+    EXPECT_EQ(ReadBytes(dir / "linked"), "one");
+    EXPECT_EQ(ReadBytes(dir / "piped"), "two");
 }
 
 TEST(FileUtil, FreeSpaceIsAskedOfTheFileSystemOrOfTheProbe) {

@@ -124,7 +124,10 @@ TEST_F(PlayerPrefsTest, AFailedWriteKeepsTheOldFileAndTheValueInMemory) {
     std::filesystem::create_directories(blocker / "x");
 
     LogCapture log;
+    const unsigned long long failedBefore = engine::FileUtil::FailedSaves();
     PlayerPrefs::SetInt("Reg_Gold", 20);
+    // Counted, so that the game can tell the player that progress is not kept.
+    EXPECT_EQ(engine::FileUtil::FailedSaves(), failedBefore + 1);
     ASSERT_EQ(log.count(), 1u) << log.All();
     EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
     EXPECT_TRUE(log.Contains("prefs.json"));
