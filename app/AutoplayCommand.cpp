@@ -26,7 +26,7 @@ int Simulate(const Options& o, const Launch& launch) {
     sim.forcePerfect = o.forcePerfect;
     sim.maxFrames = o.maxFrames;
     sim.keepGoing = &KeepRunning;
-    // A run counts as unsaved when any write since the last run ended failed
+    // A run counts as unsaved when any save since the last run ended failed
     // (the start's own writes go with the first run): its gold, score and
     // count may not be on the disk, whatever the summary says.
     unsigned long long failedSaves = engine::FileUtil::FailedSaves();
@@ -40,7 +40,7 @@ int Simulate(const Options& o, const Launch& launch) {
         unsavedRuns += lastRunUnsaved ? 1 : 0;
         failedSaves = now;
     });
-    // Writes that come after the last run's report still belong to it.
+    // Saves that come after the last run's report still belong to it.
     if (!result.runs.empty() && !lastRunUnsaved && engine::FileUtil::FailedSaves() != failedSaves)
         ++unsavedRuns;
     // A run that cannot start says so alone: a summary of nothing reads like a result.
