@@ -6,6 +6,7 @@
 #include "app/HeadlessStart.h"
 #include "app/simulator/RunSimulator.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
 #include "game/services/LocalServices.h"
 
 namespace app {
@@ -25,10 +26,23 @@ int Simulate(const Options& o, const Launch& launch) {
     sim.forcePerfect = o.forcePerfect;
     sim.maxFrames = o.maxFrames;
     sim.keepGoing = &KeepRunning;
-    const Simulation result = SimulateRuns(app, sim, [&o](const SimulatedRun& run) {
+    // A run counts as unsaved when any save since the last run ended failed
+    // (the start's own writes go with the first run): its gold, score and
+    // count may not be on the disk, whatever the summary says.
+    unsigned long long failedSaves = engine::FileUtil::FailedSaves();
+    size_t unsavedRuns = 0;
+    bool lastRunUnsaved = false;
+    const Simulation result = SimulateRuns(app, sim, [&](const SimulatedRun& run) {
         if (o.report)
             std::cout << RunReportLine(run) << std::endl;
+        const unsigned long long now = engine::FileUtil::FailedSaves();
+        lastRunUnsaved = now != failedSaves;
+        unsavedRuns += lastRunUnsaved ? 1 : 0;
+        failedSaves = now;
     });
+    // Saves that come after the last run's report still belong to it.
+    if (!result.runs.empty() && !lastRunUnsaved && engine::FileUtil::FailedSaves() != failedSaves)
+        ++unsavedRuns;
     // A run that cannot start says so alone: a summary of nothing reads like a result.
     if (result.end == SimulationEnd::RunCannotStart && result.runs.empty()) {
         std::fprintf(stderr,
@@ -37,6 +51,13 @@ int Simulate(const Options& o, const Launch& launch) {
         return 2;
     }
     std::cout << RunSummaryLine(result.runs) << std::endl;
+    if (unsavedRuns > 0 && result.end == SimulationEnd::Done) {
+        std::fprintf(stderr,
+                     "skyhop: the saves of %zu of %zu runs failed (is the disk full? see the log); their "
+                     "progress was not kept\n",
+                     unsavedRuns, result.runs.size());
+        return 1;
+    }
     switch (result.end) {
         case SimulationEnd::Done:
             return 0;

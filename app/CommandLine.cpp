@@ -144,6 +144,25 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             result.exitCode = 2;
         }
     }
+    // An empty value would quietly mean the default (for --data-dir, the
+    // player's real folder), which is not what was asked for.
+    struct Named {
+        const CLI::App* app;
+        const char* name;
+        const std::string& value;
+    };
+    const Named texts[] = {{&cli, "--size", size},
+                           {&cli, "--assets", o.assetsDir},
+                           {&cli, "--scene", o.scene},
+                           {&cli, "--data-dir", o.dataDir},
+                           {&cli, "--screenshot", o.screenshot},
+                           {dump, "--data-dir", o.dataDir}};
+    for (const Named& t : texts) {
+        if (result.exitCode < 0 && t.app->count(t.name) > 0 && t.value.empty()) {
+            std::fprintf(stderr, "skyhop: %s: the value is empty (see --help)\n", t.name);
+            result.exitCode = 2;
+        }
+    }
     if (result.exitCode < 0 && !size.empty()) {
         const auto [w, h] = ParseSize(size).value_or(std::pair{0, 0});
         if (w > 0 && h > 0 && w <= 8192 && h <= 8192) {

@@ -54,8 +54,9 @@ void BM_ParseAllTables(benchmark::State& state) {
     std::vector<std::pair<std::string, std::string>> texts;
     std::size_t bytes = 0;
     for (const char* name : kTables) {
-        std::optional<std::string> text =
-            engine::FileUtil::ReadFile(AssetsRoot() / "Data" / (std::string(name) + ".csv"));
+        std::optional<std::string> text = engine::FileUtil::ReadFile(
+            AssetsRoot() / "Data" / (std::string(name) + ".csv"), engine::FileUtil::kDefaultReadLimit,
+            nullptr, engine::FileUtil::Links::Follow);
         if (!text)
             continue;
         bytes += text->size();

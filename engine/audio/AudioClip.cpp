@@ -75,7 +75,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view enginePath) {
         return nullptr;
     }
     std::string why;
-    const std::optional<std::string> text = FileUtil::ReadFile(*file, FileUtil::kDefaultReadLimit, &why);
+    const std::optional<std::string> text =
+        FileUtil::ReadFile(*file, FileUtil::kDefaultReadLimit, &why, FileUtil::Links::Follow);
     if (!text) {
         Debug::LogWarning("audio: cannot read \"{}\" ({})", file->string(), why);
         return nullptr;

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "engine/core/FileUtil.h"
+
 namespace engine {
 
 namespace {
@@ -21,6 +23,9 @@ constexpr long kMaxLogFileBytes = 1024 * 1024;
 // How many different warnings and errors are remembered for counting; past
 // this, new ones are written every time (memory stays bounded either way).
 constexpr std::size_t kMaxRememberedLines = 1024;
+// The log stops writing to its file while the disk has less free than this:
+// the saves that come after it need the room more than the log does.
+constexpr unsigned long long kLogReserveBytes = 4ull * 1024 * 1024;
 
 struct LogState {
     std::mutex mutex;
@@ -97,11 +102,34 @@ std::optional<std::string> RepeatNote(LogState& s, LogLevel level, std::string_v
     return "(" + std::to_string(count) + " times) ";
 }
 
-void OpenFileLocked(LogState& s, const char* mode) {
-    s.file = std::fopen(s.path.c_str(), mode);
+// Writes a line the log itself has to say, while its lock is held.
+void WriteOwnLineLocked(LogState& s, LogLevel level, const std::string& line) {
+    if (s.console)
+        std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());
+    if (s.file) {
+        const int written = std::fprintf(s.file, "%s%s\n", Prefix(level), line.c_str());
+        std::fflush(s.file);
+        s.fileBytes += written > 0 ? written : 0;
+    }
+}
+
+void OpenFileLocked(LogState& s, bool truncate) {
+    // A FIFO at the log's name would hold up every start, and a link would
+    // append to someone else's file: such a name is set aside for a new log.
+    bool setAside = false;
+    s.file = FileUtil::OpenAppend(s.path, truncate, nullptr, &setAside);
     std::error_code ec;
     const auto size = s.file ? std::filesystem::file_size(s.path, ec) : 0;
     s.fileBytes = ec ? 0 : static_cast<long>(size);
+    if (setAside)
+        WriteOwnLineLocked(s, LogLevel::Warning,
+                           "the log " + s.path.string() + " was not a regular file; kept aside as " +
+                               s.path.filename().string() + ".bad");
+}
+
+bool DiskHasRoomLocked(const LogState& s) {
+    const std::optional<unsigned long long> free = FileUtil::FreeBytes(s.path);
+    return !free || *free >= kLogReserveBytes;
 }
 
 // Starts a new log file, keeping the current one as "<name>.1".
@@ -112,7 +140,7 @@ void RollOverLocked(LogState& s) {
     previous += ".1";
     std::error_code ec;
     std::filesystem::rename(s.path, previous, ec);
-    OpenFileLocked(s, ec ? "w" : "a");
+    OpenFileLocked(s, static_cast<bool>(ec));
 }
 
 }  // namespace
@@ -128,7 +156,7 @@ void Debug::Write(LogLevel level, std::string_view message) {
                 std::fprintf(stderr, "%s%s%.*s\n", prefix, note->c_str(), static_cast<int>(message.size()),
                              message.data());
             }
-            if (s.file) {
+            if (s.file && DiskHasRoomLocked(s)) {
                 const int written = std::fprintf(s.file, "%s%s%.*s\n", prefix, note->c_str(),
                                                  static_cast<int>(message.size()), message.data());
                 std::fflush(s.file);
@@ -158,7 +186,7 @@ bool Debug::SetLogFile(const std::filesystem::path& path) {
         return true;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    OpenFileLocked(s, "a");
+    OpenFileLocked(s, false);
     // A log left at its limit by the last run rolls over before this one writes.
     if (s.file && s.fileBytes >= kMaxLogFileBytes)
         RollOverLocked(s);

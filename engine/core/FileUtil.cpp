@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -70,12 +72,11 @@ void SyncFolderOrDefer(const std::filesystem::path& folder) {
 // exactly `bytes`; its contents and its name are then flushed to disk, which
 // costs next to nothing when they already are there.
 bool AlreadyHolds(const std::filesystem::path& path, std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    int fd = FileUtil::OpenRegular(path, O_RDONLY);
     if (fd < 0)
         return false;
     struct stat info {};
-    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                static_cast<std::size_t>(info.st_size) == bytes.size();
+    bool same = ::fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) == bytes.size();
     std::string held;
     if (same) {
         held.resize(bytes.size());
@@ -108,7 +109,111 @@ std::filesystem::path FileUtil::TempPathFor(const std::filesystem::path& path) {
 namespace {
 // Set once by a platform at start-up, before the game writes anything.
 void (*g_writeListener)() = nullptr;
+std::atomic<unsigned long long> g_failedSaves{0};
+
+std::optional<unsigned long long> StatvfsFreeBytes(const std::filesystem::path& path) {
+    // The file itself may not exist yet: its nearest existing folder decides.
+    std::filesystem::path probe = path.empty() ? std::filesystem::path(".") : path;
+    struct statvfs info {};
+    while (::statvfs(probe.c_str(), &info) != 0) {
+        if (errno != ENOENT || !probe.has_relative_path())
+            return std::nullopt;
+        probe = probe.parent_path();
+        if (probe.empty())
+            probe = ".";
+    }
+    return static_cast<unsigned long long>(info.f_bavail) * static_cast<unsigned long long>(info.f_frsize);
+}
+FileUtil::FreeSpaceProbe g_freeSpaceProbe = &StatvfsFreeBytes;
 }  // namespace
+
+unsigned long long FileUtil::FailedSaves() {
+    return g_failedSaves.load(std::memory_order_relaxed);
+}
+
+void FileUtil::NoteFailedSave() {
+    g_failedSaves.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::optional<unsigned long long> FileUtil::FreeBytes(const std::filesystem::path& path) {
+    return g_freeSpaceProbe(path);
+}
+
+void FileUtil::SetFreeSpaceProbe(FreeSpaceProbe probe) {
+    g_freeSpaceProbe = probe ? probe : &StatvfsFreeBytes;
+}
+
+bool FileUtil::IsSpecial(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+int FileUtil::OpenRegular(const std::filesystem::path& path, int flags, unsigned mode, std::string* why,
+                          Links links) {
+    // Emptying waits until the file is known to be a regular one of our own.
+    const bool truncate = (flags & O_TRUNC) != 0;
+    int openFlags = (flags & ~O_TRUNC) | O_CLOEXEC | O_NONBLOCK;
+    if (links == Links::Refuse)
+        openFlags |= O_NOFOLLOW;
+    const int fd = ::open(path.c_str(), openFlags, static_cast<mode_t>(mode));
+    if (fd < 0) {
+        const int err = errno;
+        // A link (ELOOP), a FIFO without a reader (ENXIO), a folder (EISDIR):
+        // all the same to the caller, a name taken by something not ours.
+        const bool special = links == Links::Refuse ? IsSpecial(path) : false;
+        SetWhy(why, special ? "not a regular file" : ErrnoText(err));
+        errno = err;
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        SetWhy(why, "not a regular file");
+        errno = EINVAL;
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 ||
+        (truncate && ::ftruncate(fd, 0) != 0)) {
+        const int err = errno;
+        ::close(fd);
+        SetWhy(why, ErrnoText(err));
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
+int FileUtil::OpenRegularOrSetAside(const std::filesystem::path& path, int flags, unsigned mode,
+                                    std::string* why, bool* setAside) {
+    if (setAside)
+        *setAside = false;
+    int fd = OpenRegular(path, flags, mode, why);
+    if (fd >= 0 || !IsSpecial(path))
+        return fd;
+    std::string moveWhy;
+    if (!MoveAside(path, ".bad", &moveWhy)) {
+        SetWhy(why, "not a regular file, and it cannot be set aside: " + moveWhy);
+        return -1;
+    }
+    if (setAside)
+        *setAside = true;
+    return OpenRegular(path, flags, mode, why);
+}
+
+std::FILE* FileUtil::OpenAppend(const std::filesystem::path& path, bool truncate, std::string* why,
+                                bool* setAside) {
+    const int fd = OpenRegularOrSetAside(path, O_WRONLY | O_CREAT | O_APPEND | (truncate ? O_TRUNC : 0), 0644,
+                                         why, setAside);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "a");
+    if (!file) {
+        SetWhy(why, ErrnoText(errno));
+        ::close(fd);
+    }
+    return file;
+}
 
 bool FileUtil::WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* why) {
     if (path.empty() || !path.has_filename()) {
@@ -134,11 +239,15 @@ bool FileUtil::WriteFileAtomic(const std::filesystem::path& path, std::string_vi
         return true;
     }
 
-    const std::filesystem::path temp = TempPathFor(path);
-    // O_NOFOLLOW: a planted link at the temporary name must not redirect our write.
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const std::filesystem::path temp = FileUtil::TempPathFor(path);
+    // The temporary name is ours alone: a link or a FIFO left there (planted,
+    // or by hand) is removed, never written through or waited on.
+    if (FileUtil::IsSpecial(temp))
+        ::unlink(temp.c_str());
+    std::string openWhy;
+    int fd = FileUtil::OpenRegular(temp, O_WRONLY | O_CREAT | O_TRUNC, 0644, &openWhy);
     if (fd < 0) {
-        SetWhy(why, "cannot create " + temp.filename().string() + ": " + ErrnoText(errno));
+        SetWhy(why, "cannot create " + temp.filename().string() + ": " + openWhy);
         return false;
     }
 
@@ -186,28 +295,16 @@ void FileUtil::SetWriteListener(void (*listener)()) {
 }
 
 std::optional<std::string> FileUtil::ReadFile(const std::filesystem::path& path, std::size_t limit,
-                                              std::string* why) {
+                                              std::string* why, Links links) {
     // Opening a FIFO or a device named like our file would wait for a writer
-    // (or read for ever), so the kind of file is checked before it is opened;
-    // the open itself does not block either, in case the name is swapped in
-    // between, and the open file is checked again.
+    // (or read for ever): the open does not block and the file is checked.
+    int fd = OpenRegular(path, O_RDONLY, 0, why, links);
+    if (fd < 0)
+        return std::nullopt;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (::fstat(fd, &info) != 0) {
         SetWhy(why, ErrnoText(errno));
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        SetWhy(why, "not a regular file");
-        return std::nullopt;
-    }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        SetWhy(why, ErrnoText(errno));
-        return std::nullopt;
-    }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        SetWhy(why, "not a regular file");
         return std::nullopt;
     }
     if (static_cast<unsigned long long>(info.st_size) > limit) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,11 +26,49 @@ public:
     static bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                                 std::string* why = nullptr);
 
+    // Whether a symbolic link at the name is followed. The player's data folder
+    // never follows one (a link planted there could make the game read or
+    // write someone else's file); the resource folder may be linked together.
+    enum class Links { Refuse, Follow };
+
     // The whole file, or nullopt when it is missing, unreadable, not a regular
-    // file or larger than `limit` bytes.
+    // file (a link too, unless followed) or larger than `limit` bytes.
     static std::optional<std::string> ReadFile(const std::filesystem::path& path,
                                                std::size_t limit = kDefaultReadLimit,
-                                               std::string* why = nullptr);
+                                               std::string* why = nullptr, Links links = Links::Refuse);
+
+    // Opens `path` (open(2) `flags` and `mode`, O_CLOEXEC added) only if it is
+    // a regular file or, with O_CREAT, absent: never through a link, and
+    // without waiting on a FIFO or a device, which a blocking open would do.
+    // The descriptor that comes back blocks as usual. -1 on failure, with
+    // `why` saying why ("not a regular file" for a special file or a link).
+    static int OpenRegular(const std::filesystem::path& path, int flags, unsigned mode = 0644,
+                           std::string* why = nullptr, Links links = Links::Refuse);
+    // OpenRegular that first sets aside, as "<name>.bad", a special file or a
+    // link found at the name, the way a damaged file is, and then opens a new
+    // file there; `setAside` (if given) says whether it did.
+    static int OpenRegularOrSetAside(const std::filesystem::path& path, int flags, unsigned mode = 0644,
+                                     std::string* why = nullptr, bool* setAside = nullptr);
+    // A log or journal of our own opened for appending (made when missing,
+    // emptied first when `truncate`) through OpenRegularOrSetAside; null on failure.
+    static std::FILE* OpenAppend(const std::filesystem::path& path, bool truncate, std::string* why = nullptr,
+                                 bool* setAside = nullptr);
+    // Whether a name is taken by something other than a regular file (a link,
+    // a FIFO, a device, a folder): such a file is set aside, not opened.
+    static bool IsSpecial(const std::filesystem::path& path);
+
+    // Free bytes for an unprivileged writer on the file system holding `path`
+    // (statvfs), or nullopt when it cannot be told. Tests replace the probe.
+    static std::optional<unsigned long long> FreeBytes(const std::filesystem::path& path);
+    using FreeSpaceProbe = std::optional<unsigned long long> (*)(const std::filesystem::path&);
+    static void SetFreeSpaceProbe(FreeSpaceProbe probe);
+
+    // How many saves of the player's progress (preferences, save files, the
+    // leaderboards; the browser's copy of the data folder) have failed in
+    // this process, as their writers note them: a caller that must know
+    // whether progress reached the disk compares it before and after.
+    static unsigned long long FailedSaves();
+    static void NoteFailedSave();
 
     // The temporary file that WriteFileAtomic uses for `path`: "<name>.tmp" in
     // the same folder, so the final rename never crosses file systems.

@@ -53,8 +53,17 @@ std::string Serialise(const std::map<std::string, Value, std::less<>>& values) {
     return doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
+// What a file's text holds: the values the store can keep, and the keys
+// whose value it cannot (a fraction, true, null, a nested object, an integer
+// beyond 32 bits), which are dropped one by one rather than costing the
+// player every other value.
+struct Parsed {
+    std::map<std::string, Value, std::less<>> values;
+    std::vector<std::string> unusable;
+};
+
 // Parses the file's text; on failure `why` names what is wrong, never a value.
-std::optional<std::map<std::string, Value, std::less<>>> Parse(const std::string& text, std::string& why) {
+std::optional<Parsed> Parse(const std::string& text, std::string& why) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
@@ -71,7 +80,7 @@ std::optional<std::map<std::string, Value, std::less<>>> Parse(const std::string
         why = "not a JSON object";
         return std::nullopt;
     }
-    std::map<std::string, Value, std::less<>> values;
+    Parsed parsed;
     for (const auto& [key, item] : doc.items()) {
         if (item.is_number_integer()) {
             // Unsigned and signed 64-bit numbers both land here; only 32-bit signed fit.
@@ -79,19 +88,42 @@ std::optional<std::map<std::string, Value, std::less<>>> Parse(const std::string
                             ? item.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())
                             : item.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                                   item.get<std::int64_t>() <= std::numeric_limits<int>::max();
-            if (!fits) {
-                why = "integer out of range under key \"" + key + "\"";
-                return std::nullopt;
-            }
-            values.emplace(key, static_cast<int>(item.get<std::int64_t>()));
+            if (fits)
+                parsed.values.emplace(key, static_cast<int>(item.get<std::int64_t>()));
+            else
+                parsed.unusable.push_back(key);
         } else if (item.is_string()) {
-            values.emplace(key, item.get<std::string>());
+            parsed.values.emplace(key, item.get<std::string>());
         } else {
-            why = "value of unsupported type under key \"" + key + "\"";
-            return std::nullopt;
+            parsed.unusable.push_back(key);
         }
     }
-    return values;
+    return parsed;
+}
+
+bool WriteLocked(PrefsState& s);
+
+// Keeps the file as it was aside as "<name>.bad" for whoever repairs it by
+// hand, then writes the values still held; `names` and `why` make the one
+// log line. Caller holds the lock.
+void SetAsideAndRewriteLocked(PrefsState& s, const std::string& names, std::string_view why) {
+    std::string moveWhy;
+    std::error_code ec;
+    const bool onDisk = std::filesystem::exists(std::filesystem::symlink_status(s.file, ec));
+    if (onDisk && !FileUtil::MoveAside(s.file, ".bad", &moveWhy)) {
+        s.writeBlocked = true;
+        Debug::LogError(
+            "PlayerPrefs: {} {}; dropped, but {} could not be kept aside ({}) and is not written over", names,
+            why, s.file.string(), moveWhy);
+        return;
+    }
+    Debug::LogError("PlayerPrefs: {} {}; dropped, and {} kept aside as {}.bad", names, why, s.file.string(),
+                    s.file.filename().string());
+    WriteLocked(s);
+}
+
+std::string QuotedNames(const std::vector<std::string>& keys) {
+    return fmt::format("\"{}\"", fmt::join(keys, "\", \""));
 }
 
 // Writes memory to the file; caller holds the lock.
@@ -107,6 +139,7 @@ bool WriteLocked(PrefsState& s) {
     std::string why;
     if (!FileUtil::WriteFileAtomic(s.file, Serialise(s.values), &why)) {
         s.dirty = true;
+        FileUtil::NoteFailedSave();
         Debug::LogError("PlayerPrefs: could not write {} ({}); the values are kept in memory",
                         s.file.string(), why);
         return false;
@@ -137,12 +170,15 @@ bool PlayerPrefs::Open(const std::filesystem::path& file) {
 
     std::string why;
     std::optional<std::string> text = FileUtil::ReadFile(file, FileUtil::kDefaultReadLimit, &why);
-    std::optional<std::map<std::string, Value, std::less<>>> values;
+    std::optional<Parsed> parsed;
     if (text)
-        values = Parse(*text, why);
-    if (values) {
-        s.values = std::move(*values);
-        return true;
+        parsed = Parse(*text, why);
+    if (parsed) {
+        s.values = std::move(parsed->values);
+        if (parsed->unusable.empty())
+            return true;
+        SetAsideAndRewriteLocked(s, QuotedNames(parsed->unusable), "hold a value the store cannot keep");
+        return false;
     }
 
     // Whatever is in the damaged file may still be worth something to someone
@@ -172,26 +208,14 @@ void PlayerPrefs::DropDamagedKeys(const std::vector<std::string>& keys, std::str
     }
     if (dropped.empty())
         return;
-    const std::string names = fmt::format("\"{}\"", fmt::join(dropped, "\", \""));
+    const std::string names = QuotedNames(dropped);
     if (s.file.empty()) {
         Debug::LogError("PlayerPrefs: {} {}; dropped", names, why);
         return;
     }
     // As with a damaged file: what was there is kept for whoever repairs it
     // by hand, then the store goes on with every other value.
-    std::string moveWhy;
-    std::error_code ec;
-    const bool onDisk = std::filesystem::exists(std::filesystem::symlink_status(s.file, ec));
-    if (onDisk && !FileUtil::MoveAside(s.file, ".bad", &moveWhy)) {
-        s.writeBlocked = true;
-        Debug::LogError(
-            "PlayerPrefs: {} {}; dropped, but {} could not be kept aside ({}) and is not written over", names,
-            why, s.file.string(), moveWhy);
-        return;
-    }
-    Debug::LogError("PlayerPrefs: {} {}; dropped, and {} kept aside as {}.bad", names, why, s.file.string(),
-                    s.file.filename().string());
-    WriteLocked(s);
+    SetAsideAndRewriteLocked(s, names, why);
 }
 
 bool PlayerPrefs::HasInt(std::string_view key) {

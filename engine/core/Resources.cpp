@@ -153,7 +153,8 @@ std::optional<std::string> Resources::LoadText(std::string_view enginePath) {
             break;
     }
     std::string why;
-    std::optional<std::string> text = FileUtil::ReadFile(found, FileUtil::kDefaultReadLimit, &why);
+    std::optional<std::string> text =
+        FileUtil::ReadFile(found, FileUtil::kDefaultReadLimit, &why, FileUtil::Links::Follow);
     if (!text) {
         Debug::LogError("Resources: cannot read \"{}\" ({})", enginePath, why);
         return std::nullopt;

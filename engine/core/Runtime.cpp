@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -13,13 +14,22 @@ namespace engine {
 
 namespace {
 RuntimeConfig g_config;
-}
+unsigned long long g_failedSavesAtStart = 0;
+}  // namespace
 
 bool Runtime::Start(const RuntimeConfig& config) {
     g_config = config;
+    g_failedSavesAtStart = FileUtil::FailedSaves();
     bool ok = true;
     std::error_code ec;
-    std::filesystem::create_directories(config.dataDir, ec);
+    // Without a folder every relative name below would land in the working
+    // folder: nothing is kept on disk at all instead.
+    if (config.dataDir.empty()) {
+        Debug::LogError("no data folder: the preferences, saves and log are not kept");
+        ok = false;
+    } else {
+        std::filesystem::create_directories(config.dataDir, ec);
+    }
     if (ec) {
         Debug::LogError("cannot create the data folder {}: {}", config.dataDir.string(), ec.message());
         ok = false;
@@ -28,7 +38,10 @@ bool Runtime::Start(const RuntimeConfig& config) {
         Debug::SetLogFile(config.dataDir / config.identity.logName);
     Resources::SetRoot(config.assetsDir);
     Settings::Load(config.assetsDir / "settings.json");
-    PlayerPrefs::Open(config.dataDir / "prefs.json");
+    if (config.dataDir.empty())
+        PlayerPrefs::Close();
+    else
+        PlayerPrefs::Open(config.dataDir / "prefs.json");
     const uint32_t seed =
         config.seed ? *config.seed
                     : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -39,6 +52,10 @@ bool Runtime::Start(const RuntimeConfig& config) {
 void Runtime::Stop() {
     PlayerPrefs::Close();
     Debug::SetLogFile({});
+}
+
+unsigned long long Runtime::FailedSavesSinceStart() {
+    return FileUtil::FailedSaves() - g_failedSavesAtStart;
 }
 
 const RuntimeConfig& Runtime::config() {

@@ -34,6 +34,9 @@ public:
     static bool Start(const RuntimeConfig& config);
     static void Stop();
     static const RuntimeConfig& config();
+    // How many saves of the player's progress have failed since Start (see
+    // FileUtil::FailedSaves): what the game tells the player about.
+    static unsigned long long FailedSavesSinceStart();
 };
 
 }  // namespace engine

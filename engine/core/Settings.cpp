@@ -49,7 +49,8 @@ bool Settings::Load(const std::filesystem::path& path) {
     s.reported.clear();
 
     std::string why;
-    std::optional<std::string> text = FileUtil::ReadFile(path, FileUtil::kDefaultReadLimit, &why);
+    std::optional<std::string> text =
+        FileUtil::ReadFile(path, FileUtil::kDefaultReadLimit, &why, FileUtil::Links::Follow);
     if (!text) {
         Debug::LogWarning("Settings: cannot read {} ({}); using built-in defaults", path.string(), why);
         return false;

@@ -91,7 +91,7 @@ bool ReadPages(const json& doc, const std::string& fallback, std::vector<PageInf
 // The description's text parsed; a JSON that does not parse is a discarded
 // document, left for FromDocument to name.
 std::optional<json> ReadDocument(const std::filesystem::path& file, std::string& why) {
-    auto text = FileUtil::ReadFile(file, FileUtil::kDefaultReadLimit, &why);
+    auto text = FileUtil::ReadFile(file, FileUtil::kDefaultReadLimit, &why, FileUtil::Links::Follow);
     if (!text)
         return std::nullopt;
     return json::parse(*text, nullptr, false);

@@ -32,7 +32,8 @@ bool TextureDecodeJob::DecodeFiles(const std::filesystem::path& file, const std:
     // Only a PNG whose every chunk lies inside the file reaches the decoder
     // (Texture::IsWholePng): a damaged length would have it reserve gigabytes.
     int w = 0, h = 0, channels = 0;
-    const std::optional<std::string> bytes = FileUtil::ReadFile(file);
+    const std::optional<std::string> bytes =
+        FileUtil::ReadFile(file, FileUtil::kDefaultReadLimit, nullptr, FileUtil::Links::Follow);
     stbi_uc* data = nullptr;
     if (bytes && Texture::IsWholePng(*bytes) && bytes->size() <= static_cast<std::size_t>(INT32_MAX))
         data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),

@@ -17,17 +17,41 @@ std::filesystem::path& FolderOverride() {
     return folder;
 }
 
+// The other files the game keeps in the data folder. A save written under one
+// of these names would replace it (the folder's lock, the preferences) and be
+// moved aside with it when either is found damaged.
+constexpr std::string_view kGameOwnFiles[] = {"skyhop.lock", "prefs.json",      "skyhop.log", "skyhop.log.1",
+                                              "window.json", "analytics.jsonl", "games.json"};
+
+bool IsGameOwnFile(std::string_view name) {
+    for (std::string_view own : kGameOwnFiles) {
+        // The temporary and set-aside copies of those files belong to them too.
+        if (name == own || (name.size() > own.size() && name.substr(0, own.size()) == own &&
+                            (name.substr(own.size()) == ".tmp" || name.substr(own.size()) == ".bad")))
+            return true;
+    }
+    return false;
+}
+
 // A file name from the settings, or the built-in one when the setting would
-// put the file anywhere but straight inside the data folder.
+// put the file anywhere but straight inside the data folder, or on a file of
+// the game's own.
 std::string FileName(std::string_view settingKey, std::string_view builtIn) {
     std::string name = engine::Settings::Text(settingKey, builtIn);
     const bool plain = !name.empty() && name != "." && name != ".." &&
                        name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
-    if (plain)
-        return name;
-    engine::Debug::LogWarning("FileMgr: setting \"{}\" is not a plain file name; using the built-in one",
-                              settingKey);
-    return std::string(builtIn);
+    if (!plain) {
+        engine::Debug::LogWarning("FileMgr: setting \"{}\" is not a plain file name; using the built-in one",
+                                  settingKey);
+        return std::string(builtIn);
+    }
+    if (IsGameOwnFile(name)) {
+        engine::Debug::LogWarning(
+            "FileMgr: setting \"{}\" names the game's own file \"{}\"; using the built-in one", settingKey,
+            name);
+        return std::string(builtIn);
+    }
+    return name;
 }
 
 // Save files that were there but could not be read in this process. The next
@@ -129,7 +153,11 @@ std::filesystem::path FileMgr::DataFolder() {
 }
 
 std::filesystem::path FileMgr::getLocalPathFile(std::string_view name) {
-    return DataFolder() / std::filesystem::path(std::string(name));
+    const std::filesystem::path folder = DataFolder();
+    // No data folder: no path at all, rather than a name in the working folder.
+    if (folder.empty())
+        return {};
+    return folder / std::filesystem::path(std::string(name));
 }
 
 bool FileMgr::setItemDataSave(const ItemDataMap* dicData) {

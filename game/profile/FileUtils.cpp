@@ -272,5 +272,7 @@ std::optional<std::string> FileUtils::LoadText(const std::filesystem::path& strP
 }
 
 void FileUtils::LogSaveFailure(const std::filesystem::path& strPath, std::string_view why) {
+    // Every failed save comes through here: counted, so that the player hears of it.
+    engine::FileUtil::NoteFailedSave();
     engine::Debug::LogError("<color=red>ERRPR. FileUtils. setSaveAES.\n-> {}\n->{}", strPath.string(), why);
 }

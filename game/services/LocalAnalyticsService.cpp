@@ -1,12 +1,13 @@
 #include "game/services/LocalAnalyticsService.h"
 
 #include <chrono>
-#include <fstream>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
 
 LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path dataFolder, bool enabled)
     : m_file(std::move(dataFolder) / kFileName), m_bIsEnabled(enabled) {}
@@ -56,10 +57,22 @@ void LocalAnalyticsService::LogEvent(const std::string& name, const std::vector<
         engine::Debug::LogWarning("analytics log is full, event not written");
         return;
     }
+    // Written on the main thread: a FIFO at the name must not hold the game
+    // up, nor a link send the line into someone else's file.
+    std::string why;
+    bool setAside = false;
+    std::FILE* out = engine::FileUtil::OpenAppend(m_file, false, &why, &setAside);
+    if (setAside)
+        engine::Debug::LogWarning("analytics log {} was not a regular file; kept aside as {}.bad",
+                                  m_file.string(), m_file.filename().string());
+    if (!out) {
+        engine::Debug::LogWarning("analytics log could not be written ({})", why);
+        return;
+    }
     // One whole line per write, so a crash can cut only the last line short.
-    std::ofstream out(m_file, std::ios::app | std::ios::binary);
-    out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    out.flush();
-    if (!out)
+    const std::string text =
+        line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (std::fclose(out) != 0 || !written)
         engine::Debug::LogWarning("analytics log could not be written");
 }

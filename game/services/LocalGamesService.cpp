@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -73,6 +74,7 @@ bool LocalGamesService::load() {
     std::map<std::string, std::vector<Score>> scores;
     std::map<std::string, AchievementState> achievements;
     bool ok = false;
+    int refused = 0;
     if (text) {
         const json doc = json::parse(*text, nullptr, false);
         ok = doc.is_object();
@@ -86,7 +88,19 @@ bool LocalGamesService::load() {
                          row.contains("date") && row["date"].is_string();
                     if (!ok)
                         break;
-                    scores[it.key()].push_back({row["score"].get<int64_t>(), row["date"].get<std::string>()});
+                    // A run scores what an int holds; anything else was not written by the game
+                    // (2^64 - 1 would read back as -1), so that row goes and the board keeps the rest.
+                    const json& score = row["score"];
+                    const bool inRange =
+                        score.is_number_unsigned()
+                            ? score.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                            : score.get<int64_t>() >= 0 &&
+                                  score.get<int64_t>() <= std::numeric_limits<int>::max();
+                    if (!inRange) {
+                        ++refused;
+                        continue;
+                    }
+                    scores[it.key()].push_back({score.get<int64_t>(), row["date"].get<std::string>()});
                 }
             }
         }
@@ -111,6 +125,9 @@ bool LocalGamesService::load() {
         engine::FileUtil::MoveAside(m_file, ".bad");
         return false;
     }
+    if (refused > 0)
+        engine::Debug::LogWarning("games file: {} score(s) out of range left out; the other entries are kept",
+                                  refused);
     for (auto& [id, list] : scores) {
         std::stable_sort(list.begin(), list.end(),
                          [](const Score& a, const Score& b) { return a.score > b.score; });
@@ -139,6 +156,7 @@ bool LocalGamesService::save() const {
     std::string why;
     if (!engine::FileUtil::WriteFileAtomic(m_file, doc.dump(1, ' ', false, json::error_handler_t::replace),
                                            &why)) {
+        engine::FileUtil::NoteFailedSave();
         engine::Debug::LogWarning("games file could not be written: {}", why);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "game/shell/SceneMgr.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -110,6 +111,19 @@ void SceneMgr::cbGameExitResult(bool bIsResult) {
 void SceneMgr::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
         processBackKey();
+    processSaveFailure();
+}
+
+void SceneMgr::processSaveFailure() {
+    if (m_bIsSaveFailShown || engine::Runtime::FailedSavesSinceStart() == 0 || GLOBAL::bIsSceneMove)
+        return;
+    if (GLOBAL::eFlowState != ED::FlowState::Main && GLOBAL::eFlowState != ED::FlowState::Gallery)
+        return;
+    auto* msg = UIPopupMgr::Instance()->setShowPopup<Popup_Msg>(PopupType::Msg);
+    if (!msg)
+        return;
+    msg->setPlay("Msg_Save_Failed", ED::PopupMsgType::Btn_One_Ok);
+    m_bIsSaveFailShown = true;
 }
 
 void SceneMgr::processBackKey() {

@@ -25,4 +25,11 @@ public:
 
     // One press of the back key.
     void processBackKey();
+    // Tells the player, once per process, that a save did not reach the disk
+    // (a full disk, a folder that refuses writes): on the main screen or the
+    // gallery, never in the middle of a run.
+    void processSaveFailure();
+
+private:
+    bool m_bIsSaveFailShown = false;
 };

@@ -114,8 +114,8 @@ void TableMgr::setLoadTable(BaseTableList& list, std::string_view fileName) {
         return;
     }
     std::string why;
-    std::optional<std::string> text =
-        engine::FileUtil::ReadFile(*file, engine::FileUtil::kDefaultReadLimit, &why);
+    std::optional<std::string> text = engine::FileUtil::ReadFile(*file, engine::FileUtil::kDefaultReadLimit,
+                                                                 &why, engine::FileUtil::Links::Follow);
     if (!text) {
         engine::Debug::LogError("ERROR. TxT File Load : {} ({})", fileName, why);
         return;

@@ -64,6 +64,23 @@ TEST(CommandLineTest, NumericOptionsRefuseEmptyAndOutOfRangeValues) {
     }
 }
 
+// An empty text would quietly stand for the default: for --data-dir, the
+// player's own folder instead of the one meant.
+TEST(CommandLineTest, TextOptionsRefuseAnEmptyValue) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--headless", "--size", ""},       {"--headless", "--assets", ""},
+        {"--headless", "--scene", ""},      {"--headless", "--data-dir", ""},
+        {"--headless", "--data-dir="},      {"--headless", "--autoplay", "--data-dir", ""},
+        {"save", "dump", "--data-dir", ""}, {"--headless", "--frames", "1", "--screenshot", ""},
+    };
+    for (const auto& args : refused) {
+        const app::ParseResult r = Parse(args);
+        EXPECT_EQ(r.exitCode, 2) << testing::PrintToString(args);
+    }
+    EXPECT_EQ(Parse({"--headless", "--data-dir", "d", "--scene", "Main", "--size", "9x16"}).exitCode, -1);
+    EXPECT_EQ(Parse({"save", "dump", "--data-dir", "d"}).exitCode, -1);
+}
+
 TEST(CommandLineTest, NumericOptionsKeepTheirLargestValues) {
     const app::ParseResult seed =
         Parse({"--headless", "--frames", "9223372036854775807", "--seed", "4294967295"});

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +142,16 @@ pid_t DeadProcessId() {
     return child;
 }
 
+// The scratch folders under `temp` that the autoplay of process `pid` made.
+std::vector<fs::path> ScratchFoldersOf(const fs::path& temp, pid_t pid) {
+    const std::string start = std::string(app::kScratchPrefix) + std::to_string(pid) + "-";
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(temp))
+        if (entry.path().filename().string().rfind(start, 0) == 0)
+            found.push_back(entry.path());
+    return found;
+}
+
 TEST(CommandsTest, BadFoldersAreOneLineAndExitTwoBeforeAnythingStarts) {
     REQUIRE_PROGRAM();
     testsupport::TempDir dir;
@@ -252,13 +264,19 @@ TEST(CommandsTest, AutoplayStopsOnASignalWithTheSummarySoFarAndClearsItsScratch)
         Skyhop run(dir.path(),
                    {"--headless", "--autoplay", "--report", "--runs", "1000000", "--max-frames", "200"},
                    {"TMPDIR=" + temp.string()});
-        const fs::path scratch = temp / (std::string(app::kScratchPrefix) + std::to_string(run.pid()));
         // Two reported runs, then the signal.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (Lines(run.out()).size() < 2 && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_GE(Lines(run.out()).size(), 2u);
-        EXPECT_TRUE(fs::exists(scratch));
+        // Named after the process and then something nobody can guess ahead,
+        // and open to its owner only.
+        const std::vector<fs::path> scratches = ScratchFoldersOf(temp, run.pid());
+        ASSERT_EQ(scratches.size(), 1u);
+        const fs::path scratch = scratches[0];
+        EXPECT_GT(scratch.filename().string().size(),
+                  (std::string(app::kScratchPrefix) + std::to_string(run.pid()) + "-").size());
+        EXPECT_EQ(fs::status(scratch).permissions() & fs::perms::all, fs::perms::owner_all);
         EXPECT_FALSE(fs::exists(stale)) << "the dead autoplay's scratch folder is swept at start";
         EXPECT_TRUE(fs::exists(alive));
         ::kill(run.pid(), signal);
@@ -291,6 +309,191 @@ TEST(CommandsTest, ScreenshotThatCannotBeWrittenExitsOneWithOneLine) {
     ASSERT_EQ(failures.size(), 1u) << testing::PrintToString(err);
     EXPECT_NE(failures[0].find("/dev/full"), std::string::npos) << failures[0];
     EXPECT_NE(failures[0].find("No space left"), std::string::npos) << failures[0];
+}
+
+// Another user of the machine may plant folders under autoplay's prefix in
+// the shared temporary folder: with links named like the lock and the log
+// (which would empty and fill the victim's files) or a FIFO as the lock
+// (which would hold up every autoplay's sweep). None of it is followed,
+// waited on, or removed when it is not ours.
+TEST(CommandsTest, AutoplayLeavesOtherUsersFoldersAloneAndNeverWaitsOnAPlantedFifo) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    const fs::path temp = dir / "tmp";
+    fs::create_directories(temp);
+    std::ofstream(dir / "victim-lock") << "precious lock";
+    std::ofstream(dir / "victim-log") << "precious log";
+
+    const fs::path planted = temp / (std::string(app::kScratchPrefix) + std::to_string(DeadProcessId()));
+    fs::create_directories(planted);
+    fs::create_symlink(dir / "victim-lock", planted / app::kLockFileName);
+    fs::create_symlink(dir / "victim-log", planted / "skyhop.log");
+    constexpr uid_t kOtherUser = 54321;
+    const bool otherUser = ::lchown((planted / app::kLockFileName).c_str(), kOtherUser, kOtherUser) == 0 &&
+                           ::lchown((planted / "skyhop.log").c_str(), kOtherUser, kOtherUser) == 0 &&
+                           ::chown(planted.c_str(), kOtherUser, kOtherUser) == 0;
+
+    // A stale folder of our own whose lock is a FIFO: swept without waiting.
+    const fs::path stale =
+        temp / (std::string(app::kScratchPrefix) + std::to_string(DeadProcessId()) + "-old");
+    fs::create_directories(stale);
+    testsupport::FifoWatchdog fifo(stale / app::kLockFileName);
+
+    Skyhop run(dir.path(), {"--headless", "--autoplay", "--runs", "1", "--max-frames", "300"},
+               {"TMPDIR=" + temp.string()});
+    EXPECT_EQ(run.Wait(), 0) << testing::PrintToString(run.errLines());
+    EXPECT_FALSE(fifo.rescued()) << "the sweep waited on the FIFO";
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_EQ(ReadAll(dir / "victim-lock"), "precious lock");
+    EXPECT_EQ(ReadAll(dir / "victim-log"), "precious log");
+    if (otherUser) {
+        EXPECT_TRUE(fs::is_symlink(planted / app::kLockFileName))
+            << "another user's folder is not ours to sweep";
+        EXPECT_TRUE(fs::is_symlink(planted / "skyhop.log"));
+    }
+    EXPECT_TRUE(ScratchFoldersOf(temp, run.pid()).empty()) << "the scratch folder is removed afterwards";
+}
+
+// A FIFO at the lock's name: `save dump` only asks whether the folder is held
+// and must not wait; a game sets it aside and takes the folder.
+TEST(CommandsTest, AFifoAtTheLocksNameHoldsUpNeitherSaveDumpNorTheGame) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    const fs::path data = dir / "data";
+    {
+        Skyhop first(dir.path(), {"--headless", "--frames", "2", "--data-dir", data.string()});
+        ASSERT_EQ(first.Wait(), 0);
+    }
+    fs::remove(data / app::kLockFileName);
+    testsupport::FifoWatchdog fifo(data / app::kLockFileName);
+    Skyhop dump(dir.path(), {"save", "dump", "--data-dir", data.string()});
+    EXPECT_EQ(dump.Wait(), 0) << testing::PrintToString(dump.errLines());
+    EXPECT_TRUE(dump.errLines().empty()) << testing::PrintToString(dump.errLines());
+    Skyhop game(dir.path(), {"--headless", "--frames", "2", "--data-dir", data.string()});
+    EXPECT_EQ(game.Wait(), 0) << testing::PrintToString(game.errLines());
+    EXPECT_FALSE(fifo.rescued()) << "something waited on the FIFO";
+    EXPECT_TRUE(fs::is_fifo(data / (std::string(app::kLockFileName) + ".bad")));
+    EXPECT_TRUE(fs::is_regular_file(data / app::kLockFileName));
+}
+
+TEST(CommandsTest, ATemporaryFolderThatIsAFileIsOneLineAndExitTwo) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    std::ofstream(dir / "a-file") << "not a folder";
+    Skyhop run(dir.path(), {"--headless", "--autoplay", "--runs", "1"},
+               {"TMPDIR=" + (dir / "a-file").string()});
+    EXPECT_EQ(run.Wait(), 2);
+    const auto err = run.errLines();
+    ASSERT_EQ(err.size(), 1u) << testing::PrintToString(err);
+    EXPECT_NE(err[0].find("temporary folder"), std::string::npos) << err[0];
+    EXPECT_EQ(run.out(), "");
+}
+
+// Runs `skyhop` as user `uid` (which has no account entry, so no home
+// folder either) with HOME and XDG_DATA_HOME unset, in `cwd`; the exit code.
+int RunWithoutAHome(const fs::path& cwd, uid_t uid, const std::vector<std::string>& args,
+                    const fs::path& err) {
+    std::vector<std::string> argStore = {std::getenv("SKYHOP_EXE")};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_DATA_HOME=", 0) != 0)
+            envStore.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : envStore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int nullFd = ::open("/dev/null", O_WRONLY);
+        if (errFd < 0 || nullFd < 0 || ::dup2(errFd, 2) < 0 || ::dup2(nullFd, 1) < 0 ||
+            ::chdir(cwd.c_str()) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+            ::_exit(120);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(121);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Without a home folder the saves have no place of the player's own; the
+// working folder is not one, so nothing starts and nothing is written there.
+TEST(CommandsTest, WithoutAHomeFolderTheGameSaysSoAndWritesNothing) {
+    REQUIRE_PROGRAM();
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run as a user without an account entry";
+    testsupport::TempDir dir;
+    const fs::path cwd = dir / "cwd";
+    fs::create_directories(cwd);
+    fs::permissions(cwd, fs::perms::all);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--headless", "--frames", "2"},
+                                                 std::vector<std::string>{"save", "dump"}}) {
+        const int code = RunWithoutAHome(cwd, 54321, args, dir / "err.txt");
+        ASSERT_NE(code, 120) << "could not become the other user";
+        EXPECT_EQ(code, 2) << testing::PrintToString(args);
+        const auto err = Lines(ReadAll(dir / "err.txt"));
+        ASSERT_EQ(err.size(), 1u) << testing::PrintToString(err);
+        EXPECT_TRUE(err[0].find("no usable data folder") != std::string::npos ||
+                    err[0].find("no home folder") != std::string::npos)
+            << err[0];
+        EXPECT_TRUE(fs::is_empty(cwd)) << "nothing lands in the working folder";
+    }
+}
+
+// A small file system of its own, filled up, for as long as it lives; empty
+// when this machine does not let the test mount one.
+class FullDisk {
+public:
+    explicit FullDisk(const fs::path& at) : m_at(at) {
+        fs::create_directories(at);
+        m_mounted = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=512k") == 0;
+    }
+    ~FullDisk() {
+        if (m_mounted)
+            ::umount2(m_at.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    void Fill() {
+        std::ofstream out(m_at / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (out.write(block.data(), block.size()))
+            out.flush();
+    }
+
+private:
+    fs::path m_at;
+    bool m_mounted = false;
+};
+
+// With the disk full every save fails: a summary alone would read as success.
+TEST(CommandsTest, AutoplayWhoseSavesFailedExitsOneAndSaysSo) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    FullDisk disk(dir / "disk");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small file system here";
+    const fs::path data = dir / "disk" / "data";
+    {
+        Skyhop first(dir.path(), {"--headless", "--autoplay", "--runs", "1", "--data-dir", data.string()});
+        ASSERT_EQ(first.Wait(), 0) << testing::PrintToString(first.errLines());
+    }
+    disk.Fill();
+    Skyhop run(dir.path(), {"--headless", "--autoplay", "--runs", "3", "--data-dir", data.string()});
+    EXPECT_EQ(run.Wait(), 1);
+    const auto out = Lines(run.out());
+    ASSERT_FALSE(out.empty());
+    EXPECT_NE(out.back().find("\"summary\":true"), std::string::npos) << out.back();
+    const auto err = run.errLines();
+    ASSERT_FALSE(err.empty());
+    EXPECT_NE(err.back().find("saves of 3 of 3 runs failed"), std::string::npos) << err.back();
 }
 
 }  // namespace

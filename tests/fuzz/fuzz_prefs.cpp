@@ -1,6 +1,9 @@
 // Bytes as the preference file ("prefs.json"). Whatever they are, opening
 // never crashes; a file that opens is taken whole, writes back as it read,
-// and reopens to the same values; one that does not is kept aside.
+// and reopens to the same values; one that does not is kept aside, and only
+// the values the store cannot keep are lost.
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,9 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const bool opened = PlayerPrefs::Open(file);
     if (!opened) {
-        // Kept aside byte for byte, and the store works from empty.
+        // Kept aside byte for byte. A JSON object loses only the keys whose
+        // value the store cannot keep; anything else starts from empty.
         Check(engine::FileUtil::ReadFile(aside) == std::string(bytes));
-        Check(!PlayerPrefs::HasKey("Reg_Gold"));
+        const nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
+        if (doc.is_object()) {
+            for (const auto& [key, value] : doc.items()) {
+                const bool fits = value.is_number_unsigned()
+                                      ? value.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                                      : value.is_number_integer() &&
+                                            value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                            value.get<int64_t>() <= std::numeric_limits<int>::max();
+                Check(PlayerPrefs::HasKey(key) == (value.is_string() || fits));
+            }
+        } else {
+            Check(!PlayerPrefs::HasKey("Reg_Gold"));
+        }
         PlayerPrefs::Close();
         return 0;
     }

@@ -230,6 +230,33 @@ TEST_F(MainFlowTest, SixRunsWithoutTheRequestShownAskForNothing) {
     EXPECT_FALSE(Account::Instance()->IsReviewPop());
 }
 
+// Saves that cannot reach the disk are told to the player once, on the main
+// screen: playing on would otherwise lose every run without a word.
+TEST_F(MainFlowTest, SavesThatFailAreToldToThePlayerOnceOnTheMainScreen) {
+    // The preference store's temporary file cannot be made: every write fails.
+    std::filesystem::create_directories(dir.path() / "data" / "prefs.json.tmp" / "in-the-way");
+    Launch();
+    StartToMain();
+    app->Step(2);
+    UIPopupMgr* popups = UIPopupMgr::Instance();
+    auto* msg = dynamic_cast<Popup_Msg*>(popups->getPopup(PopupType::Msg));
+    ASSERT_TRUE(msg && msg->IsEnable()) << "the player is told that progress cannot be saved";
+    EXPECT_EQ(msg->m_eType, ED::PopupMsgType::Btn_One_Ok);
+    ASSERT_TRUE(msg->m_txtMsg);
+    const std::optional<std::string> said = TableData::getStringData("Msg_Save_Failed");
+    ASSERT_TRUE(said);
+    EXPECT_EQ(msg->m_txtMsg->text(), *said);
+    msg->Event_Ok();
+    app->Step(2);
+    EXPECT_FALSE(popups->IsEnable(PopupType::Msg));
+
+    // More failed saves on the next arrival: once is enough.
+    Account::Instance()->setInGameCount(7);
+    ArriveFromRun();
+    app->Step(10);
+    EXPECT_FALSE(popups->IsEnable(PopupType::Msg));
+}
+
 TEST_F(MainFlowTest, GoldVideosPayMoreEachTimeAndWaitHalfAnHourBetween) {
     StartToMain();
     // The notice of the first arrival covers the screen until it is closed.

@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +13,33 @@
 #include <random>
 
 namespace testsupport {
+
+FifoWatchdog::FifoWatchdog(std::filesystem::path path, int seconds) : m_path(std::move(path)) {
+    if (::mkfifo(m_path.c_str(), 0600) != 0)
+        ADD_FAILURE() << "mkfifo " << m_path;
+    m_thread = std::thread([this, seconds] {
+        std::unique_lock lock(m_mutex);
+        if (m_stop.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_stopping; }))
+            return;
+        m_rescued = true;
+        // Both ends at once: a reader and a writer waiting to open are let go alike.
+        while (!m_stopping) {
+            const int fd = ::open(m_path.c_str(), O_RDWR | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            m_stop.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stopping; });
+        }
+    });
+}
+
+FifoWatchdog::~FifoWatchdog() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_stop.notify_all();
+    m_thread.join();
+}
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};

@@ -1,6 +1,10 @@
 #pragma once
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -37,6 +41,27 @@ public:
 private:
     int m_id;
     std::vector<std::string> m_lines;
+};
+
+// Makes a FIFO at `path` and, should anything still wait on it after a few
+// seconds (an open of a FIFO blocks until its other end is opened), opens the
+// other end so that the test ends and fails instead of hanging for ever.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(std::filesystem::path path, int seconds = 5);
+    ~FifoWatchdog();
+    FifoWatchdog(const FifoWatchdog&) = delete;
+    FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+    // True when something blocked on the FIFO and had to be let go.
+    bool rescued() const { return m_rescued; }
+
+private:
+    std::filesystem::path m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_stop;
+    bool m_stopping = false;
+    std::atomic<bool> m_rescued{false};
+    std::thread m_thread;
 };
 
 // The built resource folder that SKYHOP_ASSETS names, or null when it is not

@@ -11,6 +11,9 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
+
 namespace engine {
 
 namespace {
@@ -73,11 +76,15 @@ DataFolderLock::Outcome DataFolderLock::Acquire(const std::filesystem::path& fol
         return Outcome::CannotWrite;
     }
     const std::filesystem::path file = folder / fileName;
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = std::strerror(errno);
+    // Never through a link (another user's file would be emptied) and never
+    // waiting on a FIFO planted at the name.
+    bool setAside = false;
+    const int fd = FileUtil::OpenRegularOrSetAside(file, O_RDWR | O_CREAT, 0644, &why, &setAside);
+    if (fd < 0)
         return Outcome::CannotWrite;
-    }
+    if (setAside)
+        Debug::LogWarning("the lock file {} was not a regular file; kept aside as {}.bad", file.string(),
+                          fileName);
     if (TryLock(fd, LOCK_EX) != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK) {
@@ -106,7 +113,8 @@ DataFolderLock::Outcome DataFolderLock::Acquire(const std::filesystem::path& fol
 bool DataFolderLock::IsHeld(const std::filesystem::path& folder, const std::string& fileName,
                             std::optional<pid_t>* holder) {
     const std::filesystem::path file = folder / fileName;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // A special file at the name is no lock of ours, and opening it must not wait.
+    const int fd = FileUtil::OpenRegular(file, O_RDONLY);
     if (fd < 0)
         return false;  // never locked here, or not readable: nothing to say
     // A shared lock is refused only while someone holds the exclusive one; it

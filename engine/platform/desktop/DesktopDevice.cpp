@@ -45,12 +45,10 @@ std::filesystem::path DesktopDevice::persistentDataPath() const {
             m_dataPathFound = true;
             m_dataPath = DesktopFolders::DataFolder(m_dataPath, m_folderName);
             if (m_dataPath.empty()) {
-                // Without HOME or an account entry there is no per-user folder;
-                // the working folder at least keeps the player's data next to the game.
-                std::error_code ec;
-                m_dataPath = std::filesystem::current_path(ec) /
-                             (m_folderName.empty() ? std::string("data") : m_folderName + "-data");
-                Debug::LogWarning("Device: no home folder found; keeping data in {}", m_dataPath.string());
+                // Without HOME or an account entry there is no per-user folder,
+                // and the working folder is nobody's: nothing is saved.
+                Debug::LogError("Device: no home folder found; the player's data is not kept");
+                return m_dataPath;
             }
         }
         m_dataPathReady = DeviceCommon::EnsureFolder(m_dataPath);

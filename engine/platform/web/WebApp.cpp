@@ -35,6 +35,8 @@ EM_JS(void, web_show_failure, (const char* text), {
     if (Module.skyhopShowFailure)
         Module.skyhopShowFailure(UTF8ToString(text));
 });
+// How many flushes of the data folder IndexedDB refused (full, blocked, gone).
+EM_JS(int, web_flush_failures, (), { return Module.skyhopFlushFailures | 0; });
 // The scene on screen, for the page (and the browser tests, which wait on it).
 EM_JS(void, web_scene, (const char* name), { Module.skyhopScene = UTF8ToString(name); });
 // The last few hundred frames' cost on the game thread, in milliseconds.
@@ -118,6 +120,8 @@ struct WebApp::Impl : SdlAppBase {
             web_flush_data();
     }
 
+    int reportedFlushFailures = 0;
+
     void Frame() {
         // A frame that ends in a scene load draws what was there before it:
         // the page's first frame is the first one drawn with the scene.
@@ -133,6 +137,11 @@ struct WebApp::Impl : SdlAppBase {
             firstFrameShown = true;
             web_first_frame();
         }
+        // A save that did not reach IndexedDB is lost when the tab closes: it
+        // counts as a failed write, which the game tells the player about.
+        const int flushFailures = web_flush_failures();
+        for (; reportedFlushFailures < flushFailures; ++reportedFlushFailures)
+            FileUtil::NoteFailedSave();
         const Scene* scene = SceneManager::GetActiveScene();
         if (scene && scene->name() != sceneName) {
             sceneName = scene->name();

@@ -55,6 +55,7 @@
   var flushing = false;
   var flushAgain = false;
   Module.skyhopFlushes = 0;
+  Module.skyhopFlushFailures = 0;
   Module.skyhopFlushData = function () {
     if (flushing) {
       flushAgain = true;
@@ -63,8 +64,10 @@
     flushing = true;
     FS.syncfs(false, function (err) {
       flushing = false;
-      if (err)
+      if (err) {
         console.warn('Data: the save did not reach IndexedDB: ' + err);
+        Module.skyhopFlushFailures++;
+      }
       Module.skyhopFlushes++;
       if (flushAgain) {
         flushAgain = false;

@@ -4,6 +4,8 @@
 
 #include "TestSupport.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileUtil.h"
+#include "support/TestSupport.h"
 
 namespace core_services_test {
 namespace {
@@ -98,6 +100,55 @@ TEST_F(LogFileTest, TheLogRollsOverKeepingOnePreviousFile) {
     Debug::SetLogFile({});
     EXPECT_EQ(Text(file), "a new start\n");
     EXPECT_EQ(std::filesystem::file_size(previous), limit + 10);
+}
+
+// The log is opened at every start: a FIFO at its name must not hold the start
+// up, and a link must not append the log to someone else's file. Either is
+// set aside, and the log starts afresh.
+TEST_F(LogFileTest, ALinkOrAFifoAtTheLogsNameIsSetAsideNotWrittenThrough) {
+    const auto file = dir / "skyhop.log";
+    WriteBytes(dir / "victim", "precious");
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link");
+        std::filesystem::remove(file);
+        std::filesystem::remove(dir / "skyhop.log.bad");
+        std::optional<testsupport::FifoWatchdog> watchdog;
+        if (fifo)
+            watchdog.emplace(file);
+        else
+            std::filesystem::create_symlink(dir / "victim", file);
+        EXPECT_TRUE(Debug::SetLogFile(file));
+        Debug::Log("after the start");
+        Debug::SetLogFile({});
+        if (watchdog) {
+            EXPECT_FALSE(watchdog->rescued()) << "the start waited on the FIFO";
+        }
+        EXPECT_EQ(ReadBytes(dir / "victim"), "precious");
+        const std::string text = Text(file);
+        EXPECT_EQ(CountLines(text, "kept aside as skyhop.log.bad"), 1) << text;
+        EXPECT_EQ(CountLines(text, "after the start"), 1) << text;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "skyhop.log.bad") ||
+                    std::filesystem::is_fifo(dir / "skyhop.log.bad"));
+    }
+}
+
+// Below the reserve of free space the log stops writing its file, so that the
+// saves after it still find room; the console still has every line.
+TEST_F(LogFileTest, TheLogLeavesTheLastFreeSpaceToTheSaves) {
+    static unsigned long long free = 0;
+    engine::FileUtil::SetFreeSpaceProbe(
+        [](const std::filesystem::path&) -> std::optional<unsigned long long> { return free; });
+    const auto file = dir / "skyhop.log";
+    ASSERT_TRUE(Debug::SetLogFile(file));
+    free = 100ull * 1024 * 1024;
+    Debug::Log("plenty of room");
+    free = 64 * 1024;
+    Debug::Log("the disk is nearly full");
+    free = 100ull * 1024 * 1024;
+    Debug::Log("room again");
+    Debug::SetLogFile({});
+    engine::FileUtil::SetFreeSpaceProbe(nullptr);
+    EXPECT_EQ(Text(file), "plenty of room\nroom again\n");
 }
 
 }  // namespace

@@ -124,7 +124,10 @@ TEST_F(PlayerPrefsTest, AFailedWriteKeepsTheOldFileAndTheValueInMemory) {
     std::filesystem::create_directories(blocker / "x");
 
     LogCapture log;
+    const unsigned long long failedBefore = engine::FileUtil::FailedSaves();
     PlayerPrefs::SetInt("Reg_Gold", 20);
+    // Counted, so that the game can tell the player that progress is not kept.
+    EXPECT_EQ(engine::FileUtil::FailedSaves(), failedBefore + 1);
     ASSERT_EQ(log.count(), 1u) << log.All();
     EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
     EXPECT_TRUE(log.Contains("prefs.json"));
@@ -197,12 +200,6 @@ TEST(PlayerPrefsDamage, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) {
         {"invalid UTF-8 in a text", "{\"Reg_Name\": \"\xc3\x28\"}"},
         {"array", "[1, 2, 3]"},
         {"bare number", "42"},
-        {"float value", "{\"Reg_Gold\": 1.5}"},
-        {"bool value", "{\"Reg_Vibes\": true}"},
-        {"null value", "{\"Reg_Gold\": null}"},
-        {"nested value", "{\"Reg_Gold\": {\"v\": 1}}"},
-        {"integer beyond 32 bits", "{\"Reg_Gold\": 4294967296}"},
-        {"integer below 32 bits", "{\"Reg_Gold\": -2147483649}"},
         {"number beyond a double", "{\"Reg_Gold\": 1e400}"},
         {"negative number beyond a double", "{\"a\": 1, \"Reg_Gold\": -1e400}"},
     };
@@ -232,6 +229,53 @@ TEST(PlayerPrefsDamage, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_TRUE(PlayerPrefs::Open(file));
         EXPECT_EQ(PlayerPrefs::GetInt("Reg_Gold"), 5);
         EXPECT_EQ(ReadBytes(dir / "prefs.json.bad"), c.bytes);
+        PlayerPrefs::Close();
+    }
+}
+
+// One value the store cannot keep costs that key only: the gold and the best
+// score under the other keys stay, and the file as it was is kept aside.
+TEST(PlayerPrefsDamage, AValueOfAnUnsupportedTypeDropsOnlyItsKey) {
+    const struct {
+        const char* what;
+        std::string value;
+    } cases[] = {
+        {"fraction", "1.5"},
+        {"bool", "true"},
+        {"null", "null"},
+        {"nested object", "{\"v\": 1}"},
+        {"array", "[1]"},
+        {"2^64", "18446744073709551616"},
+        {"2^64 - 1", "18446744073709551615"},
+        {"integer beyond 32 bits", "4294967296"},
+        {"integer below 32 bits", "-2147483649"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto file = dir / "prefs.json";
+        const std::string bytes = "{\"Reg_Gold\": 1250, \"Reg_Odd\": " + c.value +
+                                  ", \"Reg_BestScore\": 77, \"Reg_AdsGoldTime\": \"x\"}";
+        WriteBytes(file, bytes);
+
+        LogCapture log;
+        EXPECT_FALSE(PlayerPrefs::Open(file));
+        ASSERT_EQ(log.count(), 1u) << log.All();
+        EXPECT_TRUE(log.Contains("\"Reg_Odd\"")) << log.All();
+        EXPECT_TRUE(log.Contains("prefs.json.bad")) << log.All();
+        EXPECT_EQ(PlayerPrefs::GetInt("Reg_Gold"), 1250);
+        EXPECT_EQ(PlayerPrefs::GetInt("Reg_BestScore"), 77);
+        EXPECT_EQ(PlayerPrefs::GetString("Reg_AdsGoldTime"), "x");
+        EXPECT_FALSE(PlayerPrefs::HasKey("Reg_Odd"));
+        EXPECT_EQ(ReadBytes(dir / "prefs.json.bad"), bytes);
+        PlayerPrefs::Close();
+
+        // What was kept was written back: the next start reads it cleanly.
+        LogCapture again;
+        EXPECT_TRUE(PlayerPrefs::Open(file));
+        EXPECT_EQ(again.count(), 0u) << again.All();
+        EXPECT_EQ(PlayerPrefs::GetInt("Reg_Gold"), 1250);
+        EXPECT_EQ(PlayerPrefs::GetInt("Reg_BestScore"), 77);
         PlayerPrefs::Close();
     }
 }

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "engine/platform/desktop/DataFolderLock.h"
@@ -52,6 +54,34 @@ TEST(DataFolderLockTest, AFolderThatCannotBeWrittenIsSaidSo) {
     // Asking about a folder without a lock file makes nothing.
     EXPECT_FALSE(DataFolderLock::IsHeld(dir / "elsewhere", "game.lock"));
     EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+}
+
+// A lock file planted as a link must not empty the file it points at, and a
+// FIFO must not hold up the game (nor `save dump`, nor autoplay's sweep, which
+// only ask whether the folder is held).
+TEST(DataFolderLockTest, ALinkOrAFifoAtTheLocksNameIsNeitherFollowedNorWaitedOn) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link");
+        testsupport::TempDir dir;
+        std::ofstream(dir / "victim") << "precious";
+        std::optional<testsupport::FifoWatchdog> watchdog;
+        if (fifo)
+            watchdog.emplace(dir / "game.lock");
+        else
+            std::filesystem::create_symlink(dir / "victim", dir / "game.lock");
+        EXPECT_FALSE(DataFolderLock::IsHeld(dir.path(), "game.lock"));
+        std::string why;
+        DataFolderLock lock;
+        EXPECT_EQ(lock.Acquire(dir.path(), "game.lock", why), Outcome::Held) << why;
+        EXPECT_TRUE(DataFolderLock::IsHeld(dir.path(), "game.lock"));
+        if (watchdog) {
+            EXPECT_FALSE(watchdog->rescued()) << "the lock waited on the FIFO";
+        }
+        std::ifstream victim(dir / "victim");
+        std::string text((std::istreambuf_iterator<char>(victim)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "precious");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / "game.lock")));
+    }
 }
 
 }  // namespace

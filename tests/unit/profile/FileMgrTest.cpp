@@ -99,4 +99,26 @@ TEST_F(FileMgrTest, PasswordAndNamesComeFromTheSettingsButStayInsideTheDataFolde
     engine::Settings::Clear();
 }
 
+// A save under the name of one of the game's own files would replace it: the
+// folder's lock moved aside, the preferences overwritten with cipher text.
+TEST_F(FileMgrTest, ASaveFileSettingThatNamesOneOfTheGamesOwnFilesIsRefused) {
+    const auto settings = m_dir / "settings.json";
+    for (const char* own : {"skyhop.lock", "prefs.json", "skyhop.log", "skyhop.log.1", "window.json",
+                            "analytics.jsonl", "games.json", "prefs.json.tmp"}) {
+        SCOPED_TRACE(own);
+        WriteRaw(settings, std::string(R"({"save_item_file":")") + own + R"(","save_picture_file":"pic"})");
+        ASSERT_TRUE(engine::Settings::Load(settings));
+        testsupport::LogCapture log;
+        EXPECT_EQ(FileMgr::ITEM_PATH(), FileMgr::kDefaultItemPath);
+        EXPECT_EQ(FileMgr::PICTURE_PATH(), "pic");
+        EXPECT_EQ(log.Count("names the game's own file"), 1) << testing::PrintToString(log.lines());
+    }
+    engine::Settings::Clear();
+    // A name that merely starts like one of them is the player's to choose.
+    WriteRaw(settings, R"({"save_item_file":"prefs.json.items"})");
+    ASSERT_TRUE(engine::Settings::Load(settings));
+    EXPECT_EQ(FileMgr::ITEM_PATH(), "prefs.json.items");
+    engine::Settings::Clear();
+}
+
 }  // namespace

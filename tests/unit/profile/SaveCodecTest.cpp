@@ -241,7 +241,9 @@ TEST_F(SaveFileTest, AFailedSaveIsLoggedAndReportedFalse) {
     WriteRaw(m_dir / "plain", "x");
     const std::filesystem::path target = m_dir / "plain" / "save";
     testsupport::LogCapture log;
+    const unsigned long long failedBefore = engine::FileUtil::FailedSaves();
     EXPECT_FALSE(FileUtils::setSaveAES(FileMgr::cItemDataSave{}, target, kKey));
+    EXPECT_EQ(engine::FileUtil::FailedSaves(), failedBefore + 1) << "counted for the player to hear of";
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(
         log.lines()[0].rfind("<color=red>ERRPR. FileUtils. setSaveAES.\n-> " + target.string() + "\n->", 0),

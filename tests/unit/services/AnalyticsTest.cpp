@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -247,6 +248,34 @@ TEST(LocalAnalyticsTest, EventsBecomeJsonLinesAndTheReadinessAnswersOnAWorker) {
     EXPECT_EQ(lines[0]["event"], "login");
     EXPECT_EQ(lines[0]["params"].dump(), R"({"Year":2026,"Login":1})");
     EXPECT_EQ(lines[1]["params"]["Retention_1"], 1);
+}
+
+// The sign-in is written on the main thread: a FIFO at the journal's name
+// must not hold the game, and a link must not carry the line elsewhere.
+TEST(LocalAnalyticsTest, ALinkOrAFifoAtTheJournalsNameIsSetAside) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link");
+        testsupport::TempDir dir;
+        LocalAnalyticsService local(dir.path(), true);
+        { std::ofstream(dir / "victim") << "precious"; }
+        std::optional<testsupport::FifoWatchdog> watchdog;
+        if (fifo)
+            watchdog.emplace(local.filePath());
+        else
+            std::filesystem::create_symlink(dir / "victim", local.filePath());
+        testsupport::LogCapture log;
+        local.LogEvent("login", {{"Login", 1}});
+        if (watchdog) {
+            EXPECT_FALSE(watchdog->rescued()) << "the sign-in waited on the FIFO";
+        }
+        EXPECT_EQ(log.Count("kept aside as analytics.jsonl.bad"), 1) << testing::PrintToString(log.lines());
+        std::ifstream victim(dir / "victim");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "precious");
+        std::ifstream in(local.filePath());
+        std::string line;
+        ASSERT_TRUE(std::getline(in, line));
+        EXPECT_EQ(nlohmann::ordered_json::parse(line)["params"]["Login"], 1);
+    }
 }
 
 TEST(LocalAnalyticsTest, SwitchedOffItIsNeverReadyAndWritesNothing) {

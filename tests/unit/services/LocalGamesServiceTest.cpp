@@ -149,6 +149,29 @@ TEST_F(LocalGamesTest, ADamagedFileIsMovedAsideAndTheBoardStartsEmpty) {
     }
 }
 
+// A score the game could never have posted (2^64 - 1 once read back as -1) is
+// left out; the other rows of that board, the other boards and the
+// achievements are kept.
+TEST_F(LocalGamesTest, AScoreOutOfRangeIsLeftOutAndTheRestIsKept) {
+    for (const char* odd : {"18446744073709551615", "9223372036854775807", "2147483648", "-1"}) {
+        SCOPED_TRACE(odd);
+        const auto file = dir.path() / LocalGamesService::kFileName;
+        {
+            std::ofstream(file, std::ios::binary)
+                << R"({"leaderboards": {"best": [{"score": )" << odd
+                << R"(, "date": "2026.12.01"}, {"score": 300, "date": "2026.12.02"}], "other": [{"score": 5, "date": "2026.12.03"}]},)"
+                << R"( "achievements": {"a3": {"progress": 100, "date": "2026.12.04"}}})";
+        }
+        testsupport::LogCapture log;
+        auto games = Make();
+        EXPECT_EQ(Values(games->scores("best")), std::vector<int64_t>{300});
+        EXPECT_EQ(Values(games->scores("other")), std::vector<int64_t>{5});
+        EXPECT_TRUE(games->achievement("a3").earned());
+        EXPECT_EQ(log.Count("out of range"), 1) << testing::PrintToString(log.lines());
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".bad"));
+    }
+}
+
 TEST_F(LocalGamesTest, TheControllerSignsInAndReportsThroughTheLocalService) {
     auto games = Make();
     GamesService::SetCurrent(games);
