@@ -22,6 +22,7 @@
 #include "game/screens/UiDragZoom.h"
 #include "game/screens/UiText.h"
 #include "game/shell/ButtonBlock.h"
+#include "game/shell/GLOBAL.h"
 
 namespace content::gallery {
 
@@ -234,6 +235,8 @@ GameObject* BuildGallery() {
     gallery->m_scrPiece = Counter("PieceCoin", r, "Atlas_Main", "icon_pcoin", {170.f, 850.f});
     Image* partner = RoundButton("Btn_HomePage", r, "gal_btn_partner", {440.f, 850.f}, 140.f);
     ui::OnClick(partner->gameObject(), gallery, &UI_Gallery::Event_HomePage);
+    // A deployment without a partner's page shows no button that leads nowhere.
+    partner->gameObject()->SetActive(GLOBAL::IsLinkSet(GLOBAL::kPartnerUrlKey));
 
     // The lower group: the page, the name and the caption of the current picture.
     RectTransform* bottom = ui::Stretch("BottomRoot", r);
