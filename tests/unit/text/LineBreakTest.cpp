@@ -83,18 +83,27 @@ std::u32string WithoutSpaces(const std::u32string& s) {
     return out;
 }
 
-class LineBreak : public TextTest {};
+// A wrapping label of the game's own kind, 50 units high per line, in a box
+// tall enough never to drop a line; null (the test skipped) without the font.
+class LineBreak : public TextTest {
+protected:
+    void SetUp() override {
+        TextTest::SetUp();
+        if (IsSkipped())
+            return;
+        assets = std::getenv("SKYHOP_ASSETS");
+        if (!fs::exists(assets / "Font/NotoSansCJK-Bold.otf"))
+            GTEST_SKIP() << "the font is not built";
+        t = content::ui::Label("Probe", MakeCanvas()->transform(), {900.f, 2000.f}, {}, 50,
+                               engine::Color::white());
+        t->SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
+        ASSERT_TRUE(t->font());
+    }
+    fs::path assets;
+    engine::Text* t = nullptr;
+};
 
 TEST_F(LineBreak, EveryTableTextWrapsByTheRulesOfItsLanguage) {
-    const fs::path assets = std::getenv("SKYHOP_ASSETS");
-    if (!fs::exists(assets / "Font/NotoSansCJK-Bold.otf"))
-        GTEST_SKIP() << "the font is not built";
-    engine::RectTransform* canvas = MakeCanvas();
-    engine::Text* t =
-        content::ui::Label("Probe", canvas->transform(), {900.f, 2000.f}, {}, 50, engine::Color::white());
-    t->SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
-    ASSERT_TRUE(t->font());
-
     // The story's caption box, the gallery's caption and narrow popup labels.
     const float widths[] = {900.f, 640.f, 420.f, 260.f};
     for (const LanguageColumn& lang : kLanguages) {
@@ -139,13 +148,6 @@ TEST_F(LineBreak, EveryTableTextWrapsByTheRulesOfItsLanguage) {
 
 // The places the shipped texts once went wrong, pinned at the width they were seen at.
 TEST_F(LineBreak, KoreanKeepsItsWordsWholeAndJapaneseKeepsItsMarksAttached) {
-    const fs::path assets = std::getenv("SKYHOP_ASSETS");
-    if (!fs::exists(assets / "Font/NotoSansCJK-Bold.otf"))
-        GTEST_SKIP() << "the font is not built";
-    engine::RectTransform* canvas = MakeCanvas();
-    engine::Text* t =
-        content::ui::Label("Probe", canvas->transform(), {900.f, 2000.f}, {}, 50, engine::Color::white());
-    t->SetHorizontalOverflow(engine::HorizontalWrapMode::Wrap);
     struct Case {
         const char* text;
         float width;
