@@ -46,16 +46,18 @@ GameObject* AchievementRowObject(Transform* list) {
     Text* info = ui::Label("Sub", plate->transform(), {540.f, 56.f}, {50.f, -6.f}, 34,
                            Color::FromBytes(150, 138, 120));
     info->SetAlignment(TextAnchor::MiddleLeft);
+    // The gauge and its count share the row's last line: the track ends (at
+    // 120) a clear gap before the count's box, which takes the rest of the row.
     Image* bg = ui::Picture("Gauge", plate->transform(), ui::Sprite("Atlas_Popup", "games_gauge_bg"),
-                            {-20.f, -60.f}, {380.f, 40.f});
+                            {-45.f, -60.f}, {330.f, 40.f});
     bg->SetRaycastTarget(false);
     // As long as its track, so a full gauge covers the track from end to end.
     Image* fill = ui::Picture("GaugeFill", bg->transform(), ui::Sprite("Atlas_Popup", "games_gauge_fill"), {},
-                              {380.f, 40.f});
+                              {330.f, 40.f});
     fill->SetType(Image::Type::Filled);
     fill->SetFillMethod(Image::FillMethod::Horizontal);
     fill->SetRaycastTarget(false);
-    Text* gauge = ui::Label("GaugeText", plate->transform(), {260.f, 50.f}, {245.f, -60.f}, 30, ui::kInk);
+    Text* gauge = ui::Label("GaugeText", plate->transform(), {236.f, 50.f}, {256.f, -60.f}, 30, ui::kInk);
     gauge->SetAlignment(TextAnchor::MiddleRight);
     return plate->gameObject();
 }

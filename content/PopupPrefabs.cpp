@@ -101,6 +101,14 @@ GameObject* BuildPopupNotice() {
     Image* picture = ui::Picture("Notice", list->transform(), ui::Sprite("Atlas_Popup", "notice_01"));
     picture->SetRaycastTarget(false);
     popup->m_img = picture;
+    // The badge under the picture's title (800 × 1700, the badge at 250…550 ×
+    // 540…620 from the top), held by anchors so that it follows the picture's size.
+    Text* badge = ui::Label("New", picture->transform(), {0.f, 0.f}, {}, 50, Color::white());
+    badge->rectTransform()->SetAnchors({270.f / 800.f, 1.f - 620.f / 1700.f},
+                                       {530.f / 800.f, 1.f - 540.f / 1700.f});
+    badge->rectTransform()->SetSizeDelta({0.f, 0.f});
+    badge->rectTransform()->SetAnchoredPosition({0.f, 0.f});
+    popup->m_txtNew = badge;
 
     // The check box and its words, bottom left; the close button bottom right.
     Image* box = ui::Picture("OneDayDisable", content->transform(),
@@ -194,6 +202,7 @@ GameObject* BuildPopupOption() {
                 {-240.f, 6.f})
         ->SetRaycastTarget(false);
     popup->m_listLabel.emplace_back(home, "Wrd_Homepage");
+    popup->m_goBtnHomepage = home->transform()->parent()->gameObject();
     ui::Bind(home->transform()->parent()->gameObject(), popup, &Popup_Option::Event_MakerHomepage);
 
     Text* privacy = PillButton("Privacy", controls->transform(), "Atlas_Popup", "popup_btn_pink",

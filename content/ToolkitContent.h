@@ -98,7 +98,10 @@ ScrollList MakeScrollList(engine::Transform* parent, engine::Vector2 size, engin
 // The title ribbon across the top edge of a frame; returns its label.
 engine::Text* DialogRibbon(engine::Transform* frame, const char* sprite, float width);
 
-// A one-line bold text centred in its box.
+// The smallest a label is drawn at to fit its box, in percent of its size.
+inline constexpr int kLabelMinScalePercent = 60;
+// A one-line bold text centred in its box; a text too long for the box is
+// drawn smaller (best fit), to no less than kLabelMinScalePercent of its size.
 engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2 size,
                     engine::Vector2 position, int fontSize, engine::Color color);
 

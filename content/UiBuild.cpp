@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "content/ToolkitContent.h"
@@ -93,6 +94,10 @@ Text* Label(const char* name, Transform* parent, Vector2 size, Vector2 position,
     txt->SetAlignment(TextAnchor::MiddleCenter);
     txt->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
     txt->SetVerticalOverflow(VerticalWrapMode::Overflow);
+    // The five languages differ in length by half and more: a word too long
+    // for its box is drawn smaller rather than running onto what is beside it,
+    // down to a size still read at a glance.
+    txt->SetBestFit(true, std::max(1, fontSize * kLabelMinScalePercent / 100));
     txt->SetRaycastTarget(false);
     return txt;
 }

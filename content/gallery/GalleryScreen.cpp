@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiParticles.h"
+#include "game/base/GLOBAL.h"
 #include "game/screens/GalleryFrame.h"
 #include "game/screens/GalleryFullPicture.h"
 #include "game/screens/GalleryItem.h"
@@ -234,6 +235,8 @@ GameObject* BuildGallery() {
     gallery->m_scrPiece = Counter("PieceCoin", r, "Atlas_Main", "icon_pcoin", {170.f, 850.f});
     Image* partner = RoundButton("Btn_HomePage", r, "gal_btn_partner", {440.f, 850.f}, 140.f);
     ui::Bind(partner->gameObject(), gallery, &UI_Gallery::Event_HomePage);
+    // A deployment without a partner's page shows no button that leads nowhere.
+    partner->gameObject()->SetActive(GLOBAL::IsLinkSet(GLOBAL::kPartnerUrlKey));
 
     // The lower group: the page, the name and the caption of the current picture.
     RectTransform* bottom = ui::Stretch("BottomRoot", r);

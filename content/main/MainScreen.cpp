@@ -138,8 +138,9 @@ GameObject* BuildBottom(Transform* root, UI_Main* ui) {
     Image* arrow =
         ui::Picture("Arrow", play->transform(), Main("main_icon_play"), {-150.f, 6.f}, {96.f, 96.f});
     arrow->SetRaycastTarget(false);
-    // The word's box starts clear of the arrow; a long word shrinks to it.
-    Text* word = ui::Label("Label", play->transform(), {336.f, 130.f}, {68.f, 8.f}, 92, Color::white());
+    // The word's box starts a clear gap after the arrow (which ends at -102)
+    // and stops short of the button's rounded end; a long word shrinks to it.
+    Text* word = ui::Label("Label", play->transform(), {330.f, 130.f}, {82.f, 8.f}, 92, Color::white());
     Label(ui, word, "Wrd_Play");
 
     struct Entry {

@@ -514,7 +514,9 @@ std::shared_ptr<Sprite> StorySprite(const char* name) {
 GameObject* StoryButton(const char* name, Transform* parent, Vector2 at, const char* plate, const char* icon,
                         const char* wordKey) {
     Image* img = ui::Picture(name, parent, StorySprite(plate), at, {250.f, 120.f});
-    Text* label = ui::Label("Label", img->transform(), {170.f, 80.f}, {-28.f, 6.f}, 40, Color::white());
+    // The word's box runs from the plate's rounded end to a clear gap before
+    // the icon (50 … 106 on the plate); a longer word is drawn smaller.
+    Text* label = ui::Label("Label", img->transform(), {148.f, 80.f}, {-35.f, 6.f}, 40, Color::white());
     auto* word = label->gameObject()->AddComponent<TextKey>();
     word->m_strKey = wordKey;
     word->m_txt = label;
@@ -537,7 +539,9 @@ void BuildInterface(StoryManager* mgr) {
         ui::Picture("TextBox", holder->transform(), StorySprite("story_caption_box"), {}, {960.f, 300.f});
     auto* group = box->gameObject()->AddComponent<CanvasGroup>();
     group->SetBlocksRaycasts(false);
-    Text* caption = ui::Label("Text", box->transform(), {900.f, 230.f}, {0.f, 6.f}, 50, ui::kInk);
+    // Three lines at full size: the longest caption, the five words of the
+    // first episode, is drawn smaller only when a language needs a fourth.
+    Text* caption = ui::Label("Text", box->transform(), {900.f, 240.f}, {0.f, 6.f}, 50, ui::kInk);
     caption->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
     caption->SetLineSpacing(1.1f);
     story->cg_textScript = group;

@@ -14,20 +14,24 @@ bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
 }
 
-// Scripts written without spaces between words, where a line may break between any two characters.
+// Scripts written without spaces between words (Chinese, Japanese kana and
+// kanji, full-width forms), where a line may break between any two characters.
+// Korean is not among them: it puts spaces between words and breaks only there,
+// so a word is never split across two lines unless it is longer than a line.
 bool IsCjk(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 // Marks that must not start a line, and ones that must not end it.
 bool IsClosing(char32_t c) {
     static constexpr std::u32string_view kClosing =
-        U"、。，．,.!?！？：；:;)）」』】〉》〕ーぁぃぅぇぉっゃゅょァィゥェォッャュョ…~～%％";
+        U"、。，．,.!?！？：；:;)]}"
+        U"）］｝」』】〉》〕〗〙〛’”ー゛゜ゝゞヽヾぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ…‥~～〜%％・";
     return kClosing.find(c) != std::u32string_view::npos;
 }
 bool IsOpening(char32_t c) {
-    static constexpr std::u32string_view kOpening = U"(（「『【〈《〔";
+    static constexpr std::u32string_view kOpening = U"([{（［｛「『【〈《〔〖〘〚‘“";
     return kOpening.find(c) != std::u32string_view::npos;
 }
 
@@ -133,6 +137,47 @@ void Text::SetLineSpacing(float s) {
     SetVerticesDirty();
 }
 
+void Text::SetBestFit(bool on, int minSize) {
+    m_bestFit = on;
+    m_bestFitMinSize = std::max(1, minSize);
+    SetVerticesDirty();
+}
+
+float Text::BlockHeight(size_t lines, int size) const {
+    const auto& f = font();
+    if (!f || lines == 0)
+        return 0.f;
+    const float s = static_cast<float>(size);
+    return (lines - 1) * f->LineHeight(s) * m_lineSpacing + f->Ascent(s) + f->Descent(s);
+}
+
+int Text::FittedSize(const std::u32string& cps, float width, float height) const {
+    if (!m_bestFit || !font())
+        return m_fontSize;
+    const bool wrap = m_horizontalOverflow == HorizontalWrapMode::Wrap;
+    // Advances are linear in the size, so a smaller size never stops fitting
+    // across; the walk down ends at the first size that fits.
+    for (int size = m_fontSize; size > m_bestFitMinSize; --size) {
+        const auto lines = Layout(cps, width, wrap, size);
+        bool fits = true;
+        for (const Line& l : lines)
+            fits = fits && l.width <= width + 1e-3f;
+        // One line is measured across only: a label's box is drawn to its
+        // words, not to the font's full line height.
+        if (lines.size() > 1)
+            fits = fits && BlockHeight(lines.size(), size) <= height + 1e-3f;
+        if (fits)
+            return size;
+    }
+    return std::min(m_fontSize, m_bestFitMinSize);
+}
+
+int Text::drawnFontSize() const {
+    RectTransform* rt = rectTransform();
+    const Rect r = rt ? rt->rect() : Rect{};
+    return FittedSize(DecodeUtf8(m_text), r.width, r.height);
+}
+
 float Text::GetCharacterAdvance(char32_t ch, int size) const {
     const auto& f = font();
     return f ? f->GetCharacterAdvance(ch, static_cast<float>(size)) : 0.f;
@@ -140,34 +185,34 @@ float Text::GetCharacterAdvance(char32_t ch, int size) const {
 
 float Text::GetPreferredWidth(std::string_view text) const {
     float widest = 0.f;
-    for (const Line& line : Layout(DecodeUtf8(text), 0.f, false))
+    for (const Line& line : Layout(DecodeUtf8(text), 0.f, false, m_fontSize))
         widest = std::max(widest, line.width);
     return widest;
 }
 
 float Text::preferredHeight() const {
-    const auto& f = font();
-    if (!f)
+    if (!font())
         return 0.f;
     RectTransform* rt = rectTransform();
-    const float width = rt ? rt->rect().width : 0.f;
-    const auto lines = Layout(DecodeUtf8(m_text), width, m_horizontalOverflow == HorizontalWrapMode::Wrap);
-    if (lines.empty())
-        return 0.f;
-    const float size = static_cast<float>(m_fontSize);
-    return (lines.size() - 1) * f->LineHeight(size) * m_lineSpacing + f->Ascent(size) + f->Descent(size);
+    const Rect r = rt ? rt->rect() : Rect{};
+    const std::u32string cps = DecodeUtf8(m_text);
+    const int size = FittedSize(cps, r.width, r.height);
+    return BlockHeight(Layout(cps, r.width, m_horizontalOverflow == HorizontalWrapMode::Wrap, size).size(),
+                       size);
 }
 
 std::vector<Text::Line> Text::LayoutLines() const {
     RectTransform* rt = rectTransform();
-    return Layout(DecodeUtf8(m_text), rt ? rt->rect().width : 0.f,
-                  m_horizontalOverflow == HorizontalWrapMode::Wrap);
+    const Rect r = rt ? rt->rect() : Rect{};
+    const std::u32string cps = DecodeUtf8(m_text);
+    return Layout(cps, r.width, m_horizontalOverflow == HorizontalWrapMode::Wrap,
+                  FittedSize(cps, r.width, r.height));
 }
 
-std::vector<Text::Line> Text::Layout(const std::u32string& cps, float width, bool wrap) const {
+std::vector<Text::Line> Text::Layout(const std::u32string& cps, float width, bool wrap, int fontSize) const {
     std::vector<Line> lines;
     const auto& f = font();
-    const float size = static_cast<float>(m_fontSize);
+    const float size = static_cast<float>(fontSize);
     auto advance = [&](char32_t c) { return f ? f->GetCharacterAdvance(c, size) : 0.f; };
     auto measure = [&](const std::u32string& s) {
         // Trailing spaces hang past the edge and do not count for alignment.
@@ -198,7 +243,7 @@ std::vector<Text::Line> Text::Layout(const std::u32string& cps, float width, boo
         if (!cur.empty()) {
             const char32_t prev = cur.back();
             const bool breakable =
-                (IsSpace(prev) && !IsSpace(c)) ||
+                (IsSpace(prev) && !IsSpace(c) && !IsClosing(c)) ||
                 ((IsCjk(prev) || IsCjk(c)) && !IsSpace(c) && !IsClosing(c) && !IsOpening(prev));
             if (breakable)
                 lastBreak = cur.size();
@@ -241,11 +286,13 @@ void Text::OnPopulateMesh(VertexHelper& vh, const Rect& r, float pixelsPerUnit) 
     const auto& f = font();
     if (!f || m_text.empty() || m_fontSize <= 0)
         return;
-    const float size = static_cast<float>(m_fontSize);
+    const std::u32string cps = DecodeUtf8(m_text);
+    const int fitted = FittedSize(cps, r.width, r.height);
+    const float size = static_cast<float>(fitted);
     const int pixelSize = std::max(1, static_cast<int>(std::lround(size * std::max(pixelsPerUnit, 1e-3f))));
     const float pixelsPerCanvasUnit = pixelSize / size;
     const bool wrap = m_horizontalOverflow == HorizontalWrapMode::Wrap;
-    const auto lines = Layout(DecodeUtf8(m_text), r.width, wrap);
+    const auto lines = Layout(cps, r.width, wrap, fitted);
     const float lineHeight = f->LineHeight(size) * m_lineSpacing;
     const float ascent = f->Ascent(size), descent = f->Descent(size);
 

@@ -53,6 +53,16 @@ public:
     // A multiple of the font's own distance between lines.
     float lineSpacing() const { return m_lineSpacing; }
     void SetLineSpacing(float s);
+    // Best fit: a text too wide for its rectangle (or, wrapping onto several
+    // lines, too tall for it) is drawn at the largest size from fontSize()
+    // down to `minSize` at which it fits; fontSize() itself is kept, so a
+    // shorter text, another language or a larger box draws at full size again.
+    bool bestFit() const { return m_bestFit; }
+    int bestFitMinSize() const { return m_bestFitMinSize; }
+    void SetBestFit(bool on, int minSize = 10);
+    // The size the text is drawn at in its rectangle: fontSize(), or less
+    // under best fit.
+    int drawnFontSize() const;
 
     // How far the pen moves after a character at a font size; 0 for a
     // character the font lacks (or with no font).
@@ -63,7 +73,8 @@ public:
     // The height the current text takes at the current width and size.
     float preferredHeight() const;
 
-    // The lines as laid out in the current rectangle (code that checks wrapping).
+    // The lines as laid out in the current rectangle at the drawn size (code
+    // that checks wrapping).
     struct Line {
         std::u32string text;
         float width = 0.f;
@@ -79,7 +90,9 @@ protected:
     bool MeshOutdated(float pixelsPerUnit) const override;
 
 private:
-    std::vector<Line> Layout(const std::u32string& cps, float width, bool wrap) const;
+    std::vector<Line> Layout(const std::u32string& cps, float width, bool wrap, int size) const;
+    int FittedSize(const std::u32string& cps, float width, float height) const;
+    float BlockHeight(size_t lines, int size) const;
 
     std::string m_text;
     std::string m_fontPath = kDefaultFont;
@@ -90,6 +103,8 @@ private:
     HorizontalWrapMode m_horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode m_verticalOverflow = VerticalWrapMode::Truncate;
     float m_lineSpacing = 1.f;
+    bool m_bestFit = false;
+    int m_bestFitMinSize = 10;
     uint32_t m_builtGeneration = 0;
     float m_builtPixelsPerUnit = 0.f;
 };

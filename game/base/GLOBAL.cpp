@@ -62,7 +62,17 @@ GLOBAL::ScreenRatio GLOBAL::GetScreenRatio(int width, int height) {
 }
 
 void GLOBAL::setPlay_Store() {
-    setOpenWebPage(engine::Settings::Text("store_url", kDefaultStoreUrl));
+    const std::string url = getLinkUrl(kStoreUrlKey);
+    if (url.empty()) {
+        engine::Debug::LogWarning("No store page is set (setting \"store_url\")");
+        return;
+    }
+    setOpenWebPage(url);
+}
+
+std::string GLOBAL::getLinkUrl(std::string_view strSettingKey) {
+    std::string url = engine::Settings::Text(strSettingKey, "");
+    return IsWebAddress(url) ? url : std::string();
 }
 
 bool GLOBAL::IsWebAddress(std::string_view strUrl) {

@@ -63,8 +63,20 @@ public:
 
     // Opens the game's page in the application store, through the device (no
     // shell). The address is the "store_url" setting; nothing happens when it
-    // is not a web address.
+    // is not set or not a web address.
     static void setPlay_Store();
+    // The setting that holds each of the game's links. A deployment sets them
+    // in settings.json; the game ships without addresses of its own.
+    static constexpr std::string_view kStoreUrlKey = "store_url";
+    static constexpr std::string_view kHomepageUrlKey = "maker_homepage_url";
+    static constexpr std::string_view kPrivacyUrlKey = "privacy_policy_url";
+    static constexpr std::string_view kPartnerUrlKey = "partner_homepage_url";
+    // The web address a link setting holds; empty when it is missing, empty or
+    // not a web address. A link without an address is not shown.
+    static std::string getLinkUrl(std::string_view strSettingKey);
+    static bool IsLinkSet(std::string_view strSettingKey) {
+        return !getLinkUrl(strSettingKey).empty();
+    }
     // Opens an http or https address in the browser through the device; any
     // other text (a file, another scheme, spaces) is refused and logged.
     // True when the device took it.
@@ -81,9 +93,6 @@ public:
     // made a child of goParent when one is given, at local zero with no
     // rotation and scale one, and active. Null when the path holds no object.
     static engine::GameObject* getObjectLoad(std::string_view strPath, engine::GameObject* goParent);
-
-    // The store page used when the settings do not name one.
-    static constexpr std::string_view kDefaultStoreUrl = "https://skyhop.example/store";
 
     // The atlases every scene that starts first needs, in this order: the
     // interface, the image fonts, the box skins and the gallery pictures.

@@ -40,18 +40,8 @@ void Popup_Msg::setLabel(engine::Text* txt, std::string_view strKey) {
 }
 
 void Popup_Msg::setFitMessage() {
-    engine::Text* txt = m_txtMsg.get();
-    if (!txt)
-        return;
-    if (m_nMsgFontSize == 0)
-        m_nMsgFontSize = txt->fontSize();
-    // Each message starts again from the layout's size: a short one after a
-    // long one is not left small.
-    int size = m_nMsgFontSize;
-    txt->SetFontSize(size);
-    const float height = txt->rectTransform()->rect().height;
-    while (size > kMinMsgFontSize && txt->preferredHeight() > height)
-        txt->SetFontSize(--size);
+    if (engine::Text* txt = m_txtMsg.get())
+        txt->SetBestFit(true, kMinMsgFontSize);
 }
 
 void Popup_Msg::setUp_Play(std::string_view strKey, ED::PopupMsgType eType) {

@@ -61,12 +61,11 @@ private:
               engine::Delegate<void(bool)> cbResultValue);
     static void setLabel(engine::Text* txt, std::string_view strKey);
     // A message taller than its box (a long line in a wide script wraps once
-    // more) steps its font down until it fits, so it never runs into the buttons.
+    // more) is drawn smaller until it fits, so it never runs into the buttons;
+    // the text's best fit does it, from the layout's size for every message.
     void setFitMessage();
     static void playClick();
     void answer(bool bIsOk);
 
     int m_nShowCount = 0;
-    // The message's size as the layout sets it; 0 until the first showing.
-    int m_nMsgFontSize = 0;
 };

@@ -33,6 +33,7 @@ void Popup_Notice::setPlay() {
     setLabel(m_txtOneDayDisable.get(), "Msg_OneDayDisable");
     setLabel(m_txtTitle.get(), "Wrd_Notice");
     setLabel(m_txtClose.get(), "Wrd_Close");
+    setLabel(m_txtNew.get(), "Wrd_New");
     if (m_goOneDayDisbleCheck)
         m_goOneDayDisbleCheck->SetActive(Account::Instance()->IsNoticeDisable());
     // The picture is the popup's own: nothing to fetch, it is ready at once.

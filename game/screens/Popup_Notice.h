@@ -28,6 +28,9 @@ public:
     // The title and the close button's word.
     engine::Ref<engine::Text> m_txtTitle;
     engine::Ref<engine::Text> m_txtClose;
+    // The word on the picture's badge ("Wrd_New"): the picture has no words of
+    // its own, so the same notice reads right in every language.
+    engine::Ref<engine::Text> m_txtNew;
 
     void setPlay();
     // Lays the picture out over the full width and shows the content.

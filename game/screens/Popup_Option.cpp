@@ -117,9 +117,13 @@ void Popup_Option::setUp_Language() {
         const std::string key = "Lang_" + std::string(EnumName(language));
         m_txtLanguage->SetText(TableData::getStringData(key).value_or(key));
     }
-    // The privacy-policy link is offered to Korean players only.
+    // The privacy-policy link is offered to Korean players only; a link whose
+    // address the settings do not give is not offered at all.
     if (m_goBtnPrivate)
-        m_goBtnPrivate->SetActive(language == ED::LanguageType::Korean);
+        m_goBtnPrivate->SetActive(language == ED::LanguageType::Korean &&
+                                  GLOBAL::IsLinkSet(GLOBAL::kPrivacyUrlKey));
+    if (m_goBtnHomepage)
+        m_goBtnHomepage->SetActive(GLOBAL::IsLinkSet(GLOBAL::kHomepageUrlKey));
 }
 
 void Popup_Option::setClosed() {
@@ -178,12 +182,12 @@ void Popup_Option::Event_LanguageChanged(int index) {
 
 void Popup_Option::Event_MakerHomepage() {
     playClick();
-    GLOBAL::setOpenWebPage(engine::Settings::Text("maker_homepage_url", kDefaultHomepageUrl));
+    GLOBAL::setOpenWebPage(GLOBAL::getLinkUrl(GLOBAL::kHomepageUrlKey));
 }
 
 void Popup_Option::Event_Private() {
     playClick();
-    GLOBAL::setOpenWebPage(engine::Settings::Text("privacy_policy_url", kDefaultPrivacyUrl));
+    GLOBAL::setOpenWebPage(GLOBAL::getLinkUrl(GLOBAL::kPrivacyUrlKey));
 }
 
 void Popup_Option::refreshScreenBehind() {

@@ -47,6 +47,8 @@ public:
     std::array<engine::Ref<engine::GameObject>, 2> m_goDeviceType;
     engine::Ref<engine::Text> m_txtVersion;
     engine::Ref<engine::GameObject> m_goBtnPrivate;
+    // The maker's homepage button: hidden while the settings give no address.
+    engine::Ref<engine::GameObject> m_goBtnHomepage;
     engine::Ref<engine::Image> m_imgSoundMute;
     engine::Ref<engine::Image> m_imgSoundToggleOnOffBG;
     engine::Ref<engine::Image> m_imgSoundTogglePoint;
@@ -84,10 +86,6 @@ public:
     void Event_Private();
 
     void OnExit() override;
-
-    // The maker's pages when the settings do not name them.
-    static constexpr std::string_view kDefaultHomepageUrl = "https://skyhop.example/";
-    static constexpr std::string_view kDefaultPrivacyUrl = "https://skyhop.example/privacy";
 
 private:
     static void drawSwitch(const SwitchLook& look, engine::Image* icon, engine::Image* track,

@@ -300,11 +300,18 @@ void StoryManager::TextScript(int index) {
 
 engine::Routine StoryManager::GoMain(bool m_isLastEp) {
     isNextScene = true;
+    // The caption box lies over the scene; when the tale is skipped it fades
+    // with the scene's white, instead of standing out alone on the white.
+    float whiteFade = StoryText::kFadeOutTime;
     if (sp_white)
-        if (auto* fade = sp_white->gameObject()->GetComponent<engine::TweenAlpha>())
+        if (auto* fade = sp_white->gameObject()->GetComponent<engine::TweenAlpha>()) {
             fade->PlayForward();
+            whiteFade = fade->duration;
+        }
     SoundMgr* sound = SoundMgr::Instance();
     if (!m_isLastEp) {
+        if (stroyText)
+            stroyText->FadeOut(whiteFade);
         sound->setStop_FX(ED::SoundType::BGM_Story, kMusicFade);
         co_await engine::Seconds(kSkipLeaveDelay);
     } else {

@@ -108,10 +108,15 @@ void StoryText::EnableText(bool bIsEnable) {
         box->SetActive(true);
         return;
     }
-    if (!box->activeSelf())
+    FadeOut(kFadeOutTime);
+}
+
+void StoryText::FadeOut(float seconds) {
+    engine::GameObject* box = Box();
+    if (!box || !box->activeSelf())
         return;
     StopRoutine(m_coDisable);
-    m_coDisable = StartRoutine(Cor_DisableTextbox());
+    m_coDisable = StartRoutine(Cor_DisableTextbox(seconds));
 }
 
 void StoryText::TypingText(int index, float time, bool add) {
@@ -147,12 +152,14 @@ engine::Routine StoryText::Cor_TypingText(std::string text, float time, bool add
     }
 }
 
-engine::Routine StoryText::Cor_DisableTextbox() {
+engine::Routine StoryText::Cor_DisableTextbox(float seconds) {
+    // A box already part-faded goes on from its alpha instead of flashing back.
+    const float from = cg_textScript ? cg_textScript->alpha() : 1.f;
     float t = 0.f;
     for (;;) {
-        t = std::min(1.f, t + 2.f * engine::Time::deltaTime());
+        t = seconds > 0.f ? std::min(1.f, t + engine::Time::deltaTime() / seconds) : 1.f;
         if (cg_textScript)
-            cg_textScript->SetAlpha(1.f - t);
+            cg_textScript->SetAlpha(from * (1.f - t));
         if (t >= 1.f)
             break;
         co_await engine::NextFrame();

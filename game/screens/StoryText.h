@@ -39,6 +39,9 @@ public:
     // True: the box shows at full alpha. False: a shown box fades out over
     // half a second and hides; a hidden box stays hidden.
     void EnableText(bool bIsEnable);
+    // A shown box fades out over `seconds` and hides, keeping its caption (and
+    // any typing) going meanwhile: leaving the tale fades it with the scene.
+    void FadeOut(float seconds);
     // Shows caption `index`: at once when `time` is 0 or less, otherwise typed
     // over `time` seconds. `add` appends it to the text already shown.
     void TypingText(int index, float time, bool add);
@@ -46,7 +49,9 @@ public:
     // Typing: over `time` seconds, start text + the first n UTF-16 units of
     // `text`, n = round-half-even(t × length).
     engine::Routine Cor_TypingText(std::string text, float time, bool add);
-    engine::Routine Cor_DisableTextbox();
+    // Fades the box's alpha from where it stands to 0 over `seconds`, then hides it.
+    engine::Routine Cor_DisableTextbox(float seconds = kFadeOutTime);
+    static constexpr float kFadeOutTime = 0.5f;
 
     // The first `units` UTF-16 units of a UTF-8 text, as UTF-8. A cut inside
     // a surrogate pair keeps the character out until both halves are in.

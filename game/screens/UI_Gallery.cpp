@@ -633,9 +633,7 @@ void UI_Gallery::Event_ReturnHome() {
 
 void UI_Gallery::Event_HomePage() {
     PlayFX(ED::SoundType::ButtonClick);
-    const std::string url = engine::Settings::Text("partner_homepage_url", kDefaultHomePage);
-    if (engine::Device::IsSet())
-        engine::Device::Get().OpenURL(url);
+    GLOBAL::setOpenWebPage(GLOBAL::getLinkUrl(GLOBAL::kPartnerUrlKey));
 }
 
 void UI_Gallery::Event_Download() {

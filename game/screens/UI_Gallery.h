@@ -43,7 +43,6 @@ public:
     static constexpr float kPieceHaloScale = 1.05f;
     // The album the pictures are saved under, unless the settings name another.
     static constexpr std::string_view kDefaultAlbum = "skyhop";
-    static constexpr std::string_view kDefaultHomePage = "https://skyhop.example/partner";
 
     engine::Ref<engine::GameObject> m_goRoot;
     engine::Ref<engine::GameObject> m_goBottomRoot;

@@ -40,6 +40,13 @@ std::string Thousands(int64_t value) {
 }
 
 // The table's "{0}" replaced by the date; a text without it gets the date after it.
+// What an achievement asks for, its goal written into the "{0}" of the text
+// with separators, so that every language reads 10,000 where the goal is 10000.
+std::string withGoal(std::string pattern, int64_t goal) {
+    const size_t at = pattern.find("{0}");
+    return at == std::string::npos ? pattern : pattern.replace(at, 3, Thousands(goal));
+}
+
 std::string withDate(std::string pattern, const std::string& date) {
     const size_t at = pattern.find("{0}");
     if (at == std::string::npos)
@@ -138,7 +145,8 @@ void UI_GamesScreen::setPlayAchievements(const std::vector<AchievementRow>& rows
         if (r.txtMain)
             r.txtMain->SetText(text(a.nameKey));
         if (r.txtSub)
-            r.txtSub->SetText(a.earned ? withDate(text("Games_Earned_On"), a.date) : text(a.infoKey));
+            r.txtSub->SetText(a.earned ? withDate(text("Games_Earned_On"), a.date)
+                                       : withGoal(text(a.infoKey), a.goal));
         if (r.imgIcon) {
             r.imgIcon->SetSprite(popupSprite(a.earned ? "games_trophy" : "games_lock"));
         }

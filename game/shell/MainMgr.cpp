@@ -138,7 +138,9 @@ engine::Routine MainMgr::coStart() {
     GLOBAL::bIsSceneMove = false;
 
     account = Account::Instance();
-    if (account->INGAME_COUNT() == kRateUsRunCount && !account->IsReviewPop()) {
+    // Without a store page to open, a rating request would lead nowhere.
+    if (account->INGAME_COUNT() == kRateUsRunCount && !account->IsReviewPop() &&
+        GLOBAL::IsLinkSet(GLOBAL::kStoreUrlKey)) {
         if (auto* msg = UIPopupMgr::Instance()->setShowPopup<Popup_Msg>(PopupType::Msg))
             msg->setPlay("Sys_Rate_Us", ED::PopupMsgType::RateUs);
         else

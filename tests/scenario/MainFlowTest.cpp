@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -205,6 +207,9 @@ TEST_F(MainFlowTest, AWholeLoopFromTheMainScreenThroughARunAndBack) {
 
 TEST_F(MainFlowTest, TheRatingRequestComesOnTheArrivalAfterExactlyFiveRunsAndNeverAgain) {
     StartToMain();
+    // A deployment that names its store page.
+    std::ofstream(dir.path() / "settings.json") << R"({"store_url": "https://store.test/skyhop"})";
+    ASSERT_TRUE(engine::Settings::Load(dir.path() / "settings.json"));
     Account* account = Account::Instance();
     const struct {
         int runsBefore;
@@ -220,6 +225,15 @@ TEST_F(MainFlowTest, TheRatingRequestComesOnTheArrivalAfterExactlyFiveRunsAndNev
         EXPECT_EQ(shown, a.asked) << "after " << a.runsBefore + 1 << " runs";
         EXPECT_TRUE(account->IsReviewPop());
     }
+}
+
+TEST_F(MainFlowTest, WithoutAStorePageTheRatingRequestIsNotShownNorCountedAsShown) {
+    StartToMain();
+    ASSERT_FALSE(GLOBAL::IsLinkSet(GLOBAL::kStoreUrlKey)) << "the shipped settings name a store page";
+    Account::Instance()->setInGameCount(5);
+    ArriveFromRun();
+    EXPECT_FALSE(UIPopupMgr::Instance()->IsEnable(PopupType::Msg));
+    EXPECT_FALSE(Account::Instance()->IsReviewPop());
 }
 
 TEST_F(MainFlowTest, SixRunsWithoutTheRequestShownAskForNothing) {

@@ -17,6 +17,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/headless/HeadlessApp.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/base/GLOBAL.h"
 #include "game/profile/Account.h"
@@ -235,6 +237,23 @@ TEST_F(StoryTest, TheSkipButtonReturnsToTheMainScreenOnePointTwoSecondsLater) {
     const int frames = FramesToMain(Frames(5.0));
     ASSERT_GT(frames, 0);
     EXPECT_NEAR(frames * kFrame, StoryManager::kSkipLeaveDelay, 2.5 * kFrame);
+}
+
+TEST_F(StoryTest, ASkippedTaleFadesItsCaptionBoxWithTheSceneToWhite) {
+    Open();
+    app->Step(Frames(1.0));
+    story->EnableTextScript();
+    engine::CanvasGroup* box = story->stroyText->cg_textScript.get();
+    ASSERT_TRUE(box && box->gameObject()->activeSelf());
+    story->Skip();
+    // Half-way through the scene's fade the box is half gone, not standing on the white.
+    app->Step(Frames(0.4));
+    const float white = story->sp_white->color().a;
+    EXPECT_GT(white, 0.3f);
+    EXPECT_LT(white, 0.7f);
+    EXPECT_NEAR(box->alpha(), 1.f - white, 0.1f);
+    app->Step(Frames(0.5));
+    EXPECT_FALSE(box->gameObject()->activeSelf());
 }
 
 TEST_F(StoryTest, TheNaturalEndTypesTheLastCaptionAndLeavesThreeAndAHalfSecondsAfterTheLastStep) {

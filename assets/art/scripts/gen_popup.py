@@ -110,8 +110,9 @@ def notice():
     for i, ch in enumerate("SKYHOP"):
         x = 170 + i * 92
         out.append(text(x, 440, ch, 128, fill=cols[i], sw=18, weight="900"))
+    # the badge under the title; its word is written over the picture in the player's language
+    # (Popup_Notice), so the picture itself carries no words but the game's name
     out.append(rrect(250, 540, 300, 80, 40, fill="#FF4F79", sw=8))
-    out.append(text(400, 596, "NEW!", 54, fill=WHITE, weight="900"))
     # clouds
     for cx, cy, cw in ((160, 820, 220), (640, 930, 260), (330, 1060, 180)):
         out.append(path(cloud_path(cx, cy, cw, cw * 0.45), fill=WHITE, sw=8, opacity=0.95))

@@ -227,6 +227,10 @@ TEST_F(DialogTest, ChangingTheLanguageRewritesEveryWordOfThePopupAtOnce) {
 
 TEST_F(DialogTest, ThePrivacyLinkIsForKoreanPlayersAndTheVersionIsLabelled) {
     device->SetVersionText("1.2.3");
+    const auto settings = dir.path() / "settings.json";
+    std::ofstream(settings) << R"({"maker_homepage_url": "https://maker.test/",
+                                  "privacy_policy_url": "https://maker.test/privacy"})";
+    ASSERT_TRUE(Settings::Load(settings));
     const std::vector<std::pair<ED::LanguageType, bool>> cases = {{ED::LanguageType::Korean, true},
                                                                   {ED::LanguageType::Japanese, false},
                                                                   {ED::LanguageType::English, false},
@@ -238,6 +242,31 @@ TEST_F(DialogTest, ThePrivacyLinkIsForKoreanPlayersAndTheVersionIsLabelled) {
         ASSERT_NE(option, nullptr);
         EXPECT_EQ(option->m_goBtnPrivate->activeSelf(), shown) << EnumName(language);
         EXPECT_EQ(option->m_txtVersion->text(), "ver_1.2.3");
+    }
+}
+
+TEST_F(DialogTest, ALinkWhoseAddressIsNotSetIsNotShown) {
+    Account::Instance()->setLanguage(ED::LanguageType::Korean);
+    const auto settings = dir.path() / "settings.json";
+    struct Case {
+        const char* json;
+        bool homepage, privacy;
+    };
+    const Case cases[] = {
+        {R"({})", false, false},
+        {R"({"maker_homepage_url": "", "privacy_policy_url": ""})", false, false},
+        {R"({"maker_homepage_url": "https://maker.test/", "privacy_policy_url": "file:///etc/passwd"})", true,
+         false},
+        {R"({"privacy_policy_url": "https://maker.test/privacy"})", false, true},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(settings) << c.json;
+        ASSERT_TRUE(Settings::Load(settings)) << c.json;
+        Popup_Option* option = ShowOption();
+        ASSERT_NE(option, nullptr);
+        EXPECT_EQ(option->m_goBtnHomepage->activeSelf(), c.homepage) << c.json;
+        EXPECT_EQ(option->m_goBtnPrivate->activeSelf(), c.privacy) << c.json;
+        mgr->ClosePopup(PopupType::Option);
     }
 }
 
@@ -295,7 +324,9 @@ TEST_F(DialogTest, TheNoticeFillsTheWidthAndScrollsItsFullHeight) {
     EXPECT_EQ(rt->anchoredPosition(), Vector2(0.f, 0.f));
     EXPECT_NEAR(notice->m_scrollRect->content()->sizeDelta().y, rt->sizeDelta().y, 0.01f);
     EXPECT_GT(rt->sizeDelta().y, notice->m_rectTrnRoot->rect().height) << "a tall notice that scrolls";
-    EXPECT_EQ(notice->m_txtOneDayDisable->text(), "Don’t show again today");
+    EXPECT_EQ(notice->m_txtOneDayDisable->text(), "Don’t show this again");
+    // The picture's badge is a word of the player's language, not part of the picture.
+    EXPECT_EQ(notice->m_txtNew->text(), "NEW!");
 
     // Closed by the back key, it hides its content for the next showing.
     EXPECT_TRUE(mgr->IsOnTheTopClosePopup());

@@ -1,7 +1,9 @@
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Settings.h"
 #include "engine/device/Device.h"
 #include "engine/platform/headless/HeadlessDevice.h"
 #include "engine/ui/EventSystem.h"
@@ -66,16 +68,16 @@ TEST_F(PopupMsgTest, EveryMessageFitsItsBoxInEveryLanguageAndAShortOneKeepsItsSi
             SCOPED_TRACE(std::string(EnumName(language)) + " " + key);
             msg->setPlay(key, ED::PopupMsgType::RateUs);
             EXPECT_LE(txt->preferredHeight(), boxHeight) << "the message runs into the buttons";
-            EXPECT_LE(txt->fontSize(), layoutSize);
+            EXPECT_LE(txt->drawnFontSize(), layoutSize);
         }
     }
     // The Japanese rating request is one of the long ones; a short message
     // after it is back at the layout's size.
     Account::Instance()->setLanguage(ED::LanguageType::Japanese);
     msg->setPlay("Sys_Rate_Us", ED::PopupMsgType::RateUs);
-    EXPECT_LT(txt->fontSize(), layoutSize);
+    EXPECT_LT(txt->drawnFontSize(), layoutSize);
     msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel);
-    EXPECT_EQ(txt->fontSize(), layoutSize);
+    EXPECT_EQ(txt->drawnFontSize(), layoutSize);
 }
 
 TEST_F(PopupMsgTest, TheAnswerIsTrueForOkAndFalseForCancelAndTheBoxCloses) {
@@ -134,12 +136,16 @@ TEST_F(PopupMsgTest, TheReviewButtonClosesAndOpensTheStorePage) {
     Device::Set(&device);
     Popup_Msg* msg = Show();
     std::optional<bool> answer;
+    // A deployment that names its store page.
+    std::ofstream(dir.path() / "settings.json") << R"({"store_url": "https://store.test/skyhop"})";
+    ASSERT_TRUE(engine::Settings::Load(dir.path() / "settings.json"));
     msg->setPlay("Sys_Rate_Us", ED::PopupMsgType::RateUs, [&answer](bool v) { answer = v; });
     msg->Event_Comment();
     EXPECT_FALSE(mgr->IsEnable(PopupType::Msg));
     EXPECT_FALSE(answer.has_value());
-    EXPECT_EQ(device.openedURLs().size(), 1u);
+    EXPECT_EQ(device.openedURLs(), std::vector<std::string>{"https://store.test/skyhop"});
     Device::Set(nullptr);
+    engine::Settings::Clear();
 }
 
 TEST_F(PopupMsgTest, ATapOnTheButtonsReachesTheHandlers) {

@@ -230,6 +230,7 @@ TEST_F(LocalGamesTest, TheTwoScreensOpenOverTheGameWithTheirRows) {
     EXPECT_EQ(list->m_listRow[0].imgIcon->sprite()->name(), "games_trophy");
     EXPECT_EQ(list->m_listRow[1].imgIcon->sprite()->name(), "games_lock");
     EXPECT_EQ(list->m_listRow[1].txtGauge->text(), "2 / 100");
+    EXPECT_EQ(list->m_listRow[1].txtSub->text(), "Play 100 games") << "the goal is written into the text";
     EXPECT_FLOAT_EQ(list->m_listRow[1].imgGaugeFill->fillAmount(), 0.02f);
 
     list->Event_Close();

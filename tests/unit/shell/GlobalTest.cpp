@@ -143,17 +143,19 @@ TEST_F(GlobalDeviceTest, RewardAdsWithoutTheCalledBackSideDoNothing) {
 }
 
 TEST_F(GlobalDeviceTest, StorePageComesFromTheSettings) {
+    // The game names no store of its own: without the setting nothing opens.
     GLOBAL::setPlay_Store();
-    ASSERT_EQ(device.opened.size(), 1u);
-    EXPECT_EQ(device.opened[0], GLOBAL::kDefaultStoreUrl);
+    EXPECT_TRUE(device.opened.empty());
+    EXPECT_FALSE(GLOBAL::IsLinkSet(GLOBAL::kStoreUrlKey));
 
     testsupport::TempDir dir;
     const auto path = dir / "settings.json";
     std::ofstream(path) << R"({"store_url": "https://store.test/skyhop?id=1"})";
     ASSERT_TRUE(engine::Settings::Load(path));
+    EXPECT_TRUE(GLOBAL::IsLinkSet(GLOBAL::kStoreUrlKey));
     GLOBAL::setPlay_Store();
-    ASSERT_EQ(device.opened.size(), 2u);
-    EXPECT_EQ(device.opened[1], "https://store.test/skyhop?id=1");
+    ASSERT_EQ(device.opened.size(), 1u);
+    EXPECT_EQ(device.opened[0], "https://store.test/skyhop?id=1");
 }
 
 // The state the scenes hand over starts out as every scene expects it.
