@@ -243,7 +243,7 @@ void UI_Gallery::Event_Drag_Begin() {
 void UI_Gallery::Event_Drag_End() {
     if (m_bIsPlay && !IsRoutineRunning(m_coMove) && getItemCount() > 0) {
         const engine::Vector2 end = pointerUi();
-        if ((end - m_v2StartPos).magnitude() > kSwipeDist) {
+        if (IsSwipe(m_v2StartPos, end)) {
             // A swipe to the left, or straight up or down, brings the next card on the right.
             m_coMove = StartRoutine(coProcessMove(!(end.x > m_v2StartPos.x)));
             return;
@@ -295,8 +295,15 @@ void UI_Gallery::cbFullScreenFinish() {
 void UI_Gallery::cbSelectResult(bool _bIsResult) {
     GalleryItem* card = m_scrSelectItem.get();
     m_scrSelectItem = nullptr;
-    if (!_bIsResult || !card)
+    if (!_bIsResult)
         return;
+    // Paid for, but no piece to give (the card went, or the picture has no
+    // missing piece after all): the price goes back.
+    Account* account = Account::Instance();
+    if (!card) {
+        account->setRefundPiece();
+        return;
+    }
     const int pictureIndex = card->PictureRow().m_UniqueIndex;
     int slot = 0;
     if (const cPictureData* data = card->DATA()) {
@@ -304,21 +311,29 @@ void UI_Gallery::cbSelectResult(bool _bIsResult) {
         for (size_t i = 0; i < data->m_aryHavedPiece.size(); ++i)
             if (data->m_aryHavedPiece[i] == 0)
                 missing.push_back(static_cast<int>(i));
-        if (missing.empty())
+        if (missing.empty()) {
+            account->setRefundPiece();
             return;
+        }
         slot = missing[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(missing.size())))];
     } else {
         const int n = static_cast<int>(TableData::getPieceRowList(pictureIndex).size());
-        if (n <= 0)
+        if (n <= 0) {
+            account->setRefundPiece();
             return;
+        }
         slot = engine::Random::Range(0, n);
     }
     const PieceTableRow* row = TableData::getPieceRow(pictureIndex, slot);
     if (!row) {
         engine::Debug::LogError("UI_Gallery: picture {} has no piece in slot {}", pictureIndex, slot);
+        account->setRefundPiece();
         return;
     }
-    Account::Instance()->setRewardPieceComplete(*row);
+    if (!account->setRewardPieceComplete(*row)) {
+        account->setRefundPiece();
+        return;
+    }
     m_nLastOpenedSlot = slot;
     // The block and the back key go at once, before the routine's first frame.
     m_bIsPieceEffect = true;

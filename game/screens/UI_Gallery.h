@@ -91,6 +91,12 @@ public:
     void Event_Download();
     void cbDownloadResult(bool bIsSuccess, const std::string& strPath);
 
+    // A release this far from its press (interface units) slides the
+    // carousel; any nearer is a tap.
+    static bool IsSwipe(engine::Vector2 v2From, engine::Vector2 v2To) {
+        return (v2To - v2From).magnitude() > kSwipeDist;
+    }
+
     // width(i) · 0.5 + width(j) · scaleX(j) · 0.5 + the gap, card i at full size.
     float getNextPos(int i, int j);
     int getCurPage() const { return m_nCurPage; }
