@@ -128,6 +128,22 @@ private:
     void setPlacePieceEdge(float t);
     void setDestroyPieceEdge();
 
+    // The steps of the piece reveal (coProcessOpenedPieceEffect), in order.
+    // Places the glowing piece over its cover, the mask and the picture copy
+    // under it; false (the reveal ended at once) when a part is missing.
+    bool setPieceEffectStart(GalleryItem* card, int nSlot);
+    void setPlaceGlow(engine::GameObject* cover, engine::Image* glow, engine::RectTransform* clip);
+    void setPlaceMask(engine::Image* glow, engine::Image* mask);
+    void setCreatePictureCopy(GalleryItem* card, engine::RectTransform* maskRt);
+    engine::Routine coPieceGlowIn();
+    engine::Routine coPieceFlyIn();
+    void setPieceLanded(GalleryItem* card);
+    void setFirstPictureAchievement();
+    engine::Routine coUnlockFlash(engine::Ref<GalleryItem> card);
+    engine::Routine coUnlockBurst();
+    // The picture copy under the mask, later the white flash.
+    void setDestroyPictureCopy();
+
     // Asks the texture loader for the screen's textures, decoded on its
     // workers while the main screen shows.
     void setPreload();
