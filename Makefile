@@ -6,7 +6,7 @@ TSAN_DIR ?= build-tsan
 CMAKE_FLAGS ?=
 WERROR := $(if $(SKYHOP_WERROR),-DSKYHOP_WERROR=$(SKYHOP_WERROR),)
 
-.PHONY: all run test test-asan test-tsan bench bench-peer clean bootstrap build configure contact-sheet story-sheet fuzz fuzz-build soak \
+.PHONY: all run test test-asan test-tsan bench bench-peer clean bootstrap build configure contact-sheet story-sheet fuzz fuzz-build soak soak-purchase \
         web serve-web test-web
 
 all: build
@@ -98,6 +98,13 @@ fuzz: fuzz-build
 SOAK_KILLS ?= 200
 soak: build
 	@bash scripts/soak.sh $(BUILD_DIR)/skyhop $(SOAK_KILLS)
+
+# Kills a headless buyer of gallery pieces with SIGKILL at random moments
+# SOAK_PURCHASE_KILLS times on one data folder; after each kill the purse
+# must match the pieces exactly. Not part of `make test` (it takes minutes).
+SOAK_PURCHASE_KILLS ?= 1000
+soak-purchase: build
+	@bash scripts/soak-purchase.sh $(BUILD_DIR)/skyhop_purchase_soak $(BUILD_DIR)/assets $(SOAK_PURCHASE_KILLS)
 
 # The browser build, in $(WEB_DIR): skyhop.html, .js, .wasm and the resources
 # packed as skyhop.data. Its own installs (Emscripten, Chromium, the libraries

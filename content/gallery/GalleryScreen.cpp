@@ -116,6 +116,8 @@ GalleryFullPicture* BuildFullView(Transform* parent, UI_Gallery* gallery) {
     full->m_imgPicture = picture;
     auto* zoom = rt->gameObject()->AddComponent<UiDragZoom>();
     zoom->m_trnDragTarget = picture->transform();
+    // The zoomed picture stays under the finger as it pans.
+    zoom->m_fDragSpeed = 1.f;
     // The picture always covers the screen across and, once zoomed, at least
     // the band of the shortest picture upright.
     zoom->m_rectTrnLeft = ui::Rect("Line_Left", rt->transform(), {4.f, 4.f}, {-540.f, 0.f});

@@ -138,11 +138,15 @@ void Input::BeginFrame() {
                 }
                 break;
             case PointerEvent::Kind::Move:
-                if (it != s_tracked.end() && it->phase != TouchPhase::Ended &&
-                    it->phase != TouchPhase::Canceled) {
+                if (it != s_tracked.end() && it->phase == TouchPhase::Began) {
+                    // Pressed this frame: the press stays where the finger
+                    // came down and the move follows next frame, so a whole
+                    // drag within one frame still reads as a drag.
+                    carried.push_back(e);
+                } else if (it != s_tracked.end() && it->phase != TouchPhase::Ended &&
+                           it->phase != TouchPhase::Canceled) {
                     it->position = e.position;
-                    if (it->phase != TouchPhase::Began)
-                        it->phase = TouchPhase::Moved;
+                    it->phase = TouchPhase::Moved;
                 }
                 break;
             case PointerEvent::Kind::Up:
@@ -153,8 +157,10 @@ void Input::BeginFrame() {
                     // Pressed and released within one frame: it still shows
                     // as Began now, so no tap is lost, and ends next frame.
                     if (lastIsRelease(e.id) &&
-                        std::none_of(carried.begin(), carried.end(),
-                                     [&](const PointerEvent& c) { return c.id == e.id; }))
+                        std::none_of(carried.begin(), carried.end(), [&](const PointerEvent& c) {
+                            return c.id == e.id &&
+                                   (c.kind == PointerEvent::Kind::Up || c.kind == PointerEvent::Kind::Cancel);
+                        }))
                         carried.push_back(e);
                 } else {
                     it->position = e.position;

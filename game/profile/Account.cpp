@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 
@@ -54,6 +55,47 @@ int32_t LoadInt(std::string_view key, int32_t missing, bool writeWhenMissing) {
     if (writeWhenMissing)
         PlayerPrefs::SetInt(key, missing);
     return missing;
+}
+
+// A picture that gained pieces in a table update keeps the player's pieces
+// and gets empty slots for the new ones; a record is never shortened, so a
+// table that lost a piece costs nobody what they hold.
+void GrowToPieceCount(cPictureData& record, int32_t pieceCount) {
+    if (pieceCount > 0 && record.m_aryHavedPiece.size() < static_cast<std::size_t>(pieceCount))
+        record.m_aryHavedPiece.resize(static_cast<std::size_t>(pieceCount), 0);
+}
+
+// The purchase record: "gold 130 4" is 130 gold paid with 4 pieces held.
+struct PiecePurchase {
+    Account::PiecePayment payment = Account::PiecePayment::Gold;
+    int32_t price = 0;
+    int32_t heldBefore = 0;
+};
+
+std::string FormatPurchase(const PiecePurchase& p) {
+    return fmt::format("{} {} {}", p.payment == Account::PiecePayment::Gold ? "gold" : "pcoin", p.price,
+                       p.heldBefore);
+}
+
+std::optional<PiecePurchase> ParsePurchase(const std::string& text) {
+    char kind[8] = {};
+    long long price = -1, held = -1;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%7s %lld %lld %c", kind, &price, &held, &tail) != 3)
+        return std::nullopt;
+    PiecePurchase p;
+    if (std::string_view(kind) == "gold")
+        p.payment = Account::PiecePayment::Gold;
+    else if (std::string_view(kind) == "pcoin")
+        p.payment = Account::PiecePayment::PCoin;
+    else
+        return std::nullopt;
+    if (price < 0 || price > std::numeric_limits<int32_t>::max() || held < 0 ||
+        held > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    p.price = static_cast<int32_t>(price);
+    p.heldBefore = static_cast<int32_t>(held);
+    return p;
 }
 
 }  // namespace
@@ -287,6 +329,8 @@ void Account::setLoad() {
     if (pcoinMissing)
         setPCoin(0);
     m_nPCoin_AddRatio = LoadInt(kRegPCoinAddRatio, 0, false);
+    // With the pieces and the purse both read, a purchase cut short settles.
+    setLoadPiecePurchase();
     m_nInGameCount = LoadInt(kRegInGameCount, 0, true);
     m_nBestScore = LoadInt(kRegBestScore, 0, true);
     m_nAccuScore = LoadInt(kRegAccuScore, 0, true);
@@ -546,15 +590,97 @@ void Account::setLoadRewardData() {
 void Account::setLoadPictureData() {
     m_dicPictureData.emplace();
     if (std::optional<std::vector<cPictureData>> saved = FileMgr::getPictureDataLoad()) {
-        for (const cPictureData& record : *saved)
-            m_dicPictureData->Set(record.m_nUniqueIndex, record.Clone());
+        for (const cPictureData& record : *saved) {
+            cPictureData copy = record.Clone();
+            // Grown now, not at its next piece: a record shorter than its
+            // picture would read as complete and its new pieces could never
+            // be bought.
+            GrowToPieceCount(copy,
+                             static_cast<int32_t>(TableData::getPieceRowList(copy.m_nUniqueIndex).size()));
+            m_dicPictureData->Set(copy.m_nUniqueIndex, std::move(copy));
+        }
     }
 }
 
-void Account::setSaveCollections() {
+bool Account::setSaveCollections() {
     if (!m_bIsItemSaveLocked)
         FileMgr::setItemDataSave(m_dicItemData ? &*m_dicItemData : nullptr);
-    FileMgr::setPictureDataSave(m_dicPictureData ? &*m_dicPictureData : nullptr);
+    return FileMgr::setPictureDataSave(m_dicPictureData ? &*m_dicPictureData : nullptr);
+}
+
+// ---------------------------------------------------------------- buying pieces
+//
+// The payment lives in the preference store and the piece in the picture
+// file: two files, written one after the other, and a kill can fall between
+// them. The payment therefore goes together with a record of the purchase
+// (one write of the store); the record goes once the picture file holds the
+// piece. A start that finds the record looks at the pieces: one more than
+// were held at the payment means the piece landed, otherwise the price is
+// given back. Only purchases add pieces, so the count tells.
+
+bool Account::setPayPiece(PiecePayment ePay, int32_t nPrice) {
+    if (nPrice < 0)
+        return false;
+    if (IsPiecePurchasePending()) {
+        // An earlier piece is in memory but its file write failed: it must
+        // reach the file before another payment replaces its record.
+        if (!setSaveCollections()) {
+            engine::Debug::LogWarning(
+                "Account: the picture file cannot be written; no piece is sold until it can");
+            return false;
+        }
+        PlayerPrefs::DeleteKey(kRegPiecePurchase);
+    }
+    if ((ePay == PiecePayment::Gold ? m_nGold : m_nPCoin) < nPrice)
+        return false;
+    PlayerPrefs::WriteBatch batch;
+    if (ePay == PiecePayment::Gold)
+        setAddGold(-nPrice);
+    else
+        setAddPCoin(-nPrice);
+    PlayerPrefs::SetString(kRegPiecePurchase, FormatPurchase({ePay, nPrice, getBuyedPieceCount()}));
+    return true;
+}
+
+bool Account::IsPiecePurchasePending() const {
+    return PlayerPrefs::HasKey(kRegPiecePurchase);
+}
+
+void Account::setRefundPiece() {
+    if (!IsPiecePurchasePending())
+        return;
+    const std::optional<PiecePurchase> purchase =
+        ParsePurchase(PlayerPrefs::GetString(kRegPiecePurchase, ""));
+    PlayerPrefs::WriteBatch batch;
+    if (purchase) {
+        if (purchase->payment == PiecePayment::Gold)
+            setAddGold(purchase->price);
+        else
+            setAddPCoin(purchase->price);
+    }
+    PlayerPrefs::DeleteKey(kRegPiecePurchase);
+}
+
+void Account::setLoadPiecePurchase() {
+    if (!IsPiecePurchasePending())
+        return;
+    const std::string text = PlayerPrefs::GetString(kRegPiecePurchase, "");
+    const std::optional<PiecePurchase> purchase = ParsePurchase(text);
+    if (!purchase) {
+        engine::Debug::LogWarning("Account: \"{}\" holds \"{}\", not a purchase; it is dropped",
+                                  kRegPiecePurchase, text);
+        PlayerPrefs::DeleteKey(kRegPiecePurchase);
+        return;
+    }
+    if (getBuyedPieceCount() > purchase->heldBefore) {
+        PlayerPrefs::DeleteKey(kRegPiecePurchase);
+        return;
+    }
+    engine::Debug::LogWarning(
+        "Account: a piece bought for {} {} was not given before the game stopped; the price "
+        "goes back",
+        purchase->price, purchase->payment == PiecePayment::Gold ? "gold" : "piece coins");
+    setRefundPiece();
 }
 
 cItemData* Account::getCurSelectItem(ED::ItemType eType) {
@@ -661,28 +787,25 @@ const cPictureData* Account::getPictureData(int32_t nUniqueIndex) const {
     return m_dicPictureData ? m_dicPictureData->Find(nUniqueIndex) : nullptr;
 }
 
-void Account::setRewardPieceComplete(const PieceTableRow& cPieceRow) {
+bool Account::setRewardPieceComplete(const PieceTableRow& cPieceRow) {
     if (!m_dicPictureData)
         m_dicPictureData.emplace();
     const PictureTableRow* picture = TableData::getPictureRow(cPieceRow.m_PictureIndex);
     if (!picture) {
         engine::Debug::LogWarning("Account: piece {} names picture {}, which is not in the picture table",
                                   cPieceRow.m_UniqueIndex, cPieceRow.m_PictureIndex);
-        return;
+        return false;
     }
     const auto pieceCount = static_cast<int32_t>(TableData::getPieceRowList(picture->m_UniqueIndex).size());
     if (cPieceRow.m_Sort < 0 || cPieceRow.m_Sort >= pieceCount) {
         engine::Debug::LogWarning("Account: piece {} has slot {}, outside the {} slots of picture {}",
                                   cPieceRow.m_UniqueIndex, cPieceRow.m_Sort, pieceCount,
                                   picture->m_UniqueIndex);
-        return;
+        return false;
     }
     const auto slot = static_cast<std::size_t>(cPieceRow.m_Sort);
     if (cPictureData* record = m_dicPictureData->Find(picture->m_UniqueIndex)) {
-        // A picture that gained pieces in an update keeps the player's pieces
-        // and gets empty slots for the new ones.
-        if (record->m_aryHavedPiece.size() < static_cast<std::size_t>(pieceCount))
-            record->m_aryHavedPiece.resize(static_cast<std::size_t>(pieceCount), 0);
+        GrowToPieceCount(*record, pieceCount);
         record->m_aryHavedPiece[slot] = cPieceRow.m_UniqueIndex;
     } else {
         cPictureData fresh;
@@ -691,7 +814,9 @@ void Account::setRewardPieceComplete(const PieceTableRow& cPieceRow) {
         fresh.m_aryHavedPiece[slot] = cPieceRow.m_UniqueIndex;
         m_dicPictureData->Set(fresh.m_nUniqueIndex, std::move(fresh));
     }
-    setSaveCollections();
+    if (setSaveCollections() && IsPiecePurchasePending())
+        PlayerPrefs::DeleteKey(kRegPiecePurchase);
+    return true;
 }
 
 int32_t Account::getBuyedPieceCount() const {

@@ -59,6 +59,10 @@ public:
     static constexpr std::string_view kRegVolume = "Reg_Volume";
     static constexpr std::string_view kRegMute = "Reg_Mute";
     static constexpr std::string_view kRegVibes = "Reg_Vibes";
+    // A piece paid for whose piece may not be in the picture file yet: the
+    // payment, its price and the pieces held before it (see setPayPiece).
+    // Not one of AllKeys: it is there only between a payment and its piece.
+    static constexpr std::string_view kRegPiecePurchase = "Reg_PiecePurchase";
     // Every key above, in the order of loading.
     static const std::array<std::string_view, 23>& AllKeys();
 
@@ -203,8 +207,23 @@ public:
     const ItemTableRow* getRandItem(ED::ItemType eType);
     // The picture's record, or null when no piece of it is owned.
     const cPictureData* getPictureData(int32_t nUniqueIndex) const;
-    // Marks the piece as owned and writes both files.
-    void setRewardPieceComplete(const PieceTableRow& cPieceRow);
+    // Marks the piece as owned and writes both files; false when the piece
+    // does not fit its picture (nothing changes). Settles a paid purchase
+    // once the picture file holds the piece.
+    bool setRewardPieceComplete(const PieceTableRow& cPieceRow);
+
+    // What a piece is paid with.
+    enum class PiecePayment : uint8_t { Gold, PCoin };
+    // Pays nPrice for one piece and notes the purchase in the same write of
+    // the preference store, so that a game killed before the piece reaches
+    // the picture file gives the price back on its next start: a purchase
+    // ends with both the payment and the piece, or neither. False, with
+    // nothing paid, when the account cannot pay.
+    bool setPayPiece(PiecePayment ePay, int32_t nPrice);
+    // The piece paid for cannot be given: the price goes back at once.
+    void setRefundPiece();
+    // A payment is waiting for its piece to be written.
+    bool IsPiecePurchasePending() const;
     // Owned pieces over all pictures.
     int32_t getBuyedPieceCount() const;
     // Gold price of opening one more piece.
@@ -237,8 +256,12 @@ private:
     void setLoadVolume();
     // Two worn entries or none in a type: keeps the first, or wears one.
     void setRepairWorn();
-    // Writes the inventory file, then the picture file.
-    void setSaveCollections();
+    // Writes the inventory file, then the picture file; true when the
+    // picture file now holds the pieces.
+    bool setSaveCollections();
+    // A purchase interrupted on an earlier run: settled when its piece is in
+    // the picture file, else its price goes back.
+    void setLoadPiecePurchase();
     static cItemData MakeSpecialUnitEntry(int32_t nUniqueIndex, int32_t nGrade, int32_t nGetState);
 
     bool m_bIsFirstConnect = false;

@@ -1,6 +1,8 @@
 #include "game/screens/GalleryTouch.h"
 
+#include "game/screens/GalleryItem.h"
 #include "game/screens/UI_Gallery.h"
+#include "game/toolkit/InputMgr.h"
 
 void GalleryTouch::OnPointerDown(const engine::PointerEventData& e) {
     // Only the first finger swipes the carousel.
@@ -22,6 +24,16 @@ void GalleryTouch::OnPointerUp(const engine::PointerEventData& e) {
 void GalleryTouch::OnEndDrag(const engine::PointerEventData& e) {
     if (e.pointerId != 0)
         return;
-    if (UI_Gallery* gallery = m_scrGallery.get())
-        gallery->Event_Drag_End();
+    UI_Gallery* gallery = m_scrGallery.get();
+    if (!gallery)
+        return;
+    gallery->Event_Drag_End();
+    // The engine turns a touch into a drag sooner than the gallery calls it
+    // a swipe, and a drag is never clicked: a release short of a swipe on a
+    // card is still the tap the player meant.
+    const engine::Vector2 from = InputMgr::getScreenPosToUguiPos(e.pressPosition);
+    const engine::Vector2 to = InputMgr::getScreenPosToUguiPos(e.position);
+    if (!UI_Gallery::IsSwipe(from, to))
+        if (GalleryItem* card = gameObject()->GetComponent<GalleryItem>())
+            card->Event_Select();
 }

@@ -42,22 +42,18 @@ void Popup_UsePiece::answer(bool bIsPaid) {
 
 void Popup_UsePiece::Event_UseGold() {
     PlayClick();
-    Account* account = Account::Instance();
     // The cover keeps this button from a player who cannot pay; a press that
     // slips past it (a double tap) must not buy on credit.
-    if (account->m_nGold < m_nGold)
+    if (!Account::Instance()->setPayPiece(Account::PiecePayment::Gold, m_nGold))
         return;
-    account->setAddGold(-m_nGold);
     answer(true);
     ClosePopup(false);
 }
 
 void Popup_UsePiece::Event_UsePiece() {
     PlayClick();
-    Account* account = Account::Instance();
-    if (account->m_nPCoin < Use_Piece)
+    if (!Account::Instance()->setPayPiece(Account::PiecePayment::PCoin, Use_Piece))
         return;
-    account->setAddPCoin(-Use_Piece);
     answer(true);
     ClosePopup(false);
 }

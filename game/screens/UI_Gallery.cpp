@@ -236,7 +236,7 @@ void UI_Gallery::Event_Drag_Begin() {
 void UI_Gallery::Event_Drag_End() {
     if (m_bIsPlay && !IsRoutineRunning(m_coMove) && getItemCount() > 0) {
         const engine::Vector2 end = pointerUi();
-        if ((end - m_v2StartPos).magnitude() > kSwipeDist) {
+        if (IsSwipe(m_v2StartPos, end)) {
             // A swipe to the left, or straight up or down, brings the next card on the right.
             m_coMove = StartRoutine(coProcessMove(!(end.x > m_v2StartPos.x)));
             return;
@@ -282,8 +282,15 @@ void UI_Gallery::cbFullScreenFinish() {
 void UI_Gallery::cbSelectResult(bool _bIsResult) {
     GalleryItem* card = m_scrSelectItem.get();
     m_scrSelectItem = nullptr;
-    if (!_bIsResult || !card)
+    if (!_bIsResult)
         return;
+    // Paid for, but no piece to give (the card went, or the picture has no
+    // missing piece after all): the price goes back.
+    Account* account = Account::Instance();
+    if (!card) {
+        account->setRefundPiece();
+        return;
+    }
     const int pictureIndex = card->PictureRow().m_UniqueIndex;
     int slot = 0;
     if (const cPictureData* data = card->DATA()) {
@@ -291,21 +298,29 @@ void UI_Gallery::cbSelectResult(bool _bIsResult) {
         for (size_t i = 0; i < data->m_aryHavedPiece.size(); ++i)
             if (data->m_aryHavedPiece[i] == 0)
                 missing.push_back(static_cast<int>(i));
-        if (missing.empty())
+        if (missing.empty()) {
+            account->setRefundPiece();
             return;
+        }
         slot = missing[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(missing.size())))];
     } else {
         const int n = static_cast<int>(TableData::getPieceRowList(pictureIndex).size());
-        if (n <= 0)
+        if (n <= 0) {
+            account->setRefundPiece();
             return;
+        }
         slot = engine::Random::Range(0, n);
     }
     const PieceTableRow* row = TableData::getPieceRow(pictureIndex, slot);
     if (!row) {
         engine::Debug::LogError("UI_Gallery: picture {} has no piece in slot {}", pictureIndex, slot);
+        account->setRefundPiece();
         return;
     }
-    Account::Instance()->setRewardPieceComplete(*row);
+    if (!account->setRewardPieceComplete(*row)) {
+        account->setRefundPiece();
+        return;
+    }
     m_nLastOpenedSlot = slot;
     // The block and the back key go at once, before the routine's first frame.
     m_bIsPieceEffect = true;
@@ -434,9 +449,40 @@ void UI_Gallery::setDestroyPieceEdge() {
     m_imgPieceEdge = nullptr;
 }
 
+// The reveal of a bought piece, in the order the player sees it: the piece
+// glows where its cover was, the picture's piece flies in and lands, and
+// the last piece of a picture plays the unlock. From the purchase to the
+// end the screen is blocked and the back key does nothing.
 engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> card, int nSlot) {
     GLOBAL::bIsBackKey = false;
     setBlock(true);
+    if (!setPieceEffectStart(card.get(), nSlot))
+        co_return;
+    co_await engine::NextFrame();
+    co_await coPieceGlowIn();
+    co_await engine::Seconds(0.5f);
+    co_await coPieceFlyIn();
+    setPieceLanded(card.get());
+    if (!card || !card->isUnlock()) {
+        setDestroyPictureCopy();
+        img_piece_mask->gameObject()->SetActive(false);
+        endPieceEffect();
+        co_return;
+    }
+    setFirstPictureAchievement();
+    co_await engine::Seconds(1.f);
+    co_await coUnlockFlash(card);
+    co_await engine::Seconds(1.f);
+    co_await coUnlockBurst();
+    if (card)
+        card->setPlay(false);
+    co_await engine::Seconds(1.f);
+    obj_unlockEffect->SetActive(false);
+    ptc_unlockWhite[1]->transform()->SetLocalScale(engine::Vector3::one());
+    endPieceEffect();
+}
+
+bool UI_Gallery::setPieceEffectStart(GalleryItem* card, int nSlot) {
     engine::GameObject* cover = card ? card->GetPieceObject(nSlot) : nullptr;
     engine::Image* glow = img_eff_piece.get();
     engine::Image* mask = img_piece_mask.get();
@@ -448,7 +494,7 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
             card->setPlay(false);
         setRefresh(false);
         endPieceEffect();
-        co_return;
+        return false;
     }
     obj_pieceEffect->SetActive(true);
     if (auto* tween = obj_pieceEffect->GetComponent<engine::TweenAlpha>()) {
@@ -458,6 +504,14 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
     if (engine::RectTransform* area = card->GetPieceMask())
         clip->SetSizeDelta(area->rect().size() * card->rectTrn()->transform()->localScale().x);
 
+    setPlaceGlow(cover, glow, clip);
+    setPlaceMask(glow, mask);
+    setCreatePictureCopy(card, mask->rectTransform());
+    setCreatePieceEdge(card, glow, mask->rectTransform());
+    return true;
+}
+
+void UI_Gallery::setPlaceGlow(engine::GameObject* cover, engine::Image* glow, engine::RectTransform* clip) {
     // The glowing piece takes the cover's exact place, then moves under the clip.
     engine::RectTransform* coverRt = RectOf(cover);
     auto* coverImg = cover->GetComponent<engine::Image>();
@@ -473,7 +527,11 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
     glowRt->transform()->SetLocalScale(engine::Vector3::one());
     glow->SetColor(engine::Color(1.f, 1.f, 1.f, 0.f));
     glowRt->transform()->SetParent(clip->transform(), true);
+}
 
+void UI_Gallery::setPlaceMask(engine::Image* glow, engine::Image* mask) {
+    // The mask takes the glowing piece's shape and place, hidden until the piece flies in.
+    engine::RectTransform* glowRt = glow->rectTransform();
     engine::RectTransform* maskRt = mask->rectTransform();
     mask->gameObject()->SetActive(false);
     maskRt->transform()->SetAsLastSibling();
@@ -483,24 +541,28 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
     maskRt->transform()->SetPosition(glowRt->transform()->position());
     maskRt->transform()->SetRotation(glowRt->transform()->rotation());
     maskRt->transform()->SetLocalScale(glowRt->transform()->localScale());
+}
 
-    if (engine::Image* old = img_picture.get())
-        engine::Object::Destroy(old->gameObject());
-    img_picture = nullptr;
-    if (engine::Image* source = card->GetImage()) {
-        engine::GameObject* copy = engine::Instantiate(source->gameObject(), source->transform()->parent());
-        copy->transform()->SetPosition(source->transform()->position());
-        copy->transform()->SetLocalScale(source->transform()->localScale());
-        copy->transform()->SetParent(maskRt->transform(), true);
-        copy->SetActive(true);
-        img_picture = copy->GetComponent<engine::Image>();
-        if (img_picture)
-            img_picture->SetColor(engine::Color(1.f, 1.f, 1.f, 0.f));
-    }
-    setCreatePieceEdge(card.get(), glow, maskRt);
-    co_await engine::NextFrame();
+void UI_Gallery::setCreatePictureCopy(GalleryItem* card, engine::RectTransform* maskRt) {
+    // A copy of the card's picture under the mask, in the same place on
+    // screen: only the piece's part of it shows.
+    setDestroyPictureCopy();
+    engine::Image* source = card->GetImage();
+    if (!source)
+        return;
+    engine::GameObject* copy = engine::Instantiate(source->gameObject(), source->transform()->parent());
+    copy->transform()->SetPosition(source->transform()->position());
+    copy->transform()->SetLocalScale(source->transform()->localScale());
+    copy->transform()->SetParent(maskRt->transform(), true);
+    copy->SetActive(true);
+    img_picture = copy->GetComponent<engine::Image>();
+    if (img_picture)
+        img_picture->SetColor(engine::Color(1.f, 1.f, 1.f, 0.f));
+}
 
+engine::Routine UI_Gallery::coPieceGlowIn() {
     PlayFX(ED::SoundType::Piece_Start, 0.5f);
+    // Two thirds of a second.
     float t = 0.f;
     while (t < 1.f) {
         img_eff_piece->SetAlpha(t);
@@ -508,64 +570,61 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
         co_await engine::NextFrame();
     }
     img_eff_piece->SetAlpha(1.f);
-    co_await engine::Seconds(0.5f);
+}
 
-    {
-        img_piece_mask->gameObject()->SetActive(true);
-        engine::Transform* mt = img_piece_mask->transform();
-        const engine::Vector3 s0 = mt->localScale();
-        const engine::Vector3 p0 = mt->position();
-        // One world unit above, in the canvas's own units.
-        const engine::Vector3 lift = mt->parent() ? mt->parent()->root()->TransformVector({0.f, 100.f, 0.f})
-                                                  : engine::Vector3(0.f, 100.f, 0.f);
-        if (auto* tween = obj_pieceEffect->GetComponent<engine::TweenAlpha>())
-            tween->PlayReverse();
-        t = 0.f;
-        while (true) {
-            img_piece_mask->transform()->SetLocalScale(engine::Vector3::Lerp(s0 * 3.f, s0, t));
-            img_piece_mask->transform()->SetPosition(engine::Vector3::Lerp(p0 + lift, p0, t));
-            if (img_picture)
-                img_picture->SetAlpha(t);
-            setPlacePieceEdge(t);
-            if (t >= 1.f)
-                break;
-            co_await engine::NextFrame();
-            t = std::min(1.f, t + 7.f * engine::Time::deltaTime());
-        }
+engine::Routine UI_Gallery::coPieceFlyIn() {
+    img_piece_mask->gameObject()->SetActive(true);
+    engine::Transform* mt = img_piece_mask->transform();
+    const engine::Vector3 s0 = mt->localScale();
+    const engine::Vector3 p0 = mt->position();
+    // One world unit above, in the canvas's own units.
+    const engine::Vector3 lift = mt->parent() ? mt->parent()->root()->TransformVector({0.f, 100.f, 0.f})
+                                              : engine::Vector3(0.f, 100.f, 0.f);
+    if (auto* tween = obj_pieceEffect->GetComponent<engine::TweenAlpha>())
+        tween->PlayReverse();
+    // Three times its size and a unit high, down onto its place in a seventh of a second.
+    float t = 0.f;
+    while (true) {
+        img_piece_mask->transform()->SetLocalScale(engine::Vector3::Lerp(s0 * 3.f, s0, t));
+        img_piece_mask->transform()->SetPosition(engine::Vector3::Lerp(p0 + lift, p0, t));
+        if (img_picture)
+            img_picture->SetAlpha(t);
+        setPlacePieceEdge(t);
+        if (t >= 1.f)
+            break;
+        co_await engine::NextFrame();
+        t = std::min(1.f, t + 7.f * engine::Time::deltaTime());
     }
+}
 
+void UI_Gallery::setPieceLanded(GalleryItem* card) {
     PlayFX(ED::SoundType::Piece_Finish, 1.f);
     setDestroyPieceEdge();
     obj_pieceEffect->SetActive(false);
     img_eff_piece->gameObject()->SetActive(false);
     setRefresh(false);
+    // The covers now leave the new piece open; the outline stays as it was.
     if (card)
         card->setPlay(true);
+}
 
-    if (!card || !card->isUnlock()) {
-        if (img_picture)
-            engine::Object::Destroy(img_picture->gameObject());
-        img_picture = nullptr;
-        img_piece_mask->gameObject()->SetActive(false);
-        endPieceEffect();
-        co_return;
-    }
-
+void UI_Gallery::setFirstPictureAchievement() {
     Account* account = Account::Instance();
-    if (account->m_nAchievment_1Picture == 0) {
-        account->SetAchievment_1Picture_Save();
-        SocialController* social = SocialController::Instance();
-        social->SetAchievement(social->av_complete_picture);
-    }
-    co_await engine::Seconds(1.f);
+    if (account->m_nAchievment_1Picture != 0)
+        return;
+    account->SetAchievment_1Picture_Save();
+    SocialController* social = SocialController::Instance();
+    social->SetAchievement(social->av_complete_picture);
+}
 
+engine::Routine UI_Gallery::coUnlockFlash(engine::Ref<GalleryItem> card) {
     PlayFX(ED::SoundType::Piece_Unlock, 1.f);
     obj_unlockEffect->SetActive(true);
     if (img_picture) {
         engine::RectTransform* white = img_picture->rectTransform();
         // The flash covers the whole picture area, not only the piece.
         white->transform()->SetParent(obj_unlockEffect->transform(), true);
-        if (engine::Image* source = card->GetImage()) {
+        if (engine::Image* source = card ? card->GetImage() : nullptr) {
             white->transform()->SetPosition(source->transform()->position());
             white->transform()->SetLocalScale(card->rectTrn()->transform()->localScale());
         }
@@ -574,17 +633,21 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
     }
     img_piece_mask->gameObject()->SetActive(false);
     ptc_unlockWhite[0]->Play();
-    t = 0.f;
+    // The white fades in over 0.3 s.
+    float t = 0.f;
     while (t < 1.f) {
         t = std::min(1.f, t + 3.33f * engine::Time::deltaTime());
         if (img_picture)
             img_picture->SetAlpha(t);
         co_await engine::NextFrame();
     }
-    co_await engine::Seconds(1.f);
+}
 
+engine::Routine UI_Gallery::coUnlockBurst() {
     ptc_unlockWhite[1]->Play();
-    t = 0.f;
+    // Over one second the second burst swells to fill the screen; the white
+    // goes half-way through.
+    float t = 0.f;
     bool bIsWhiteGone = false;
     float elapsed = 0.f;
     while (true) {
@@ -592,9 +655,7 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
         ptc_unlockWhite[1]->transform()->SetLocalScale({s, s, s});
         if (!bIsWhiteGone && elapsed >= 0.5f) {
             bIsWhiteGone = true;
-            if (img_picture)
-                engine::Object::Destroy(img_picture->gameObject());
-            img_picture = nullptr;
+            setDestroyPictureCopy();
         }
         if (t >= 1.f)
             break;
@@ -603,17 +664,13 @@ engine::Routine UI_Gallery::coProcessOpenedPieceEffect(engine::Ref<GalleryItem> 
         t = std::min(1.f, t + dt);
         elapsed += dt;
     }
-    if (!bIsWhiteGone && img_picture) {
-        engine::Object::Destroy(img_picture->gameObject());
-        img_picture = nullptr;
-    }
-    if (card)
-        card->setPlay(false);
-    co_await engine::Seconds(1.f);
+    setDestroyPictureCopy();
+}
 
-    obj_unlockEffect->SetActive(false);
-    ptc_unlockWhite[1]->transform()->SetLocalScale(engine::Vector3::one());
-    endPieceEffect();
+void UI_Gallery::setDestroyPictureCopy() {
+    if (engine::Image* copy = img_picture.get())
+        engine::Object::Destroy(copy->gameObject());
+    img_picture = nullptr;
 }
 
 void UI_Gallery::Event_ReturnHome() {

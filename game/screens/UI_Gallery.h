@@ -90,6 +90,12 @@ public:
     void Event_Download();
     void cbDownloadResult(bool bIsSuccess, const std::string& strPath);
 
+    // A release this far from its press (interface units) slides the
+    // carousel; any nearer is a tap.
+    static bool IsSwipe(engine::Vector2 v2From, engine::Vector2 v2To) {
+        return (v2To - v2From).magnitude() > kSwipeDist;
+    }
+
     // width(i) · 0.5 + width(j) · scaleX(j) · 0.5 + the gap, card i at full size.
     float getNextPos(int i, int j);
     int getCurPage() const { return m_nCurPage; }
@@ -120,6 +126,22 @@ private:
     void setCreatePieceEdge(GalleryItem* card, engine::Image* glow, engine::RectTransform* maskRt);
     void setPlacePieceEdge(float t);
     void setDestroyPieceEdge();
+
+    // The steps of the piece reveal (coProcessOpenedPieceEffect), in order.
+    // Places the glowing piece over its cover, the mask and the picture copy
+    // under it; false (the reveal ended at once) when a part is missing.
+    bool setPieceEffectStart(GalleryItem* card, int nSlot);
+    void setPlaceGlow(engine::GameObject* cover, engine::Image* glow, engine::RectTransform* clip);
+    void setPlaceMask(engine::Image* glow, engine::Image* mask);
+    void setCreatePictureCopy(GalleryItem* card, engine::RectTransform* maskRt);
+    engine::Routine coPieceGlowIn();
+    engine::Routine coPieceFlyIn();
+    void setPieceLanded(GalleryItem* card);
+    void setFirstPictureAchievement();
+    engine::Routine coUnlockFlash(engine::Ref<GalleryItem> card);
+    engine::Routine coUnlockBurst();
+    // The picture copy under the mask, later the white flash.
+    void setDestroyPictureCopy();
 
     // Asks the texture loader for the screen's textures, decoded on its
     // workers while the main screen shows.

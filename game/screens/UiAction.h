@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
@@ -51,4 +53,10 @@ public:
     void setTargetSize();
     // The four edge flags (screen pixels around the screen's centre) and their union.
     void setCheckScreenOut();
+    void OnDestroy() override { m_listConnection.clear(); }
+
+protected:
+    // The input manager's events, heard while these last; switching off, or
+    // on again, starts from none.
+    std::vector<engine::Connection> m_listConnection;
 };

@@ -5,13 +5,12 @@
 
 void UiDrag::setEnable(bool bIsEnable) {
     UiAction::setEnable(bIsEnable);
-    InputMgr* input = InputMgr::Instance();
-    // Unsubscribing first keeps a second switch-on from listening twice.
-    input->OnPressed.Unsubscribe(this, &UiDrag::OnPressed);
-    input->OnPressedHold.Unsubscribe(this, &UiDrag::OnPressedHold);
+    // Ended first: a second switch-on listens once.
+    m_listConnection.clear();
     if (bIsEnable) {
-        input->OnPressed.Subscribe(this, &UiDrag::OnPressed);
-        input->OnPressedHold.Subscribe(this, &UiDrag::OnPressedHold);
+        InputMgr* input = InputMgr::Instance();
+        m_listConnection.push_back(input->OnPressed.Connect(this, &UiDrag::OnPressed));
+        m_listConnection.push_back(input->OnPressedHold.Connect(this, &UiDrag::OnPressedHold));
         m_v3BasePos = m_trnTarget ? m_trnTarget->localPosition() : engine::Vector3::zero();
         setTargetSize();
         return;
@@ -35,11 +34,4 @@ void UiDrag::OnPressedHold() {
         return;
     target->SetLocalPosition(target->localPosition() - d * m_fActionSpeed);
     m_v3TouchPos = p;
-}
-
-void UiDrag::OnDestroy() {
-    if (InputMgr::HasInstance()) {
-        InputMgr::Instance()->OnPressed.Unsubscribe(this, &UiDrag::OnPressed);
-        InputMgr::Instance()->OnPressedHold.Unsubscribe(this, &UiDrag::OnPressedHold);
-    }
 }

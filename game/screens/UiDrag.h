@@ -19,5 +19,4 @@ public:
     void setEnable(bool bIsEnable) override;
     void OnPressed();
     void OnPressedHold();
-    void OnDestroy() override;
 };

@@ -31,28 +31,23 @@ void UiDragZoom::setInit() {
 
 void UiDragZoom::subscribe(bool bIsOn) {
     m_bIsListening = bIsOn;
-    if (!bIsOn && !InputMgr::HasInstance())
-        return;
-    InputMgr* input = InputMgr::Instance();
-    input->OnPinch.Unsubscribe(this, &UiDragZoom::OnPinch);
-    input->OnPressedMulti.Unsubscribe(this, &UiDragZoom::OnPressedMulti);
-    input->OnRelease.Unsubscribe(this, &UiDragZoom::OnRelease);
-    input->OnPressed.Unsubscribe(this, &UiDragZoom::OnPressed);
-    input->OnPressedHold.Unsubscribe(this, &UiDragZoom::OnPressedHold);
-    input->OnZoomAt.Unsubscribe(this, &UiDragZoom::OnZoomAt);
+    // Dropping the connections ends every subscription, and a second set-up
+    // never listens twice.
+    m_listConnection.clear();
     if (!bIsOn)
         return;
-    input->OnPinch.Subscribe(this, &UiDragZoom::OnPinch);
-    input->OnPressedMulti.Subscribe(this, &UiDragZoom::OnPressedMulti);
-    input->OnRelease.Subscribe(this, &UiDragZoom::OnRelease);
-    input->OnPressed.Subscribe(this, &UiDragZoom::OnPressed);
-    input->OnPressedHold.Subscribe(this, &UiDragZoom::OnPressedHold);
-    input->OnZoomAt.Subscribe(this, &UiDragZoom::OnZoomAt);
+    InputMgr* input = InputMgr::Instance();
+    m_listConnection.push_back(input->OnPinch.Connect(this, &UiDragZoom::OnPinch));
+    m_listConnection.push_back(input->OnPressedMulti.Connect(this, &UiDragZoom::OnPressedMulti));
+    m_listConnection.push_back(input->OnRelease.Connect(this, &UiDragZoom::OnRelease));
+    m_listConnection.push_back(input->OnPressed.Connect(this, &UiDragZoom::OnPressed));
+    m_listConnection.push_back(input->OnPressedHold.Connect(this, &UiDragZoom::OnPressedHold));
+    m_listConnection.push_back(input->OnZoomAt.Connect(this, &UiDragZoom::OnZoomAt));
 }
 
 void UiDragZoom::OnDestroy() {
-    if (InputMgr::HasInstance())
-        subscribe(false);
+    m_bIsListening = false;
+    m_listConnection.clear();
 }
 
 void UiDragZoom::OnPressed() {
@@ -61,6 +56,18 @@ void UiDragZoom::OnPressed() {
 
 void UiDragZoom::OnRelease() {
     m_bIsMultiTouch = false;
+}
+
+engine::Vector3 UiDragZoom::toParentSpace(engine::Vector3 v3Screen) const {
+    const engine::Transform* target = m_trnDragTarget.get();
+    const engine::Transform* parent = target ? target->parent() : nullptr;
+    const engine::Vector2 ui = InputMgr::getScreenPosToUguiPos({v3Screen.x, v3Screen.y});
+    if (!parent)
+        return {ui.x, ui.y, 0.f};
+    // The interface canvas spans the screen, so its units match ui's; the
+    // parent's own place and scale on the canvas are taken off.
+    const engine::Vector3 world = parent->root()->TransformPoint({ui.x, ui.y, 0.f});
+    return parent->InverseTransformPoint(world);
 }
 
 float UiDragZoom::lineX(const engine::Ref<engine::RectTransform>& line) const {
@@ -119,7 +126,10 @@ void UiDragZoom::processPressedHold() {
     if (d.magnitude() <= m_fIgnoreDist)
         return;
     const engine::Vector3 cur = target->localPosition();
-    const engine::Vector3 proposed = cur - d * m_fDragSpeed;
+    // The finger's movement in the picture's own units, so that a drag speed
+    // of 1 keeps the picture under the finger whatever the screen's size.
+    const engine::Vector3 moved = toParentSpace(m_v3TouchPos) - toParentSpace(pointer);
+    const engine::Vector3 proposed = cur - engine::Vector3(moved.x, moved.y, 0.f) * m_fDragSpeed;
     const float s = target->localScale().x;
     const float a = clampHorizontal(proposed.x, s);
 
@@ -151,16 +161,8 @@ void UiDragZoom::OnZoomAt(float fValue, engine::Vector3 v3Pointer) {
         return;
     // The pointer in the picture's parent space: the picture point under it
     // keeps its place, p' = f + (p - f) · s' / s.
-    engine::Vector3 focus = target->localPosition();
-    if (engine::Transform* parent = target->parent()) {
-        const engine::Vector2 ui = InputMgr::getScreenPosToUguiPos({v3Pointer.x, v3Pointer.y});
-        // The interface canvas spans the screen, so its units match ui's; the
-        // parent's own place on the canvas is taken off.
-        const engine::Transform* canvas = parent->root();
-        const engine::Vector3 world = canvas->TransformPoint({ui.x, ui.y, 0.f});
-        focus = parent->InverseTransformPoint(world);
-    }
     const engine::Vector3 p = target->localPosition();
+    engine::Vector3 focus = target->parent() ? toParentSpace(v3Pointer) : p;
     const float k = after / before;
     engine::Vector3 next(focus.x + (p.x - focus.x) * k, focus.y + (p.y - focus.y) * k, p.z);
     if (after <= m_fScale_Min) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
@@ -39,6 +41,8 @@ public:
     float m_fZoomSpeed = 0.01f;
     // Two fingers are down: the drag waits for a release.
     bool m_bIsMultiTouch = false;
+    // How far the picture moves for the finger's movement, both in the
+    // picture's own units: 1 keeps it under the finger.
     float m_fDragSpeed = 0.01f;
     // Finger movements up to this many pixels between frames are ignored.
     float m_fIgnoreDist = 1.f;
@@ -71,10 +75,14 @@ public:
 
 private:
     void subscribe(bool bIsOn);
+    // A point in screen pixels, in the space the picture is placed in.
+    engine::Vector3 toParentSpace(engine::Vector3 v3Screen) const;
     float lineX(const engine::Ref<engine::RectTransform>& line) const;
     float lineY(const engine::Ref<engine::RectTransform>& line) const;
     // Puts x back so that the picture covers the span between the side lines.
     float clampHorizontal(float a, float s) const;
 
     bool m_bIsListening = false;
+    // The input manager's events, heard while these last.
+    std::vector<engine::Connection> m_listConnection;
 };

@@ -18,12 +18,11 @@ float UiZoom::getZoomScale(float fScale, float fValue, float k, float fMin, floa
 
 void UiZoom::setEnable(bool bIsEnable) {
     UiAction::setEnable(bIsEnable);
-    InputMgr* input = InputMgr::Instance();
-    input->OnPinch.Unsubscribe(this, &UiZoom::OnPinch);
-    input->OnPressedMulti.Unsubscribe(this, &UiZoom::OnPressedMulti);
+    m_listConnection.clear();
     if (bIsEnable) {
-        input->OnPinch.Subscribe(this, &UiZoom::OnPinch);
-        input->OnPressedMulti.Subscribe(this, &UiZoom::OnPressedMulti);
+        InputMgr* input = InputMgr::Instance();
+        m_listConnection.push_back(input->OnPinch.Connect(this, &UiZoom::OnPinch));
+        m_listConnection.push_back(input->OnPressedMulti.Connect(this, &UiZoom::OnPressedMulti));
         setTargetSize();
     }
 }
@@ -40,11 +39,4 @@ void UiZoom::OnPinch(float fValue) {
 
 void UiZoom::OnPressedMulti() {
     engine::Debug::Log("멀티 터치");
-}
-
-void UiZoom::OnDestroy() {
-    if (InputMgr::HasInstance()) {
-        InputMgr::Instance()->OnPinch.Unsubscribe(this, &UiZoom::OnPinch);
-        InputMgr::Instance()->OnPressedMulti.Unsubscribe(this, &UiZoom::OnPressedMulti);
-    }
 }

@@ -15,7 +15,6 @@ public:
     // The fingers' distance change: positive as they close (zoom out).
     void OnPinch(float fValue);
     void OnPressedMulti();
-    void OnDestroy() override;
 
     // The step of one pinch event: +k when closing by a pixel or more, −k when
     // spreading by a pixel or more, else nothing.

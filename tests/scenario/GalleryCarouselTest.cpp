@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/Text.h"
+#include "game/screens/Popup_UsePiece.h"
 #include "scenario/GalleryFixture.h"
 
 namespace {
@@ -81,6 +82,56 @@ TEST_F(GalleryTest, ASwipeOverThirtyUnitsSlidesAndItsDirectionPicksTheCard) {
         EXPECT_EQ(gallery->getCurPage(), c.page);
         EXPECT_TRUE(SlideDone());
         EXPECT_FALSE(gallery->IsRoutineRunning(gallery->m_coMove));
+        // A tap on the current card offers a piece; the next case starts without it.
+        if (auto* offer =
+                dynamic_cast<Popup_UsePiece*>(UIPopupMgr::Instance()->getPopup(PopupType::UsePiece)))
+            if (UIPopupMgr::Instance()->IsEnable(PopupType::UsePiece))
+                offer->Event_Close();
+        app->Step(2);
+    }
+}
+
+// Every release within 30 units of its press is a tap on the card, however
+// the engine's own drag threshold judged it; every release beyond slides,
+// even when the whole drag reached the game within one frame.
+TEST_F(GalleryTest, AReleaseWithinThirtyUnitsOpensTheOfferAndOneBeyondSlides) {
+    struct Case {
+        const char* what;
+        float dx;
+        int moves;  // frames of movement between press and release; -1: all in one frame
+        bool offer;
+        int page;
+    };
+    const Case cases[] = {
+        {"10 units", 10.f, 4, true, 0},
+        {"25 units, past the engine's drag", -25.f, 4, true, 0},
+        {"30 units", 30.f, 4, true, 0},
+        {"31 units", -31.f, 4, false, 1},
+        {"200 units, released at once", -200.f, 0, false, 1},
+        {"200 units, all in one frame", -200.f, -1, false, 1},
+    };
+    account->setAddGold(100000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GoTo(0);
+        app->TouchDown(kCardCentre);
+        if (c.moves >= 0)
+            app->Step();
+        if (c.moves < 0)
+            app->TouchMove({kCardCentre.x + c.dx, kCardCentre.y});
+        for (int i = 1; i <= c.moves; ++i) {
+            app->TouchMove(
+                {kCardCentre.x + c.dx * static_cast<float>(i) / static_cast<float>(c.moves), kCardCentre.y});
+            app->Step();
+        }
+        app->TouchUp({kCardCentre.x + c.dx, kCardCentre.y});
+        app->Step(3);
+        EXPECT_EQ(UIPopupMgr::Instance()->IsEnable(PopupType::UsePiece), c.offer);
+        if (auto* offer = UIPopupMgr::Instance()->getPopup(PopupType::UsePiece); offer && c.offer)
+            dynamic_cast<Popup_UsePiece*>(offer)->Event_Close();
+        Settle();
+        EXPECT_EQ(gallery->getCurPage(), c.page);
+        EXPECT_TRUE(SlideDone());
     }
 }
 

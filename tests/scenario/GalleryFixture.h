@@ -42,9 +42,14 @@ protected:
         GamesService::SetCurrent(service);
         content::RegisterAll();
         content::demo::RegisterAll();
+        Start();
+    }
+
+    // The gallery opened on the data folder, as a start of the game opens it.
+    void Start() {
         engine::HeadlessApp::Config c;
         c.dataDir = dir.path() / "data";
-        c.assetsDir = assets;
+        c.assetsDir = testsupport::BuiltAssets();
         c.seed = 5;
         app = std::make_unique<engine::HeadlessApp>(c);
         ASSERT_TRUE(app->LoadScene("GalleryDemo"));
@@ -54,6 +59,13 @@ protected:
         gallery = UI_Gallery::Instance();
         account = Account::Instance();
         account->setLanguage(ED::LanguageType::English);
+    }
+
+    // The game stopped and started again on the same data folder.
+    void Restart() {
+        app.reset();
+        testsupport::ResetPlayState();
+        Start();
     }
 
     void TearDown() override {

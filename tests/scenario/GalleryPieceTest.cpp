@@ -6,6 +6,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
+#include "game/profile/FileMgr.h"
 #include "game/screens/GalleryFullPicture.h"
 #include "game/screens/Popup_Msg.h"
 #include "game/screens/Popup_UsePiece.h"
@@ -172,6 +173,70 @@ TEST_F(GalleryPieceTest, TheLastMissingSlotIsAlwaysDrawnAndPlaysTheUnlockAndTheA
         EXPECT_EQ(account->Achievment_1Picture(), 1);
         EXPECT_EQ(Achievements(), 1) << "the first picture is reported once";
     }
+}
+
+// The game stops after the price is written and before the piece is: here
+// the picture file cannot be written at all, which leaves the folder as a
+// kill between the two writes would. The next start must not keep the
+// price without the piece.
+TEST_F(GalleryPieceTest, APurchaseCutShortBeforeItsPieceIsWrittenCostsNothing) {
+    account->setAddGold(1000);
+    account->setAddPCoin(2);
+    const std::filesystem::path pictures = dir.path() / "data" / std::string(FileMgr::kDefaultPicturePath);
+    for (bool gold : {true, false}) {
+        SCOPED_TRACE(gold ? "gold" : "piece coin");
+        std::filesystem::remove(pictures);
+        std::filesystem::create_directory(pictures);
+        Popup_UsePiece* offer = TapForOffer();
+        ASSERT_NE(offer, nullptr);
+        gold ? offer->Event_UseGold() : offer->Event_UsePiece();
+        ASSERT_TRUE(WaitForTheReveal());
+        std::filesystem::remove(pictures);
+        Restart();
+        EXPECT_EQ(account->GOLD(), 1000);
+        EXPECT_EQ(account->P_COIN(), 2);
+        EXPECT_EQ(account->getBuyedPieceCount(), 0);
+    }
+    // Bought whole, the piece and its price both stay.
+    Popup_UsePiece* offer = TapForOffer();
+    ASSERT_NE(offer, nullptr);
+    offer->Event_UseGold();
+    ASSERT_TRUE(WaitForTheReveal());
+    Restart();
+    EXPECT_EQ(account->GOLD(), 900);
+    EXPECT_EQ(account->getBuyedPieceCount(), 1);
+}
+
+// The full view's picture, zoomed in, pans with the finger one to one (the
+// headless screen is the 1080 × 1920 reference, a pixel per unit) and no
+// further than its sides allow.
+TEST_F(GalleryPieceTest, AZoomedPictureFollowsTheFingerWithinItsBounds) {
+    OwnAllBut(0, {});
+    app->Tap(kCardCentre);
+    app->Step(3);
+    GalleryFullPicture* full = gallery->m_scrFullPicture.get();
+    ASSERT_TRUE(full->isEnable());
+    engine::Transform* picture = full->m_imgPicture->transform();
+    // Zoomed to twice its size: 1080 units of overhang, 540 on either side.
+    for (int i = 0; i < 100; ++i)
+        full->m_scrZoom->OnPinch(-1.f);
+    ASSERT_NEAR(picture->localScale().x, 2.f, 1e-4f);
+    ASSERT_EQ(picture->localPosition().x, 0.f);
+    auto drag = [this](engine::Vector2 from, float dx) {
+        app->TouchDown(from);
+        app->Step();
+        for (int i = 1; i <= 6; ++i) {
+            app->TouchMove({from.x + dx * static_cast<float>(i) / 6.f, from.y});
+            app->Step();
+        }
+        app->TouchUp({from.x + dx, from.y});
+        app->Step();
+    };
+    drag({300.f, 700.f}, 300.f);
+    EXPECT_NEAR(picture->localPosition().x, 300.f, 0.5f) << "the picture keeps under the finger";
+    drag({400.f, 700.f}, 600.f);
+    EXPECT_NEAR(picture->localPosition().x, 540.f * picture->localScale().x - 540.f, 0.5f)
+        << "its left edge stops on the screen's";
 }
 
 TEST_F(GalleryPieceTest, AFinishedPictureOpensFullScreenAndTheBackKeyClosesItFirst) {

@@ -90,6 +90,26 @@ TEST_F(CoreTest, PressAndReleaseInOneFrameIsStillATap) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+// A quick flick whose press, moves and release all arrive before one frame:
+// the press keeps where the finger came down, so the drag is not lost.
+TEST_F(CoreTest, ADragWithinOneFramePressesWhereItBeganAndEndsWhereItWent) {
+    Input::QueuePointer({PointerEvent::Kind::Down, 2, {100, 100}});
+    Input::QueuePointer({PointerEvent::Kind::Move, 2, {150, 100}});
+    Input::QueuePointer({PointerEvent::Kind::Move, 2, {300, 100}});
+    Input::QueuePointer({PointerEvent::Kind::Up, 2, {300, 100}});
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(100, 100));
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(300, 100));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(200, 0));
+    Frames(1);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(CoreTest, SpaceTapsTheCentreOfTheScreen) {
     Input::SetScreenSize(1080, 1920);
     Input::QueueKey(KeyCode::Space, true);

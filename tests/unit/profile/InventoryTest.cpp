@@ -254,6 +254,24 @@ TEST_F(InventoryTest, PiecesOutsideTheirPictureAreRefused) {
     EXPECT_EQ(again.getPictureData(1)->m_aryHavedPiece, (std::vector<int32_t>{101, 0, 0, 104}));
 }
 
+// A table update that gives a picture more pieces: the saved record grows
+// as it loads, so the picture is unfinished and its new pieces can be bought.
+TEST_F(InventoryTest, ARecordShorterThanItsPictureGrowsWhenItLoads) {
+    WriteSave(pictureFile(), R"({"m_cArrayData":[{"m_nUniqueIndex":1,"m_aryHavedPiece":[101,102]},)"
+                             R"({"m_nUniqueIndex":2,"m_aryHavedPiece":[201,202,0]}]})");
+    Account& account = LoadAccount();
+    const cPictureData* grown = account.getPictureData(1);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown->m_aryHavedPiece, (std::vector<int32_t>{101, 102, 0, 0}));
+    EXPECT_FALSE(grown->IsAllComplete());
+    // A record longer than its picture keeps what it holds.
+    EXPECT_EQ(account.getPictureData(2)->m_aryHavedPiece, (std::vector<int32_t>{201, 202, 0}));
+    // Written back in the form every build reads.
+    EXPECT_EQ(Decrypted(pictureFile()),
+              R"({"m_cArrayData":[{"m_nUniqueIndex":1,"m_aryHavedPiece":[101,102,0,0]},)"
+              R"({"m_nUniqueIndex":2,"m_aryHavedPiece":[201,202,0]}]})");
+}
+
 TEST(PictureRecord, IsCompleteWhenNoSlotIsEmpty) {
     const std::pair<std::vector<int32_t>, bool> cases[] = {
         {{5, 6, 7, 8}, true}, {{5, 0, 7, 8}, false}, {{0}, false}, {{}, true}};
