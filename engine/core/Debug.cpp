@@ -236,16 +236,4 @@ bool Debug::CheckFailed(const char* expression, std::string_view message, const 
     return false;
 }
 
-std::string MissingNames(std::initializer_list<std::pair<const char*, bool>> refs) {
-    std::string names;
-    for (const auto& [name, set] : refs) {
-        if (set)
-            continue;
-        if (!names.empty())
-            names += ", ";
-        names += name;
-    }
-    return names;
-}
-
 }  // namespace engine

@@ -57,10 +57,6 @@ public:
     static void SetChecksFatal(bool fatal);
 };
 
-// The names of the required references that are not set, comma-separated;
-// empty when every one is. Pairs are made with ENGINE_REF.
-std::string MissingNames(std::initializer_list<std::pair<const char*, bool>> refs);
-
 }  // namespace engine
 
 // A scene-wiring or programming error caught where it happens. ENGINE_CHECK(expr)
@@ -79,5 +75,5 @@ std::string MissingNames(std::initializer_list<std::pair<const char*, bool>> ref
                                             engineCheckReported);                          \
     }(message))
 #define ENGINE_CHECK(expr) ENGINE_CHECK_MSG(expr, std::string_view())
-// One entry of MissingNames: the reference's name and whether it is set.
+// One entry of Behaviour::RequireReferences: the reference's name and whether it is set.
 #define ENGINE_REF(ref) std::pair<const char*, bool>(#ref, static_cast<bool>(ref))

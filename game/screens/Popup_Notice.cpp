@@ -23,25 +23,22 @@ void setLabel(engine::Text* txt, const char* key) {
 
 void Popup_Notice::setPlay() {
     // The popup's wiring, checked where it is first used.
-    const std::string missing = engine::MissingNames(
-        {ENGINE_REF(m_goRoot), ENGINE_REF(m_rectTrnRoot), ENGINE_REF(m_scrollRect), ENGINE_REF(m_img),
-         ENGINE_REF(m_goOneDayDisbleCheck), ENGINE_REF(m_txtOneDayDisable)});
-    if (!ENGINE_CHECK_MSG(missing.empty(), fmt::format("Popup_Notice: the popup does not set {}", missing)))
+    if (!RequireReferences({ENGINE_REF(m_goRoot), ENGINE_REF(m_rectTrnRoot), ENGINE_REF(m_scrollRect),
+                            ENGINE_REF(m_img), ENGINE_REF(m_goOneDayDisbleCheck),
+                            ENGINE_REF(m_txtOneDayDisable)}))
         return;
-    if (m_goRoot)
-        m_goRoot->SetActive(false);
+    m_goRoot->SetActive(false);
     setLabel(m_txtOneDayDisable.get(), "Msg_OneDayDisable");
     setLabel(m_txtTitle.get(), "Wrd_Notice");
     setLabel(m_txtClose.get(), "Wrd_Close");
     setLabel(m_txtNew.get(), "Wrd_New");
-    if (m_goOneDayDisbleCheck)
-        m_goOneDayDisbleCheck->SetActive(Account::Instance()->IsNoticeDisable());
+    m_goOneDayDisbleCheck->SetActive(Account::Instance()->IsNoticeDisable());
     // The picture is the popup's own: nothing to fetch, it is ready at once.
     cbCheckSuccess();
 }
 
 void Popup_Notice::cbCheckSuccess() {
-    if (m_img && m_rectTrnRoot) {
+    {
         m_img->SetNativeSize();
         engine::RectTransform* rt = m_img->rectTransform();
         const engine::Vector2 native = rt->sizeDelta();
@@ -53,14 +50,11 @@ void Popup_Notice::cbCheckSuccess() {
         // without a size keeps none rather than dividing by zero.
         const float height = native.x > 0.f ? width / native.x * native.y : 0.f;
         rt->SetSizeDelta({width, height});
-        if (m_scrollRect) {
-            if (engine::RectTransform* content = m_scrollRect->content())
-                content->SetSizeDelta({0.f, height});
-            m_scrollRect->SetVerticalNormalizedPosition(1.f);
-        }
+        if (engine::RectTransform* content = m_scrollRect->content())
+            content->SetSizeDelta({0.f, height});
+        m_scrollRect->SetVerticalNormalizedPosition(1.f);
     }
-    if (m_goRoot)
-        m_goRoot->SetActive(true);
+    m_goRoot->SetActive(true);
 }
 
 void Popup_Notice::cbCheckFailed() {
@@ -70,8 +64,7 @@ void Popup_Notice::cbCheckFailed() {
 void Popup_Notice::Event_OneDayDisable() {
     Account* account = Account::Instance();
     account->setNoticeDisable_Save(!account->IsNoticeDisable());
-    if (m_goOneDayDisbleCheck)
-        m_goOneDayDisbleCheck->SetActive(account->IsNoticeDisable());
+    m_goOneDayDisbleCheck->SetActive(account->IsNoticeDisable());
 }
 
 void Popup_Notice::Event_Close() {
@@ -83,6 +76,5 @@ void Popup_Notice::Envet_GoHomepage() {}
 
 void Popup_Notice::OnExit() {
     UIPopup::OnExit();
-    if (m_goRoot)
-        m_goRoot->SetActive(false);
+    m_goRoot->SetActive(false);
 }

@@ -31,7 +31,7 @@ void setSprite(engine::Image* img, const char* name) {
 
 }  // namespace
 
-bool Popup_Option::IsWired() const {
+bool Popup_Option::IsWired() {
     const auto all = [](const auto& list, size_t count) {
         if (list.size() != count)
             return false;
@@ -44,29 +44,25 @@ bool Popup_Option::IsWired() const {
     const bool pages = all(m_goPage, 2);
     const bool deviceTypes = all(m_goDeviceType, 2);
     const bool languageMarks = all(m_goLanguage, static_cast<size_t>(ED::LanguageType::None));
-    const std::string missing = engine::MissingNames(
-        {ENGINE_REF(pages), ENGINE_REF(deviceTypes), ENGINE_REF(languageMarks), ENGINE_REF(m_txtVersion),
-         ENGINE_REF(m_goBtnPrivate), ENGINE_REF(m_imgSoundMute), ENGINE_REF(m_imgSoundToggleOnOffBG),
-         ENGINE_REF(m_imgSoundTogglePoint), ENGINE_REF(m_imgVibes), ENGINE_REF(m_imgVibesToggleOnOffBG),
-         ENGINE_REF(m_imgVibesTogglePoint)});
-    return ENGINE_CHECK_MSG(missing.empty(), fmt::format("Popup_Option: the popup does not set {}", missing));
+    return RequireReferences({ENGINE_REF(pages), ENGINE_REF(deviceTypes), ENGINE_REF(languageMarks),
+                              ENGINE_REF(m_txtVersion), ENGINE_REF(m_goBtnPrivate),
+                              ENGINE_REF(m_imgSoundMute), ENGINE_REF(m_imgSoundToggleOnOffBG),
+                              ENGINE_REF(m_imgSoundTogglePoint), ENGINE_REF(m_imgVibes),
+                              ENGINE_REF(m_imgVibesToggleOnOffBG), ENGINE_REF(m_imgVibesTogglePoint)});
 }
 
 void Popup_Option::setPlay() {
     // The popup's wiring, checked where it is first used.
     if (!IsWired())
         return;
-    if (m_goDeviceType[0])
-        m_goDeviceType[0]->SetActive(true);
-    if (m_goDeviceType[1])
-        m_goDeviceType[1]->SetActive(false);
+    m_goDeviceType[0]->SetActive(true);
+    m_goDeviceType[1]->SetActive(false);
     setUp_Page(PageType::Main);
     setUp_Sound();
     setUp_Vibes();
     setUp_Language();
     setUp_Labels();
-    if (m_txtVersion)
-        m_txtVersion->SetText(fmt::format("ver_{}", engine::Device::Get().versionText()));
+    m_txtVersion->SetText(fmt::format("ver_{}", engine::Device::Get().versionText()));
 }
 
 void Popup_Option::setUp_Labels() {
@@ -79,8 +75,7 @@ void Popup_Option::setUp_Labels() {
 void Popup_Option::setUp_Page(PageType eType) {
     m_eType = eType;
     for (size_t i = 0; i < m_goPage.size(); ++i) {
-        if (m_goPage[i])
-            m_goPage[i]->SetActive(i == static_cast<size_t>(eType));
+        m_goPage[i]->SetActive(i == static_cast<size_t>(eType));
     }
 }
 
@@ -110,8 +105,7 @@ void Popup_Option::setUp_Vibes() {
 void Popup_Option::setUp_Language() {
     const ED::LanguageType language = Account::Instance()->LANGUAGE();
     for (size_t i = 0; i < m_goLanguage.size(); ++i) {
-        if (m_goLanguage[i])
-            m_goLanguage[i]->SetActive(i == static_cast<size_t>(language));
+        m_goLanguage[i]->SetActive(i == static_cast<size_t>(language));
     }
     if (m_txtLanguage) {
         const std::string key = "Lang_" + std::string(EnumName(language));
@@ -119,9 +113,8 @@ void Popup_Option::setUp_Language() {
     }
     // The privacy-policy link is offered to Korean players only; a link whose
     // address the settings do not give is not offered at all.
-    if (m_goBtnPrivate)
-        m_goBtnPrivate->SetActive(language == ED::LanguageType::Korean &&
-                                  GLOBAL::IsLinkSet(GLOBAL::kPrivacyUrlKey));
+    m_goBtnPrivate->SetActive(language == ED::LanguageType::Korean &&
+                              GLOBAL::IsLinkSet(GLOBAL::kPrivacyUrlKey));
     if (m_goBtnHomepage)
         m_goBtnHomepage->SetActive(GLOBAL::IsLinkSet(GLOBAL::kHomepageUrlKey));
 }

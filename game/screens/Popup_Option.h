@@ -92,6 +92,6 @@ private:
                            engine::Image* knob);
     void setUp_Labels();
     // Every reference the prefab must set is set; a failed check names the missing ones.
-    bool IsWired() const;
+    bool IsWired();
     void refreshScreenBehind();
 };
