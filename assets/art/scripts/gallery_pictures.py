@@ -1,6 +1,12 @@
 """The gallery's twelve pictures: finished illustrations of the hero and the cubelets at the
 beach, at sea, in the sky, in space, in fever and in scenes of the story. Each is drawn at the
-shape of its frame (Frame_6 3:2, Frame_9 square, Frame_12 3:4) and at least 1024 px wide."""
+shape of its frame (Frame_6 3:2, Frame_9 square, Frame_12 3:4) and at least 1024 px wide.
+
+Each picture shows what its caption says and has the depth of a run's background: a far layer
+(horizon, islands, boats, planets), a middle one (sea, hills, cloud decks) and a near one (the
+sand or blanket with small finds for a second look). Details are drawn shapes with the house
+outline, never speckle or fine gradients: the pictures ship as lossy WebP, where noise costs
+bytes and shows nothing."""
 import math
 import random
 import re
@@ -687,10 +693,10 @@ def starfall(w, h):
     s, top = stack([4, 2], w * 0.5, h * 0.92, 0.95, uid="sf")
     out.append(s)
     out.append(cube(1, w * 0.8, h * 0.95, 0.7, mouth="o", lid=0.0, look=(-0.3, -0.8), uid="sf3"))
-    out.append(hero_at("normal", w * 0.5, top + 4, 1.1, mouth="open", arms="up", eyes="star", uid="sf"))
     sy = top - 190
     out.append(circle(w * 0.5, sy, 130, fill="#FFE066", opacity=0.18))
     out.append(circle(w * 0.5, sy, 92, fill="#FFE066", opacity=0.3))
+    out.append(hero_at("normal", w * 0.5, top + 4, 1.1, mouth="open", arms="up", eyes="star", uid="sf"))
     out += [path(f"M{f(w * 0.5 + math.cos(a) * 90)},{f(sy + math.sin(a) * 90)} L{f(w * 0.5 + math.cos(a) * 122)},"
                  f"{f(sy + math.sin(a) * 122)}", stroke="#FFE066", sw=8) for a in (math.pi * (1.1 + 0.2 * k) for k in range(5))]
     out.append(face_star(w * 0.5, sy, 74, mouth_kind="open"))
