@@ -724,7 +724,12 @@ def treasure_puzzle(w, h):
     out.append(palm(w * 0.25, h * 0.8, 1.1))
     out.append(ellipse(w * 0.58, h * 0.8, 110, 24, fill="#C9A06A", sw=6))
     out.append(circle(w * 0.58, h * 0.55, 150, fill="#FFF3A8", opacity=0.5))
-    out.append(puzzle_piece(w * 0.58, h * 0.58, 200, "#47C6F3", sw=10))
+    # the piece in the boxes' two tones: a lighter top, a darker lower band
+    piece = puzzle_piece(w * 0.58, h * 0.58, 200, "#47C6F3", sw=10)
+    outline = re.search(r'd="([^"]+)"', piece).group(1)
+    bands = (f'<rect x="0" y="{f(h * 0.58 + 44)}" width="{w}" height="{h}" fill="{hexc(shade(BOX[2], 0.2))}"/>' +
+             f'<rect x="0" y="0" width="{w}" height="{f(h * 0.58 - 70)}" fill="{hexc(light(BOX[2], 0.28))}"/>')
+    out += [piece, clip_path("tpp", path(outline)), group(bands, clip="tpp"), path(outline, sw=10)]
     out.append(ellipse(w * 0.52, h * 0.5, 30, 16, fill=WHITE, opacity=0.7))
     out.append(path(f"M{f(w * 0.58 - 170)},{f(h * 0.81)} Q{f(w * 0.58 - 140)},{f(h * 0.81 - 50)} {f(w * 0.58 - 96)},{f(h * 0.8)} Z",
                     fill="#F6DCA4", sw=5))
