@@ -228,6 +228,10 @@ bool PlayerPrefs::HasInt(std::string_view key) {
 void PlayerPrefs::Close() {
     PrefsState& s = State();
     std::lock_guard lock(s.mutex);
+    // A write that failed earlier (a full disk since freed) gets one last try
+    // before the values in memory go: quitting must not drop them.
+    if (s.dirty)
+        WriteLocked(s);
     s.file.clear();
     s.values.clear();
     s.dirty = false;

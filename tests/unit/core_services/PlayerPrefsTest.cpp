@@ -141,6 +141,23 @@ TEST_F(PlayerPrefsTest, AFailedWriteKeepsTheOldFileAndTheValueInMemory) {
     EXPECT_EQ(OnDisk()["Reg_Gold"], 20);
 }
 
+TEST_F(PlayerPrefsTest, ClosingAfterAFailedWriteTriesOnceMoreSoQuittingKeepsTheValues) {
+    PlayerPrefs::SetInt("Reg_Gold", 10);
+    const auto blocker = engine::FileUtil::TempPathFor(file());
+    std::filesystem::create_directories(blocker / "x");
+    {
+        LogCapture log;
+        PlayerPrefs::SetInt("Reg_Gold", 110);
+    }
+    EXPECT_EQ(OnDisk()["Reg_Gold"], 10);
+
+    // The disk recovers, and the game ends with no further change.
+    std::filesystem::remove_all(blocker);
+    Reopen();
+    EXPECT_EQ(OnDisk()["Reg_Gold"], 110);
+    EXPECT_EQ(PlayerPrefs::GetInt("Reg_Gold"), 110);
+}
+
 TEST_F(PlayerPrefsTest, ABatchWritesOnceWhenTheOutermostBatchEnds) {
     PlayerPrefs::SetInt("Reg_Gold", 10);
     {
