@@ -514,9 +514,10 @@ std::shared_ptr<Sprite> StorySprite(const char* name) {
 GameObject* StoryButton(const char* name, Transform* parent, Vector2 at, const char* plate, const char* icon,
                         const char* wordKey) {
     Image* img = ui::Picture(name, parent, StorySprite(plate), at, {250.f, 120.f});
-    // The word's box runs from the plate's rounded end to a clear gap before
-    // the icon (50 … 106 on the plate); a longer word is drawn smaller.
-    Text* label = ui::Label("Label", img->transform(), {148.f, 80.f}, {-35.f, 6.f}, 40, Color::white());
+    // The word's box keeps clear of the rim where the plate's end rounds off
+    // and leaves a gap before the icon (50 … 106 on the plate); a longer word
+    // is drawn smaller.
+    Text* label = ui::Label("Label", img->transform(), {130.f, 80.f}, {-28.f, 6.f}, 40, Color::white());
     auto* word = label->gameObject()->AddComponent<TextKey>();
     word->m_strKey = wordKey;
     word->m_txt = label;
