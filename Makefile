@@ -84,8 +84,9 @@ SOAK_KILLS ?= 200
 soak: build
 	@bash scripts/soak.sh $(BUILD_DIR)/skyhop $(SOAK_KILLS)
 
-# The browser build, in $(WEB_DIR): skyhop.html, .js, .wasm and the resources
-# packed as skyhop.data. Its own installs (Emscripten, Chromium, the libraries
+# The browser build, in $(WEB_DIR): skyhop.html, .js and .wasm, and in
+# $(WEB_DIR)/site everything a server serves (the page, the code and the
+# resource packages, named by content, with compressed copies). Its own installs (Emscripten, Chromium, the libraries
 # built from Debian's sources, kept in $(WEB_DIR)/deps) come only with these
 # targets. The resources come from the desktop build's pipeline. Warnings are
 # not errors here: the browser's compiler is clang, which warns about code the
@@ -101,11 +102,11 @@ web: configure
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYHOP_WERROR=OFF \
 	  -DSKYHOP_ASSETS_DIR=$(abspath $(BUILD_DIR))/assets -DCMAKE_PREFIX_PATH=$(WEB_DEPS) -DCMAKE_FIND_ROOT_PATH=$(WEB_DEPS) >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
-	@ls -l $(WEB_DIR)/skyhop.html $(WEB_DIR)/skyhop.js $(WEB_DIR)/skyhop.wasm $(WEB_DIR)/skyhop.data
+	@ls -l $(WEB_DIR)/site
 
 serve-web:
-	@test -f $(WEB_DIR)/skyhop.html || { echo "serve-web: no $(WEB_DIR)/skyhop.html; run make web first"; exit 2; }
-	node tests/web/serve.mjs $(WEB_DIR) $(PORT)
+	@test -f $(WEB_DIR)/site/skyhop.html || { echo "serve-web: no $(WEB_DIR)/site/skyhop.html; run make web first"; exit 2; }
+	node tests/web/serve.mjs $(WEB_DIR)/site $(PORT)
 
 # The browser tests in headless Chromium; the desktop build draws their reference frame.
 test-web: web

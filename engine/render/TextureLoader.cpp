@@ -21,8 +21,35 @@
 
 namespace engine {
 
+namespace {
+
+TextureLoader::PlatformImages& Images() {
+    static TextureLoader::PlatformImages images;
+    return images;
+}
+
+// A file only the platform decodes (the browser's WebP).
+bool IsPlatformImage(const std::filesystem::path& file) {
+    return file.extension() == ".webp";
+}
+
+}  // namespace
+
+void TextureLoader::SetPlatformImages(PlatformImages images) {
+    Images() = std::move(images);
+}
+
 bool TextureDecodeJob::DecodeFiles(const std::filesystem::path& file, const std::filesystem::path& readyFile,
                                    int width, int height, std::vector<uint8_t>& rgba, bool& opaque) {
+    if (IsPlatformImage(file)) {
+        // Only when the platform has the picture at hand; a job waits for it otherwise.
+        if (!Images().pixels ||
+            Images().pixels(file, width, height, rgba) != TextureLoader::PlatformResult::Ready ||
+            rgba.size() != static_cast<size_t>(width) * height * 4)
+            return false;
+        opaque = Texture::AllOpaque(rgba);
+        return true;
+    }
     if (!readyFile.empty()) {
         std::string error;
         if (TextureFile::Read(readyFile, width, height, rgba, opaque, error))
@@ -85,6 +112,10 @@ TextureDecodeJob::~TextureDecodeJob() {
 }
 
 void TextureDecodeJob::Run() {
+    if (IsPlatformImage(file)) {
+        RunOnPlatform();
+        return;
+    }
     std::vector<uint8_t> out;
     bool solid = false;
     const bool good = DecodeFiles(file, readyFile, width, height, out, solid);
@@ -97,6 +128,36 @@ void TextureDecodeJob::Run() {
     // A failed one too, when it goes up: the upload thread may have made its storage.
     if (upload && QueueUpload(shared_from_this()))
         return;
+    Finish();
+}
+
+void TextureDecodeJob::RunOnPlatform() {
+    using Result = TextureLoader::PlatformResult;
+    Result result = Result::Failed;
+    uint32_t made = 0;
+    std::vector<uint8_t> out;
+    // The platform makes the device's texture itself; the pixels pass through
+    // the game's memory only when the game reads them.
+    if (upload && Images().upload)
+        result = Images().upload(file, width, height, bilinear, repeat, made);
+    else if (Images().pixels)
+        result = Images().pixels(file, width, height, out);
+    if (result == Result::NotYet) {
+        TextureLoader::Later(shared_from_this());
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (upload) {
+            handle = made;
+            generation = GraphicsDevice::generation();
+            ok = result == Result::Ready && made != 0;
+        } else {
+            ok = result == Result::Ready && out.size() == static_cast<size_t>(width) * height * 4;
+            opaque = ok && Texture::AllOpaque(out);
+            pixels = std::move(out);
+        }
+    }
     Finish();
 }
 
@@ -464,6 +525,10 @@ bool TextureDecodeJob::Finished(bool wait) {
 #if !SKYHOP_DECODE_THREADS
     if (wait && !finished)
         L().workers.RunNow(*this);
+    // Still not done: the platform is decoding the picture, and this thread
+    // is the only one there is, so nothing could finish it while it waited.
+    if (!finished)
+        return false;
 #endif
     std::unique_lock<std::mutex> lock(mutex);
     if (wait)
@@ -480,6 +545,7 @@ std::shared_ptr<TextureDecodeJob> TextureLoader::StartDecode(const Texture& text
     // A readable texture keeps its pixels, so the game thread uploads it as before.
     // The others go to the upload thread if there is one by the end of the decode.
     job->upload = !texture.m_readable;
+    job->opaque = texture.m_opaque;  // what the file's header says, for a platform's decode
     job->bilinear = texture.m_filter == FilterMode::Bilinear;
     job->repeat = texture.m_wrap == TextureWrapMode::Repeat;
     if (job->upload) {
@@ -562,6 +628,10 @@ void TextureLoader::FinishAll() {
             t->Upload(unlimited);
     }
     uploads.clear();
+}
+
+void TextureLoader::Later(std::shared_ptr<TextureDecodeJob> job) {
+    L().workers.Push(std::move(job));
 }
 
 void TextureLoader::Hurry(const std::shared_ptr<TextureDecodeJob>& job) {

@@ -14,6 +14,8 @@ import { decodePng, compareFrames, expectAPicture } from './frames.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(process.env.SKYHOP_WEB_DIR || path.join(here, '../../build-web'));
+// What a server serves (make web's site folder); the codec's test page is no part of it.
+const site = path.join(root, 'site');
 const outDir = path.join(root, 'test-output');
 // The desktop build draws the reference: the same first frame, offscreen.
 const desktop = path.resolve(process.env.SKYHOP_DESKTOP_BIN || path.join(here, '../../build/skyhop'));
@@ -28,19 +30,24 @@ const PREFS = '/data/skyhop/prefs.json';
 
 let server;
 let base;
+let buildServer;
+let buildBase;
 let browser;
 
 before(async () => {
-  assert.ok(fs.existsSync(path.join(root, 'skyhop.html')), `${root}/skyhop.html is missing: run make web`);
+  assert.ok(fs.existsSync(path.join(site, 'skyhop.html')), `${site}/skyhop.html is missing: run make web`);
   fs.mkdirSync(outDir, { recursive: true });
-  server = await startServer(root);
+  server = await startServer(site);
   base = `http://127.0.0.1:${server.address().port}`;
+  buildServer = await startServer(root);
+  buildBase = `http://127.0.0.1:${buildServer.address().port}`;
   browser = await launchBrowser();
 });
 
 after(async () => {
   await browser?.close();
   await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
+  await new Promise((resolve) => (buildServer ? buildServer.close(resolve) : resolve()));
 });
 
 // A page that records what its console and its errors say.
@@ -268,7 +275,7 @@ test('the save codec reads and writes the known texts in the browser', async () 
     const page = await context.newPage();
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
-    await page.goto(`${base}/codec_vectors.html`);
+    await page.goto(`${buildBase}/codec_vectors.html`);
     await page.waitForFunction(() => document.body.innerText.includes('codec vectors:') ||
                                      [...document.querySelectorAll('textarea')].some((t) => t.value.includes('codec vectors:')),
                                null, { timeout: 30000 }).catch(() => {});

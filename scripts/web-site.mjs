@@ -1,0 +1,343 @@
+// Makes the browser build's site: every file a server must serve, and nothing
+// else, in OUT (build-web/site).
+//
+//   node scripts/web-site.mjs ASSETS WEB_BUILD OUT [WORK]
+//
+// ASSETS is the desktop's built resource folder, WEB_BUILD the folder with the
+// linked skyhop.html/.js/.wasm, WORK where the converted resources are kept
+// between builds (default WEB_BUILD/web-assets).
+//
+// - Atlases go as WebP, which the browser decodes itself off the page's
+//   thread: lossy where it cannot be seen (SSIM against the PNG at least
+//   SSIM_CHOICE), else lossless; the ".tex" copies and the PNGs stay behind.
+//   Every shipped WebP is decoded again and checked against its PNG; one under
+//   SSIM_FLOOR fails the build.
+// - Effects go as Ogg Vorbis instead of WAV.
+// - The resources are split into packages (PACKAGES): the boot's, then the
+//   others, fetched in the background while the logo and the story play.
+// - The game files get their content's hash in their names, so a server can
+//   let browsers keep them for good, and each has gzip and brotli copies
+//   beside it where they are smaller.
+import { execFileSync, execFile } from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { promisify } from 'node:util';
+import { fileURLToPath } from 'node:url';
+import { decodePng } from '../tests/web/frames.mjs';
+
+const run = promisify(execFile);
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+// Lossy is chosen only at or above SSIM_CHOICE; the check after the build
+// holds every shipped atlas to SSIM_FLOOR.
+export const SSIM_FLOOR = 0.98;
+const SSIM_CHOICE = 0.985;
+const LOSSY_QUALITIES = [82, 90];
+const NEAR_LOSSLESS = [20, 40, 60];
+// Vorbis quality of the effects: short sounds, transparent at 4.
+const EFFECT_QUALITY = '4';
+
+// What goes in which package, by the resource's path; the first match wins,
+// and whatever matches none is the boot's. The boot needs the logo, the
+// fonts and the tables; the rest comes while the logo and the story play.
+export const PACKAGES = [
+  { name: 'story', match: [/^Atlas\/Story Atlas/, /^Sound\/BGM_Story/] },
+  { name: 'main', match: [/^Atlas\/(Main Atlas|Atlas_Main|Atlas_Popup|Background Atlas|Unit Atlas|Atlas_Font)/,
+                          /^Sound\/(BGM_Main|Main_Wave)/] },
+  { name: 'play', match: [/^Atlas\/(InGame Atlas|Atlas_Box|Effect Atlas)/, /^Sound\/BGM_Play/] },
+  { name: 'gallery', match: [/^Atlas\/(Atlas_Gallery|Atlas_Picture)/, /^Sound\/BGM_Gallery/] },
+];
+const SPLIT = false;
+// Only the image files are split off: every atlas's description stays in the
+// boot, so the game knows every atlas's pages and sizes from the start.
+function packageOf(rel) {
+  if (!SPLIT)
+    return 'boot';
+  if (!rel.endsWith('.webp') && !rel.startsWith('Sound/BGM_') && !rel.startsWith('Sound/Main_Wave'))
+    return 'boot';
+  for (const p of PACKAGES)
+    if (p.match.some((m) => m.test(rel)))
+      return p.name;
+  return 'boot';
+}
+
+const BUILD_FILES = /^(CMakeFiles|Makefile|cmake_install\.cmake|CTestTestfile\.cmake)$/;
+
+// The resource folder's files, relative, without the pipeline's own build folders.
+function listResources(root) {
+  const out = [];
+  const walk = (dir, rel) => {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      if (BUILD_FILES.test(e.name))
+        continue;
+      const full = path.join(dir, e.name);
+      const r = rel ? `${rel}/${e.name}` : e.name;
+      if (e.isDirectory()) {
+        if (!fs.existsSync(path.join(full, 'cmake_install.cmake')))
+          walk(full, r);
+      } else if (e.isFile()) {
+        out.push(r);
+      }
+    }
+  };
+  walk(root, '');
+  return out.sort();
+}
+
+function newer(out, src) {
+  try {
+    return fs.statSync(out).mtimeMs >= fs.statSync(src).mtimeMs;
+  } catch {
+    return false;
+  }
+}
+
+// RGBA of a WebP file, through Debian's dwebp (PAM: a small header, then RGBA rows).
+export function decodeWebP(file) {
+  const pam = execFileSync('dwebp', ['-quiet', '-pam', file, '-o', '-'], { maxBuffer: 1 << 30 });
+  const end = pam.indexOf('ENDHDR\n');
+  const head = pam.toString('ascii', 0, end);
+  const width = Number(/WIDTH (\d+)/.exec(head)[1]);
+  const height = Number(/HEIGHT (\d+)/.exec(head)[1]);
+  const depth = Number(/DEPTH (\d+)/.exec(head)[1]);
+  const data = pam.subarray(end + 7);
+  if (depth === 4)
+    return { width, height, rgba: data };
+  const rgba = Buffer.alloc(width * height * 4, 255);
+  for (let i = 0; i < width * height; i++)
+    data.copy(rgba, i * 4, i * 3, i * 3 + 3);
+  return { width, height, rgba };
+}
+
+function pngRgba(file) {
+  const img = decodePng(fs.readFileSync(file));
+  if (img.rgba.length === img.width * img.height * 4)
+    return img;
+  const rgba = Buffer.alloc(img.width * img.height * 4, 255);
+  for (let i = 0; i < img.width * img.height; i++)
+    img.rgba.copy(rgba, i * 4, i * 3, i * 3 + 3);
+  return { width: img.width, height: img.height, rgba };
+}
+
+// The structural similarity of two RGBA pictures of one size, as the game
+// shows them: each colour channel premultiplied by its alpha (what blending
+// puts on screen), and the alpha itself, over 8 × 8 windows; the lowest
+// channel's mean. 1 is the same picture.
+export function ssim(a, b) {
+  if (a.width !== b.width || a.height !== b.height)
+    return 0;
+  const { width, height } = a;
+  const C1 = (0.01 * 255) ** 2, C2 = (0.03 * 255) ** 2;
+  const value = (img, i, c) => (c === 3 ? img.rgba[i + 3] : (img.rgba[i + c] * img.rgba[i + 3]) / 255);
+  let worst = 1;
+  for (let c = 0; c < 4; c++) {
+    let sum = 0, windows = 0;
+    for (let y0 = 0; y0 + 8 <= height; y0 += 8) {
+      for (let x0 = 0; x0 + 8 <= width; x0 += 8) {
+        let sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+        for (let y = y0; y < y0 + 8; y++) {
+          for (let x = x0; x < x0 + 8; x++) {
+            const i = (y * width + x) * 4;
+            const va = value(a, i, c), vb = value(b, i, c);
+            sa += va; sb += vb; saa += va * va; sbb += vb * vb; sab += va * vb;
+          }
+        }
+        const n = 64;
+        const ma = sa / n, mb = sb / n;
+        const va = saa / n - ma * ma, vb = sbb / n - mb * mb, cov = sab / n - ma * mb;
+        sum += ((2 * ma * mb + C1) * (2 * cov + C2)) / ((ma * ma + mb * mb + C1) * (va + vb + C2));
+        windows++;
+      }
+    }
+    if (windows)
+      worst = Math.min(worst, sum / windows);
+  }
+  return worst;
+}
+
+// The smallest WebP of a PNG that keeps it: lossless, or near-lossless or
+// lossy where that is smaller and within SSIM_CHOICE. Its choice is kept
+// beside it, so an unchanged PNG is not encoded again.
+async function convertAtlas(src, out) {
+  const note = `${out}.json`;
+  if (newer(out, src) && newer(note, out))
+    return JSON.parse(fs.readFileSync(note, 'utf8'));
+  const original = pngRgba(src);
+  const candidates = [
+    ['lossless', ['-lossless', '-z', '6', '-exact']],
+    ...NEAR_LOSSLESS.map((n) => [`near-lossless ${n}`, ['-lossless', '-z', '6', '-near_lossless', String(n)]]),
+    ...LOSSY_QUALITIES.map((q) => [`lossy q${q}`, ['-q', String(q), '-m', '6', '-alpha_q', '100', '-sharp_yuv']]),
+  ];
+  let best = null;
+  for (const [mode, args] of candidates) {
+    const file = `${out}.${mode.replace(/\W+/g, '-')}`;
+    await run('cwebp', ['-quiet', ...args, src, '-o', file]);
+    const bytes = fs.statSync(file).size;
+    const score = ssim(original, decodeWebP(file));
+    if ((mode === 'lossless' || score >= SSIM_CHOICE) && (!best || bytes < best.bytes)) {
+      if (best)
+        fs.rmSync(best.file);
+      best = { file, mode, ssim: score, bytes };
+    } else {
+      fs.rmSync(file);
+    }
+  }
+  fs.renameSync(best.file, out);
+  const chosen = { mode: best.mode, ssim: best.ssim, bytes: best.bytes, pngBytes: fs.statSync(src).size };
+  fs.writeFileSync(note, JSON.stringify(chosen));
+  return chosen;
+}
+
+async function convertEffect(src, out) {
+  if (!newer(out, src))
+    await run('oggenc', ['--quiet', '-q', EFFECT_QUALITY, src, '-o', out]);
+}
+
+// At most `limit` of the jobs at once.
+async function pool(jobs, limit) {
+  const results = new Array(jobs.length);
+  let next = 0;
+  await Promise.all(Array.from({ length: Math.min(limit, jobs.length) }, async () => {
+    while (next < jobs.length) {
+      const i = next++;
+      results[i] = await jobs[i]();
+    }
+  }));
+  return results;
+}
+
+// The web form of every resource in WORK; the relative paths of what ships.
+async function convertResources(assets, work) {
+  const shipped = [];
+  const jobs = [];
+  const atlases = [];
+  for (const rel of listResources(assets)) {
+    const src = path.join(assets, rel);
+    if (rel.startsWith('Atlas/') && rel.endsWith('.tex'))
+      continue;  // the desktop's ready-to-draw copy
+    let outRel = rel;
+    if (rel.endsWith('.png')) {
+      outRel = rel.replace(/\.png$/, '.webp');
+      const out = path.join(work, outRel);
+      fs.mkdirSync(path.dirname(out), { recursive: true });
+      jobs.push(async () => atlases.push({ rel: outRel, src, out, ...(await convertAtlas(src, out)) }));
+    } else if (rel.startsWith('Sound/') && rel.endsWith('.wav')) {
+      outRel = rel.replace(/\.wav$/, '.ogg');
+      const out = path.join(work, outRel);
+      fs.mkdirSync(path.dirname(out), { recursive: true });
+      jobs.push(() => convertEffect(src, out));
+    } else {
+      const out = path.join(work, rel);
+      fs.mkdirSync(path.dirname(out), { recursive: true });
+      if (!newer(out, src))
+        fs.copyFileSync(src, out);
+    }
+    shipped.push(outRel);
+  }
+  await pool(jobs, Math.max(1, Math.min(8, os.cpus().length - 1)));
+  // The check of what ships: each WebP decoded again against its PNG.
+  const failed = [];
+  for (const a of atlases.sort((x, y) => x.rel.localeCompare(y.rel))) {
+    const score = ssim(pngRgba(a.src), decodeWebP(a.out));
+    console.log(`web-site: ${a.rel}: ${a.mode}, ${a.bytes} bytes (PNG ${a.pngBytes}), SSIM ${score.toFixed(4)}`);
+    if (!(score >= SSIM_FLOOR))
+      failed.push(`${a.rel} (SSIM ${score.toFixed(4)})`);
+  }
+  if (failed.length)
+    throw new Error(`these atlases differ visibly from their PNGs (SSIM under ${SSIM_FLOOR}): ${failed.join(', ')}`);
+  return shipped;
+}
+
+function hashed(name, bytes) {
+  const h = crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 12);
+  const ext = path.extname(name);
+  return `${name.slice(0, name.length - ext.length)}.${h}${ext}`;
+}
+
+// The gzip and brotli copies, where they save something.
+function precompress(file) {
+  const bytes = fs.readFileSync(file);
+  const gz = zlib.gzipSync(bytes, { level: 9 });
+  const br = zlib.brotliCompressSync(bytes, {
+    params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+  });
+  const sizes = { raw: bytes.length };
+  if (gz.length < bytes.length * 0.95) {
+    fs.writeFileSync(`${file}.gz`, gz);
+    sizes.gzip = gz.length;
+  }
+  if (br.length < bytes.length * 0.95) {
+    fs.writeFileSync(`${file}.br`, br);
+    sizes.br = br.length;
+  }
+  return sizes;
+}
+
+export async function buildSite(assets, webBuild, out, work) {
+  const shipped = await convertResources(assets, work);
+  fs.rmSync(out, { recursive: true, force: true });
+  fs.mkdirSync(out, { recursive: true });
+  const files = {};
+  const put = (name, bytes) => {
+    const file = hashed(name, bytes);
+    fs.writeFileSync(path.join(out, file), bytes);
+    files[name] = file;
+    return file;
+  };
+  // The packages: the files one after another, and where each lies.
+  const packages = [];
+  for (const name of ['boot', ...PACKAGES.map((p) => p.name)]) {
+    const members = shipped.filter((rel) => packageOf(rel) === name);
+    const parts = [];
+    const list = [];
+    let at = 0;
+    for (const rel of members) {
+      const bytes = fs.readFileSync(path.join(work, rel));
+      list.push([`/assets/${rel}`, at, at + bytes.length]);
+      parts.push(bytes);
+      at += bytes.length;
+    }
+    if (!list.length)
+      continue;
+    const data = Buffer.concat(parts);
+    packages.push({ name, url: put(`${name}.data`, data), size: data.length, files: list });
+  }
+  for (const name of ['skyhop.js', 'skyhop.wasm'])
+    put(name, fs.readFileSync(path.join(webBuild, name)));
+  const site = { files, packages };
+  let html = fs.readFileSync(path.join(webBuild, 'skyhop.html'), 'utf8');
+  const tag = '<script async type="text/javascript" src="skyhop.js"></script>';
+  if (!html.includes(tag))
+    throw new Error(`${webBuild}/skyhop.html does not load skyhop.js as expected`);
+  html = html.replace(tag, `<script>var skyhopSite = ${JSON.stringify(site)};</script>\n` +
+                           `<script async src="${files['skyhop.js']}"></script>`);
+  fs.writeFileSync(path.join(out, 'skyhop.html'), html);
+  const sizes = {};
+  for (const name of fs.readdirSync(out))
+    sizes[name] = precompress(path.join(out, name));
+  return { site, sizes };
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const [assets, webBuild, out, workArg] = process.argv.slice(2);
+  if (!assets || !webBuild || !out) {
+    console.error('usage: node scripts/web-site.mjs ASSETS WEB_BUILD OUT [WORK]');
+    process.exit(2);
+  }
+  try {
+    const { sizes } = await buildSite(assets, webBuild, out, workArg || path.join(webBuild, 'web-assets'));
+    let raw = 0, br = 0;
+    for (const [name, s] of Object.entries(sizes)) {
+      raw += s.raw;
+      br += s.br ?? s.gzip ?? s.raw;
+      console.log(`web-site: ${name}: ${s.raw} bytes${s.br ? `, brotli ${s.br}` : ''}${s.gzip ? `, gzip ${s.gzip}` : ''}`);
+    }
+    console.log(`web-site: ${out}: ${raw} bytes, ${br} as served compressed`);
+  } catch (e) {
+    console.error(`web-site: ${e.message}`);
+    process.exit(1);
+  }
+}
