@@ -42,20 +42,20 @@ const EFFECT_QUALITY = '4';
 
 // What goes in which package, by the resource's path; the first match wins,
 // and whatever matches none is the boot's. The boot needs the logo, the
-// fonts and the tables; the rest comes while the logo and the story play.
+// fonts, the tables, the effects and every atlas's description; the others
+// come one after another in this order while the logo and the story play, and
+// a scene waits for its package and those before it (the story draws the
+// play's boxes, units and sea; the main screen adds its own; the gallery its
+// pictures).
 export const PACKAGES = [
-  { name: 'story', match: [/^Atlas\/Story Atlas/, /^Sound\/BGM_Story/] },
-  { name: 'main', match: [/^Atlas\/(Main Atlas|Atlas_Main|Atlas_Popup|Background Atlas|Unit Atlas|Atlas_Font)/,
-                          /^Sound\/(BGM_Main|Main_Wave)/] },
-  { name: 'play', match: [/^Atlas\/(InGame Atlas|Atlas_Box|Effect Atlas)/, /^Sound\/BGM_Play/] },
+  { name: 'story', match: [/^Atlas\/(Story Atlas|Atlas_Box|Unit Atlas|Effect Atlas|Background Atlas)/,
+                           /^Sound\/BGM_Story/] },
+  { name: 'main', match: [/^Atlas\/(Main Atlas|Atlas_Main|Atlas_Popup|Atlas_Font)/, /^Sound\/(BGM_Main|Main_Wave)/] },
+  { name: 'play', match: [/^Atlas\/InGame Atlas/, /^Sound\/BGM_Play/] },
   { name: 'gallery', match: [/^Atlas\/(Atlas_Gallery|Atlas_Picture)/, /^Sound\/BGM_Gallery/] },
 ];
-const SPLIT = false;
-// Only the image files are split off: every atlas's description stays in the
-// boot, so the game knows every atlas's pages and sizes from the start.
+// Only pictures and music are split off.
 function packageOf(rel) {
-  if (!SPLIT)
-    return 'boot';
   if (!rel.endsWith('.webp') && !rel.startsWith('Sound/BGM_') && !rel.startsWith('Sound/Main_Wave'))
     return 'boot';
   for (const p of PACKAGES)
@@ -63,6 +63,9 @@ function packageOf(rel) {
       return p.name;
   return 'boot';
 }
+// The first bytes of a picture: the boot writes them in place of each picture
+// still to come, since loading an atlas reads only its pictures' headers.
+const PICTURE_HEAD_BYTES = 30;
 
 const BUILD_FILES = /^(CMakeFiles|Makefile|cmake_install\.cmake|CTestTestfile\.cmake)$/;
 
@@ -163,8 +166,11 @@ export function ssim(a, b) {
 // beside it, so an unchanged PNG is not encoded again.
 async function convertAtlas(src, out) {
   const note = `${out}.json`;
-  if (newer(out, src) && newer(note, out))
-    return JSON.parse(fs.readFileSync(note, 'utf8'));
+  if (newer(out, src) && newer(note, out)) {
+    const kept = JSON.parse(fs.readFileSync(note, 'utf8'));
+    if (kept.bytes === fs.statSync(out).size)
+      return kept;
+  }
   const original = pngRgba(src);
   const candidates = [
     ['lossless', ['-lossless', '-z', '6', '-exact']],
@@ -238,10 +244,11 @@ async function convertResources(assets, work) {
     shipped.push(outRel);
   }
   await pool(jobs, Math.max(1, Math.min(8, os.cpus().length - 1)));
-  // The check of what ships: each WebP decoded again against its PNG.
+  // The check of what ships: each WebP's score, measured on the very file
+  // (decoded again from it, against its PNG) when it was made.
   const failed = [];
   for (const a of atlases.sort((x, y) => x.rel.localeCompare(y.rel))) {
-    const score = ssim(pngRgba(a.src), decodeWebP(a.out));
+    const score = a.ssim;
     console.log(`web-site: ${a.rel}: ${a.mode}, ${a.bytes} bytes (PNG ${a.pngBytes}), SSIM ${score.toFixed(4)}`);
     if (!(score >= SSIM_FLOOR))
       failed.push(`${a.rel} (SSIM ${score.toFixed(4)})`);
@@ -276,6 +283,49 @@ function precompress(file) {
   return sizes;
 }
 
+const THEME_COLOUR = '#000000';
+const BACKGROUND_COLOUR = '#000000';
+const ICON_SIZES = [192, 512];
+
+// The app's icons at 192 and 512 px, for any use and maskable (the emblem
+// inside the safe circle a launcher may cut out), drawn by librsvg from the
+// logo atlas's emblem over its sky, both by their places in the atlas.
+function renderIcons(atlasPng, atlasJson) {
+  const atlas = JSON.parse(fs.readFileSync(atlasJson, 'utf8'));
+  const sprite = (name) => {
+    const found = atlas.sprites.find((sp) => sp.name === name);
+    if (!found)
+      throw new Error(`${atlasJson} has no sprite ${name} for the icons`);
+    return found;
+  };
+  const emblem = sprite('logo_emblem');
+  const sky = sprite('begin_sky');
+  const image = `data:image/png;base64,${fs.readFileSync(atlasPng).toString('base64')}`;
+  const piece = (sp, x, y, w, h, fit) =>
+    `<svg x="${x}" y="${y}" width="${w}" height="${h}" viewBox="${sp.x} ${sp.y} ${sp.w} ${sp.h}" ` +
+    `preserveAspectRatio="${fit}"><image href="${image}" width="${atlas.width}" height="${atlas.height}"/></svg>`;
+  const icons = [];
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'skyhop-icons-'));
+  try {
+    for (const size of ICON_SIZES) {
+      for (const purpose of ['any', 'maskable']) {
+        // A maskable icon keeps its picture inside the middle 80 %.
+        const inset = Math.round(size * (purpose === 'maskable' ? 0.2 : 0.06));
+        const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="${size}" height="${size}">` +
+          piece(sky, 0, 0, size, size, 'none') +
+          piece(emblem, inset, inset, size - 2 * inset, size - 2 * inset, 'xMidYMid meet') + '</svg>';
+        const svgFile = path.join(work, `icon-${purpose}-${size}.svg`);
+        fs.writeFileSync(svgFile, svg);
+        const bytes = execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), svgFile]);
+        icons.push({ name: `icon-${purpose}-${size}.png`, size, purpose, bytes });
+      }
+    }
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  return icons;
+}
+
 export async function buildSite(assets, webBuild, out, work) {
   const shipped = await convertResources(assets, work);
   fs.rmSync(out, { recursive: true, force: true });
@@ -296,7 +346,10 @@ export async function buildSite(assets, webBuild, out, work) {
     let at = 0;
     for (const rel of members) {
       const bytes = fs.readFileSync(path.join(work, rel));
-      list.push([`/assets/${rel}`, at, at + bytes.length]);
+      const entry = [`/assets/${rel}`, at, at + bytes.length];
+      if (name !== 'boot' && rel.endsWith('.webp'))
+        entry.push(bytes.subarray(0, PICTURE_HEAD_BYTES).toString('base64'));
+      list.push(entry);
       parts.push(bytes);
       at += bytes.length;
     }
@@ -307,6 +360,23 @@ export async function buildSite(assets, webBuild, out, work) {
   }
   for (const name of ['skyhop.js', 'skyhop.wasm'])
     put(name, fs.readFileSync(path.join(webBuild, name)));
+  // The icons, from the logo's emblem on the logo's sky.
+  const icons = renderIcons(path.join(assets, 'Atlas', 'Atlas_Begin.png'), path.join(assets, 'Atlas', 'Atlas_Begin.json'));
+  const iconFiles = icons.map((icon) => ({ ...icon, file: put(icon.name, icon.bytes) }));
+  const manifest = {
+    name: 'Skyhop',
+    short_name: 'Skyhop',
+    description: 'Hop from box to box up into the sky, one finger, one tap at a time.',
+    start_url: './skyhop.html',
+    scope: './',
+    display: 'standalone',
+    orientation: 'portrait',
+    theme_color: THEME_COLOUR,
+    background_color: BACKGROUND_COLOUR,
+    icons: iconFiles.map((icon) => ({ src: icon.file, sizes: `${icon.size}x${icon.size}`, type: 'image/png',
+                                      purpose: icon.purpose })),
+  };
+  fs.writeFileSync(path.join(out, 'manifest.webmanifest'), JSON.stringify(manifest, null, 2));
   const site = { files, packages };
   let html = fs.readFileSync(path.join(webBuild, 'skyhop.html'), 'utf8');
   const tag = '<script async type="text/javascript" src="skyhop.js"></script>';
@@ -314,7 +384,18 @@ export async function buildSite(assets, webBuild, out, work) {
     throw new Error(`${webBuild}/skyhop.html does not load skyhop.js as expected`);
   html = html.replace(tag, `<script>var skyhopSite = ${JSON.stringify(site)};</script>\n` +
                            `<script async src="${files['skyhop.js']}"></script>`);
+  const appleIcon = iconFiles.find((icon) => icon.purpose === 'any' && icon.size === 192).file;
+  html = html.replace('</head>', `<link rel="manifest" href="manifest.webmanifest">\n` +
+                                 `<link rel="apple-touch-icon" href="${appleIcon}">\n</head>`);
   fs.writeFileSync(path.join(out, 'skyhop.html'), html);
+  // The service worker keeps this version's files; its text changes with
+  // them, which is what makes a browser install the next version.
+  const kept = ['skyhop.html', 'manifest.webmanifest', ...Object.values(files)].sort();
+  const version = crypto.createHash('sha256').update(kept.join('\n') + html).digest('hex').slice(0, 12);
+  const worker = fs.readFileSync(path.join(here, 'web-sw.js'), 'utf8')
+    .replace('__VERSION__', version)
+    .replace("'__FILES__'", JSON.stringify(kept));
+  fs.writeFileSync(path.join(out, 'sw.js'), worker);
   const sizes = {};
   for (const name of fs.readdirSync(out))
     sizes[name] = precompress(path.join(out, name));

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "game/shell/ED.h"
 #include "game/shell/SingletonDontDestroyed.h"
 
@@ -25,4 +26,11 @@ public:
 
     // One press of the back key.
     void processBackKey();
+
+private:
+    // Where the resources come in parts (a browser page), a move waits for
+    // its part behind the screen it leaves, with the share that has come.
+    engine::Routine coWaitForResources(const char* part);
+    bool m_bIsWaiting = false;
+    ED::FlowState m_eWaitingFor = ED::FlowState::None;
 };

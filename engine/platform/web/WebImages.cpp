@@ -3,9 +3,12 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/core/ResourcePacks.h"
 #include "engine/render/TextureLoader.h"
 
 namespace engine {
@@ -22,6 +25,14 @@ EM_JS(int, web_image_upload, (const char* file, int width, int height, int bilin
     return Module.skyhopImageTexture
                ? Module.skyhopImageTexture(UTF8ToString(file), width, height, bilinear, repeat)
                : 0;
+});
+// How far a package has come (0 to 1, negative when it failed), and the
+// page's figure of a scene's wait.
+EM_JS(double, web_package_progress, (const char* name),
+      { return Module.skyhopPackageProgress ? Module.skyhopPackageProgress(UTF8ToString(name)) : 1; });
+EM_JS(void, web_show_progress, (double share), {
+    if (Module.skyhopShowProgress)
+        Module.skyhopShowProgress(share < 0 ? null : share);
 });
 EM_JS(int, web_image_pixels, (const char* file, int width, int height, uint8_t* rgba), {
     return Module.skyhopImagePixels ? Module.skyhopImagePixels(UTF8ToString(file), width, height, rgba) : 0;
@@ -57,6 +68,13 @@ void InstallWebImages() {
         return result;
     };
     TextureLoader::SetPlatformImages(std::move(images));
+
+    ResourcePacks::Source packs;
+    packs.progress = [](std::string_view part) {
+        return static_cast<float>(web_package_progress(std::string(part).c_str()));
+    };
+    packs.show = [](float share) { web_show_progress(share); };
+    ResourcePacks::SetSource(std::move(packs));
 }
 
 }  // namespace engine

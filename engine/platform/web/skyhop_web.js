@@ -71,7 +71,9 @@
   // file's bytes stay, so a texture made again later decodes it again.
   var pictures = {};
   function decodePicture(file, bytes) {
-    var entry = pictures[file] || (pictures[file] = { bytes: bytes, bitmap: null, pending: null });
+    var entry = pictures[file] || (pictures[file] = { bytes: null, bitmap: null, pending: null });
+    if (bytes)
+      entry.bytes = bytes;
     if (entry.bitmap || entry.pending)
       return entry.pending || Promise.resolve();
     entry.pending = createImageBitmap(new Blob([entry.bytes], { type: 'image/webp' }),
@@ -92,6 +94,8 @@
     var entry = pictures[file];
     if (!entry || entry.failed)
       return 0;
+    if (!entry.bytes)
+      return -1;  // its package has not arrived
     if (!entry.bitmap) {
       decodePicture(file);
       return -1;
@@ -199,6 +203,22 @@
     });
   }
 
+  function writeFile(file, bytes) {
+    FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+    FS.writeFile(file, bytes);
+  }
+
+  // The packages still to come have their pictures' headers written at once:
+  // loading an atlas reads no more, and its textures wait for the rest.
+  function announce(state) {
+    state.info.files.forEach(function (entry) {
+      if (entry.length < 4)
+        return;
+      pictures[entry[0]] = pictures[entry[0]] || { bytes: null, bitmap: null, pending: null };
+      writeFile(entry[0], Uint8Array.from(atob(entry[3]), function (c) { return c.charCodeAt(0); }));
+    });
+  }
+
   // Pictures first, then the files: once a file is there, so is its picture.
   function install(state, buffer) {
     var decodes = [];
@@ -208,18 +228,17 @@
     });
     return Promise.all(decodes).then(function () {
       state.info.files.forEach(function (entry) {
-        var file = entry[0];
-        var dir = file.slice(0, file.lastIndexOf('/'));
-        FS.mkdirTree(dir);
-        FS.writeFile(file, new Uint8Array(buffer, entry[1], entry[2] - entry[1]));
+        writeFile(entry[0], new Uint8Array(buffer, entry[1], entry[2] - entry[1]));
       });
       state.ready = true;
     });
   }
 
-  function load(state, onProgress) {
+  // `bytes`: the download already started (the boot's, which begins with the
+  // page but can be installed only once the runtime is up).
+  function load(state, bytes) {
     if (!state.loading)
-      state.loading = download(state, onProgress).then(function (buffer) {
+      state.loading = (bytes || download(state)).then(function (buffer) {
         return install(state, buffer);
       }).catch(function (err) {
         state.failed = true;
@@ -229,37 +248,59 @@
     return state.loading;
   }
 
-  // 0 to 1 for a package by name; 1 when there is no such package (a build
-  // that ships everything in the boot), -1 when it failed.
+  // 0 to 1 for a package by name and every one before it (they come in that
+  // order, and a later scene draws from the earlier ones too), by their
+  // bytes; 1 when there is no such package (a build that ships everything in
+  // the boot), -1 when one of them failed.
   Module.skyhopPackageProgress = function (name) {
-    var state = packages[name];
-    if (!state)
+    if (!packages[name])
       return 1;
-    if (state.failed)
-      return -1;
-    if (state.ready)
-      return 1;
-    // The last share is the pictures' decode.
-    return 0.95 * state.received / Math.max(1, state.info.size);
+    var done = 0, total = 0;
+    for (var i = 0; i < site.packages.length; i++) {
+      var state = packages[site.packages[i].name];
+      if (state.failed)
+        return -1;
+      total += state.info.size;
+      // The last share of each is its pictures' decode.
+      done += state.ready ? state.info.size : 0.95 * state.received;
+      if (state.info.name === name)
+        break;
+    }
+    return total ? done / total : 1;
   };
 
   // The boot's download starts with the page, beside the code's.
   var boot = packages.boot;
-  if (boot)
-    load(boot, function () { showProgress(Module.skyhopPackageProgress('boot')); });
+  var bootBytes = boot && download(boot, function () { showProgress(Module.skyhopPackageProgress('boot')); });
+  // Not left unhandled while the runtime starts; the wait below reports it.
+  if (bootBytes)
+    bootBytes.catch(function () {});
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     if (!boot)
       return;
     addRunDependency('skyhop-boot');
-    load(boot).then(function () {
+    site.packages.forEach(function (p) {
+      if (p.name !== 'boot')
+        announce(packages[p.name]);
+    });
+    load(boot, bootBytes).then(function () {
       removeRunDependency('skyhop-boot');
-      // Then the rest, in the order the game meets them.
+      // Then the rest, in the order the game meets them, and then the
+      // service worker, which keeps them for the next start (offline too):
+      // by then the browser's cache has every file, so it fetches nothing again.
       site.packages.reduce(function (before, p) {
         return p.name === 'boot' ? before : before.then(function () {
           return load(packages[p.name]);
-        }).catch(function () {});
-      }, Promise.resolve());
+        });
+      }, Promise.resolve()).then(function () {
+        if ('serviceWorker' in navigator)
+          return navigator.serviceWorker.register('sw.js').catch(function (err) {
+            console.warn('The game cannot be kept for offline play: ' + err);
+          });
+      }, function (err) {
+        Module.skyhopShowFailure('Part of the game did not arrive (' + err.message + '). Check the connection and reload the page.');
+      });
     }, function (err) {
       Module.skyhopShowFailure('The game\'s files did not arrive (' + err.message + '). Check the connection and reload the page.');
     });
