@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 WERROR := $(if $(SKYHOP_WERROR),-DSKYHOP_WERROR=$(SKYHOP_WERROR),)
 
 .PHONY: all run test test-asan bench bench-peer clean bootstrap build configure contact-sheet story-sheet fuzz fuzz-build soak \
-        web serve-web test-web
+        web serve-web test-web bench-web
 
 all: build
 
@@ -107,6 +107,14 @@ web: configure
 serve-web:
 	@test -f $(WEB_DIR)/site/skyhop.html || { echo "serve-web: no $(WEB_DIR)/site/skyhop.html; run make web first"; exit 2; }
 	node tests/web/serve.mjs $(WEB_DIR)/site $(PORT)
+
+# The browser build's loading in headless Chromium as a phone behind a
+# throttled network: bytes and times to the first frames, a second visit
+# (bench/web/bench-web.mjs; SITE= measures another build folder).
+SITE ?= $(WEB_DIR)/site
+bench-web:
+	@test -f $(SITE)/skyhop.html || { echo "bench-web: no $(SITE)/skyhop.html; run make web first"; exit 2; }
+	node bench/web/bench-web.mjs $(SITE)
 
 # The browser tests in headless Chromium; the desktop build draws their reference frame.
 test-web: web

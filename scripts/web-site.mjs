@@ -42,21 +42,22 @@ const EFFECT_QUALITY = '4';
 
 // What goes in which package, by the resource's path; the first match wins,
 // and whatever matches none is the boot's. The boot needs the logo, the
-// fonts, the tables, the effects and every atlas's description; the others
+// fonts, the tables and every atlas's description; the others
 // come one after another in this order while the logo and the story play, and
 // a scene waits for its package and those before it (the story draws the
 // play's boxes, units and sea; the main screen adds its own; the gallery its
 // pictures).
 export const PACKAGES = [
   { name: 'story', match: [/^Atlas\/(Story Atlas|Atlas_Box|Unit Atlas|Effect Atlas|Background Atlas)/,
-                           /^Sound\/BGM_Story/] },
+                           /^Sound\/(?!BGM_(Main|Play|Gallery)|Main_Wave)/] },
   { name: 'main', match: [/^Atlas\/(Main Atlas|Atlas_Main|Atlas_Popup|Atlas_Font)/, /^Sound\/(BGM_Main|Main_Wave)/] },
   { name: 'play', match: [/^Atlas\/InGame Atlas/, /^Sound\/BGM_Play/] },
   { name: 'gallery', match: [/^Atlas\/(Atlas_Gallery|Atlas_Picture)/, /^Sound\/BGM_Gallery/] },
 ];
-// Only pictures and music are split off.
+// Only pictures and sounds are split off (the logo plays none; a sound the
+// game asks for before it is there stays silent).
 function packageOf(rel) {
-  if (!rel.endsWith('.webp') && !rel.startsWith('Sound/BGM_') && !rel.startsWith('Sound/Main_Wave'))
+  if (!rel.endsWith('.webp') && !rel.startsWith('Sound/'))
     return 'boot';
   for (const p of PACKAGES)
     if (p.match.some((m) => m.test(rel)))
