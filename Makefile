@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 WERROR := $(if $(SKYHOP_WERROR),-DSKYHOP_WERROR=$(SKYHOP_WERROR),)
 
 .PHONY: all run test test-asan test-tsan bench bench-peer clean bootstrap build configure contact-sheet story-sheet fuzz fuzz-build soak soak-purchase \
-        web serve-web test-web
+        web serve-web test-web bench-web
 
 all: build
 
@@ -106,8 +106,9 @@ SOAK_PURCHASE_KILLS ?= 1000
 soak-purchase: build
 	@bash scripts/soak-purchase.sh $(BUILD_DIR)/skyhop_purchase_soak $(BUILD_DIR)/assets $(SOAK_PURCHASE_KILLS)
 
-# The browser build, in $(WEB_DIR): skyhop.html, .js, .wasm and the resources
-# packed as skyhop.data. Its own installs (Emscripten, Chromium, the libraries
+# The browser build, in $(WEB_DIR): skyhop.html, .js and .wasm, and in
+# $(WEB_DIR)/site everything a server serves (the page, the code and the
+# resource packages, named by content, with compressed copies). Its own installs (Emscripten, Chromium, the libraries
 # built from Debian's sources, kept in $(WEB_DIR)/deps) come only with these
 # targets. The resources come from the desktop build's pipeline. Warnings are
 # not errors here: the browser's compiler is clang, which warns about code the
@@ -123,11 +124,19 @@ web: configure
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYHOP_WERROR=OFF \
 	  -DSKYHOP_ASSETS_DIR=$(abspath $(BUILD_DIR))/assets -DCMAKE_PREFIX_PATH=$(WEB_DEPS) -DCMAKE_FIND_ROOT_PATH=$(WEB_DEPS) >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
-	@ls -l $(WEB_DIR)/skyhop.html $(WEB_DIR)/skyhop.js $(WEB_DIR)/skyhop.wasm $(WEB_DIR)/skyhop.data
+	@ls -l $(WEB_DIR)/site
 
 serve-web:
-	@test -f $(WEB_DIR)/skyhop.html || { echo "serve-web: no $(WEB_DIR)/skyhop.html; run make web first"; exit 2; }
-	node tests/web/serve.mjs $(WEB_DIR) $(PORT)
+	@test -f $(WEB_DIR)/site/skyhop.html || { echo "serve-web: no $(WEB_DIR)/site/skyhop.html; run make web first"; exit 2; }
+	node tests/web/serve.mjs $(WEB_DIR)/site $(PORT)
+
+# The browser build's loading in headless Chromium as a phone behind a
+# throttled network: bytes and times to the first frames, a second visit
+# (bench/web/bench-web.mjs; SITE= measures another build folder).
+SITE ?= $(WEB_DIR)/site
+bench-web:
+	@test -f $(SITE)/skyhop.html || { echo "bench-web: no $(SITE)/skyhop.html; run make web first"; exit 2; }
+	node bench/web/bench-web.mjs $(SITE)
 
 # The browser tests in headless Chromium; the desktop build draws their reference frame.
 test-web: web

@@ -7,7 +7,8 @@
 #                               Chromium from Debian, Debian's source packages
 #                               of the libraries (built for WebAssembly by
 #                               scripts/web-deps.sh) and the browser test
-#                               driver, pinned by tests/web/package-lock.json
+#                               driver, pinned by tests/web/package-lock.json;
+#                               the WebP and Ogg encoders of the site
 set -euo pipefail
 
 WEB=0
@@ -23,7 +24,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
 )
 if [ $WEB = 1 ]; then
-  PACKAGES+=(emscripten chromium dpkg-dev)
+  # webp and vorbis-tools: the site's pictures and effects (scripts/web-site.mjs).
+  PACKAGES+=(emscripten chromium dpkg-dev webp vorbis-tools)
   # Any Node 18 or newer will do; Debian's when there is none.
   command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
   command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)

@@ -89,7 +89,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view enginePath) {
 
 std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::span<const uint8_t> bytes) {
     std::optional<Format> format = ReadWav(bytes);
-    const bool compressed = !format;
+    const bool ogg = !format;
     if (!format)
         format = ReadOgg(bytes);
     if (!format) {
@@ -104,8 +104,10 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::span<con
     clip->m_length = static_cast<float>(static_cast<double>(format->samples) / format->frequency);
     if (AudioBackend* backend = AudioSystem::backend()) {
         std::string error;
-        // Short effects are WAV and play decoded, at once; the Ogg clips are the
-        // music and the sea, minutes of sound that would be tens of megabytes decoded.
+        // Short effects play decoded, at once, whether WAV or (in the browser's
+        // package) Ogg; the long Ogg clips are the music and the sea, minutes of
+        // sound that would be tens of megabytes decoded, and stream.
+        const bool compressed = ogg && clip->m_length > kLongestDecodedSeconds;
         clip->m_sample =
             compressed ? backend->Stream(
                              std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end()), error)

@@ -18,6 +18,9 @@ public:
     // "[Sound]/Jump_Finish" finds Sound/Jump_Finish.wav or .ogg in the resource
     // folder. Null, with one log line, when the file is missing or damaged.
     static std::shared_ptr<AudioClip> Load(std::string_view enginePath);
+    // An Ogg clip up to this long is decoded whole at load, as a WAV is;
+    // a longer one streams while it plays.
+    static constexpr float kLongestDecodedSeconds = 8.f;
     // The same from bytes already read; `name` is what the clip is called.
     static std::shared_ptr<AudioClip> FromMemory(std::string name, std::span<const uint8_t> bytes);
 

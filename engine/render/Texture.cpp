@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -38,7 +39,50 @@ bool Texture::IsWholePng(std::string_view bytes) {
     return false;
 }
 
+bool Texture::ReadWebPHeader(std::string_view bytes, int& width, int& height, bool& opaque) {
+    // "RIFF", size, "WEBP", then the first chunk: a plain lossy picture
+    // ("VP8 ", never transparent), a lossless one ("VP8L", which says whether
+    // it uses its alpha) or the extended form ("VP8X", with an alpha flag and
+    // the canvas size).
+    if (bytes.size() < 30 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WEBP")
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::string_view chunk = bytes.substr(12, 4);
+    if (chunk == "VP8 ") {
+        // Frame tag (3 bytes), start code 9d 01 2a, then 14-bit width and height.
+        if (p[23] != 0x9d || p[24] != 0x01 || p[25] != 0x2a)
+            return false;
+        width = (p[26] | (p[27] << 8)) & 0x3fff;
+        height = (p[28] | (p[29] << 8)) & 0x3fff;
+        opaque = true;
+    } else if (chunk == "VP8L") {
+        if (p[20] != 0x2f)
+            return false;
+        const uint32_t bits =
+            uint32_t{p[21]} | (uint32_t{p[22]} << 8) | (uint32_t{p[23]} << 16) | (uint32_t{p[24]} << 24);
+        width = static_cast<int>(bits & 0x3fff) + 1;
+        height = static_cast<int>((bits >> 14) & 0x3fff) + 1;
+        opaque = ((bits >> 28) & 1) == 0;
+    } else if (chunk == "VP8X") {
+        opaque = (p[20] & 0x10) == 0;
+        width = static_cast<int>(p[24] | (p[25] << 8) | (p[26] << 16)) + 1;
+        height = static_cast<int>(p[27] | (p[28] << 8) | (p[29] << 16)) + 1;
+    } else {
+        return false;
+    }
+    return width > 0 && height > 0;
+}
+
 std::shared_ptr<Texture> Texture::LoadPNG(const std::filesystem::path& file, bool readable) {
+    // A package for the browser ships the atlas as WebP instead, which the
+    // browser decodes itself (TextureLoader::SetPlatformImages).
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) {
+        std::filesystem::path webp = file;
+        webp.replace_extension(".webp");
+        if (std::filesystem::exists(webp, missing))
+            return LoadWebP(webp, readable);
+    }
     int w = 0, h = 0, channels = 0;
     if (!stbi_info(file.string().c_str(), &w, &h, &channels) || w <= 0 || h <= 0) {
         Debug::LogError("Texture: cannot read the image \"{}\"", file.string());
@@ -59,6 +103,27 @@ std::shared_ptr<Texture> Texture::LoadPNG(const std::filesystem::path& file, boo
     t->m_width = w;
     t->m_height = h;
     t->m_readable = readable;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::LoadWebP(const std::filesystem::path& file, bool readable) {
+    // The header is all a load reads, as for a PNG.
+    std::string head(30, '\0');
+    int w = 0, h = 0;
+    bool opaque = false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(head.data(), static_cast<std::streamsize>(head.size())) ||
+        !ReadWebPHeader(head, w, h, opaque)) {
+        Debug::LogError("Texture: cannot read the image \"{}\"", file.string());
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t(new Texture());
+    t->m_name = file.stem().string();
+    t->m_file = file;
+    t->m_width = w;
+    t->m_height = h;
+    t->m_readable = readable;
+    t->m_opaque = opaque;
     return t;
 }
 
@@ -90,7 +155,9 @@ Texture::~Texture() {
 bool Texture::Decode() const {
     // Asked for the pixels themselves (a readable texture): at once, unless a
     // worker already has them on the way.
-    if (m_decoded || m_job || m_decodeFailed || m_file.empty())
+    // A picture the platform decodes goes through a job too: it may not be
+    // ready yet, which is no failure.
+    if (m_decoded || m_job || m_decodeFailed || m_file.empty() || m_file.extension() == ".webp")
         return TakeDecoded(true);
     bool opaque = false;
     if (!TextureDecodeJob::DecodeFiles(m_file, m_readyFile, m_width, m_height, m_pixels, opaque)) {

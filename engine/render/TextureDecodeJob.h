@@ -34,6 +34,7 @@ public:
         int width = 0, height = 0;
         bool upload = false;  // may be made whole on an upload thread after the decode
         bool bilinear = true, repeat = false;
+        bool opaque = false;  // what the file's header says, for a decode the platform makes
     };
 
     // What the decode gave, handed to the texture once the job is finished.
@@ -59,6 +60,8 @@ public:
 
     // On a worker.
     void Run();
+    // A picture the platform decodes (TextureLoader::SetPlatformImages).
+    void RunOnPlatform();
     // Marks the job done and wakes whoever waits for it.
     void Finish();
     // True once the pixels are there (or failed); with `wait`, waits for that.

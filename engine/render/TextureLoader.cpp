@@ -21,8 +21,35 @@
 
 namespace engine {
 
+namespace {
+
+TextureLoader::PlatformImages& Images() {
+    static TextureLoader::PlatformImages images;
+    return images;
+}
+
+// A file only the platform decodes (the browser's WebP).
+bool IsPlatformImage(const std::filesystem::path& file) {
+    return file.extension() == ".webp";
+}
+
+}  // namespace
+
+void TextureLoader::SetPlatformImages(PlatformImages images) {
+    Images() = std::move(images);
+}
+
 bool TextureDecodeJob::DecodeFiles(const std::filesystem::path& file, const std::filesystem::path& readyFile,
                                    int width, int height, std::vector<uint8_t>& rgba, bool& opaque) {
+    if (IsPlatformImage(file)) {
+        // Only when the platform has the picture at hand; a job waits for it otherwise.
+        if (!Images().pixels ||
+            Images().pixels(file, width, height, rgba) != TextureLoader::PlatformResult::Ready ||
+            rgba.size() != static_cast<size_t>(width) * height * 4)
+            return false;
+        opaque = Texture::AllOpaque(rgba);
+        return true;
+    }
     if (!readyFile.empty()) {
         std::string error;
         if (TextureFile::Read(readyFile, width, height, rgba, opaque, error))
@@ -91,7 +118,9 @@ TextureDecodeJob::TextureDecodeJob(Source source)
       height(source.height),
       upload(source.upload),
       bilinear(source.bilinear),
-      repeat(source.repeat) {}
+      repeat(source.repeat) {
+    m_result.opaque = source.opaque;
+}
 
 TextureDecodeJob::~TextureDecodeJob() {
     // The last owner is going: nobody else can reach the result.
@@ -100,6 +129,10 @@ TextureDecodeJob::~TextureDecodeJob() {
 }
 
 void TextureDecodeJob::Run() {
+    if (IsPlatformImage(file)) {
+        RunOnPlatform();
+        return;
+    }
     std::vector<uint8_t> out;
     bool solid = false;
     // Nobody would read the pixels of a texture already gone.
@@ -113,6 +146,41 @@ void TextureDecodeJob::Run() {
     // A failed one too, when it goes up: the upload thread may have made its storage.
     if (upload && QueueUpload(shared_from_this()))
         return;
+    Finish();
+}
+
+void TextureDecodeJob::RunOnPlatform() {
+    // Nobody would take the texture of a picture already let go.
+    if (abandoned()) {
+        Finish();
+        return;
+    }
+    using Result = TextureLoader::PlatformResult;
+    Result result = Result::Failed;
+    uint32_t made = 0;
+    std::vector<uint8_t> out;
+    // The platform makes the device's texture itself; the pixels pass through
+    // the game's memory only when the game reads them.
+    if (upload && Images().upload)
+        result = Images().upload(file, width, height, bilinear, repeat, made);
+    else if (Images().pixels)
+        result = Images().pixels(file, width, height, out);
+    if (result == Result::NotYet) {
+        TextureLoader::Later(shared_from_this());
+        return;
+    }
+    {
+        MutexLock lock(m_mutex);
+        if (upload) {
+            m_result.handle = made;
+            m_result.generation = GraphicsDevice::generation();
+            m_result.ok = result == Result::Ready && made != 0;
+        } else {
+            m_result.ok = result == Result::Ready && out.size() == static_cast<size_t>(width) * height * 4;
+            m_result.opaque = m_result.ok && Texture::AllOpaque(out);
+            m_result.pixels = std::move(out);
+        }
+    }
     Finish();
 }
 
@@ -526,6 +594,13 @@ bool TextureDecodeJob::Finished(bool wait) {
     }
     if (wait && !done)
         L().workers.RunNow(*this);
+    // Still not done: the platform is decoding the picture, and this thread
+    // is the only one there is, so nothing could finish it while it waited.
+    {
+        MutexLock lock(m_mutex);
+        if (!m_finished)
+            return false;
+    }
 #endif
     MutexLock lock(m_mutex);
     while (wait && !m_finished)
@@ -542,6 +617,7 @@ std::shared_ptr<TextureDecodeJob> TextureLoader::StartDecode(const Texture& text
     // A readable texture keeps its pixels, so the game thread uploads it as before.
     // The others go to the upload thread if there is one by the end of the decode.
     source.upload = !texture.m_readable;
+    source.opaque = texture.m_opaque;  // what the file's header says, for a platform's decode
     source.bilinear = texture.m_filter == FilterMode::Bilinear;
     source.repeat = texture.m_wrap == TextureWrapMode::Repeat;
     auto job = std::make_shared<TextureDecodeJob>(std::move(source));
@@ -626,6 +702,10 @@ void TextureLoader::FinishAll() {
             t->Upload(unlimited);
     }
     uploads.clear();
+}
+
+void TextureLoader::Later(std::shared_ptr<TextureDecodeJob> job) {
+    L().workers.Push(std::move(job));
 }
 
 void TextureLoader::Hurry(const std::shared_ptr<TextureDecodeJob>& job) {

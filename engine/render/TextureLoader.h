@@ -1,5 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +54,25 @@ public:
     static bool waitAtDraw();
     static void SetWaitAtDraw(bool wait);
 
+    // Pictures the platform decodes itself, in a form the engine has no
+    // decoder for: a browser decodes WebP off the page's thread and uploads
+    // the result straight to the device. `upload` makes the device's texture
+    // of `file` (the size its header gave) with the sampling asked; `pixels`
+    // gives RGBA rows, top row first, for a texture the game reads. Only files
+    // ending in ".webp" go to them. Each answers Ready, Failed, or NotYet when
+    // the platform is still decoding the file: the decode is then tried again
+    // on a later frame, and a draw that needs it goes without it meanwhile.
+    enum class PlatformResult { Ready, Failed, NotYet };
+    struct PlatformImages {
+        std::function<PlatformResult(const std::filesystem::path& file, int width, int height, bool bilinear,
+                                     bool repeat, uint32_t& handle)>
+            upload;
+        std::function<PlatformResult(const std::filesystem::path& file, int width, int height,
+                                     std::vector<uint8_t>& rgba)>
+            pixels;
+    };
+    static void SetPlatformImages(PlatformImages images);
+
     // How many decodes are queued or running.
     static int pendingDecodes();
 
@@ -83,8 +105,11 @@ public:
 
 private:
     friend class Texture;
+    friend class TextureDecodeJob;
     // Queues the decode of a texture's file on the workers.
     static std::shared_ptr<TextureDecodeJob> StartDecode(const Texture& texture);
+    // Queues a decode again behind the others (the platform is not done with its file).
+    static void Later(std::shared_ptr<TextureDecodeJob> job);
     // Moves a queued decode ahead of the others (a draw needs it).
     static void Hurry(const std::shared_ptr<TextureDecodeJob>& job);
     // A decode that finished with its pixels before the upload threads

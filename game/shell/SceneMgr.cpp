@@ -1,7 +1,10 @@
 #include "game/shell/SceneMgr.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/ResourcePacks.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -54,9 +57,36 @@ void LoadScene(const char* name) {
     engine::SceneManager::LoadScene(name);
 }
 
+// The part of the resources each screen draws from (with the parts before it).
+const char* ResourcesOf(ED::FlowState eState) {
+    switch (eState) {
+        case ED::FlowState::Story:
+            return "story";
+        case ED::FlowState::Main:
+            return "main";
+        case ED::FlowState::InGame:
+            return "play";
+        case ED::FlowState::Gallery:
+            return "gallery";
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
 
 void SceneMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
+    // A move asked for while one waits replaces it: the last one counts.
+    if (m_bIsWaiting) {
+        m_eWaitingFor = eState;
+        return;
+    }
+    if (const char* part = ResourcesOf(eState); part && !engine::ResourcePacks::Ready(part)) {
+        m_eWaitingFor = eState;
+        m_bIsWaiting = true;
+        StartRoutine(coWaitForResources(part));
+        return;
+    }
     const ED::FlowState current = GLOBAL::eFlowState;
     switch (eState) {
         case ED::FlowState::Main:
@@ -84,6 +114,21 @@ void SceneMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
         return;
     }
     MainMgr::Instance()->setFlow(eState, eState == ED::FlowState::Main ? obj : nullptr);
+}
+
+engine::Routine SceneMgr::coWaitForResources(const char* part) {
+    float progress = engine::ResourcePacks::Progress(part);
+    while (progress < 1.f) {
+        // A part that failed stays at its figure; the page says what happened.
+        engine::ResourcePacks::ShowWaiting(std::max(0.f, progress));
+        co_await engine::NextFrame();
+        const char* wanted = ResourcesOf(m_eWaitingFor);
+        part = wanted ? wanted : part;
+        progress = engine::ResourcePacks::Progress(part);
+    }
+    engine::ResourcePacks::ShowWaiting(-1.f);
+    m_bIsWaiting = false;
+    setFlow(m_eWaitingFor, nullptr);
 }
 
 void SceneMgr::setRefreshScreen() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "game/base/ED.h"
 #include "game/base/SingletonDontDestroyed.h"
 
@@ -32,4 +33,9 @@ public:
 
 private:
     bool m_bIsSaveFailShown = false;
+    // Where the resources come in parts (a browser page), a move waits for
+    // its part behind the screen it leaves, with the share that has come.
+    engine::Routine coWaitForResources(const char* part);
+    bool m_bIsWaiting = false;
+    ED::FlowState m_eWaitingFor = ED::FlowState::None;
 };

@@ -8,6 +8,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ResourcePacks.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/base/ExtensionMethods.h"
 #include "game/profile/Account.h"
@@ -30,12 +32,20 @@ void SoundMgr::setUp() {
 
 void SoundMgr::setLoad_Sound() {
     for (const SoundTableRow& row : TableMgr::Instance()->SoundTable().m_Data) {
-        std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Load("[Sound]/" + row.m_FileName);
-        if (!clip)
-            continue;
         // A keyword the game does not know lands on ButtonClick; a later row
         // for the same type replaces an earlier one.
-        m_dicFX[ExtensionMethods::ToEnum<ED::SoundType>(row.m_KeyWord)] = std::move(clip);
+        const ED::SoundType type = ExtensionMethods::ToEnum<ED::SoundType>(row.m_KeyWord);
+        const std::string path = "[Sound]/" + row.m_FileName;
+        // Music still on its way (a browser's later package) loads at its first play.
+        if (engine::ResourcePacks::InParts() && !engine::Resources::Resolve(path, {".wav", ".ogg"})) {
+            m_dicLater[type] = path;
+            continue;
+        }
+        std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Load(path);
+        if (!clip)
+            continue;
+        m_dicLater.erase(type);
+        m_dicFX[type] = std::move(clip);
     }
 }
 
@@ -180,5 +190,14 @@ std::vector<engine::AudioSource*> SoundMgr::Channels() const {
 
 std::shared_ptr<engine::AudioClip> SoundMgr::Clip(ED::SoundType _eType) const {
     auto it = m_dicFX.find(_eType);
-    return it == m_dicFX.end() ? nullptr : it->second;
+    if (it != m_dicFX.end())
+        return it->second;
+    auto later = m_dicLater.find(_eType);
+    if (later == m_dicLater.end() || !engine::Resources::Resolve(later->second, {".wav", ".ogg"}))
+        return nullptr;
+    std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Load(later->second);
+    m_dicLater.erase(later);
+    if (clip)
+        m_dicFX[_eType] = clip;
+    return clip;
 }

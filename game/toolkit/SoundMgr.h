@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -67,7 +68,8 @@ private:
     // The first effect channel not playing, or a new one.
     engine::AudioSource* idleChannelFX();
     // Plays the clip on the channel at the effects volume, muted as the account says.
-    void playOn(engine::AudioSource& channel, std::shared_ptr<engine::AudioClip> clip, bool bIsLoop, float fVolume);
+    void playOn(engine::AudioSource& channel, std::shared_ptr<engine::AudioClip> clip, bool bIsLoop,
+                float fVolume);
     engine::Routine SoundStopOfFade(engine::Ref<engine::AudioSource> m_as, float m_fade);
     void setVolumeFXChanged();
     // The type a channel's sound is known by: its clip's name.
@@ -76,6 +78,9 @@ private:
 
     bool isSetup = false;
     float m_fVolumeFX = 1.f;
-    std::map<ED::SoundType, std::shared_ptr<engine::AudioClip>> m_dicFX;
+    // Loaded at their first play (Clip), so kept by a lookup that reads as const.
+    mutable std::map<ED::SoundType, std::shared_ptr<engine::AudioClip>> m_dicFX;
+    // Clips whose files were not there yet at the set-up, by the path to load.
+    mutable std::map<ED::SoundType, std::string> m_dicLater;
     std::vector<engine::Ref<engine::AudioSource>> m_listFX;
 };

@@ -29,14 +29,19 @@ export function findChromium() {
 // `extraArgs` switch features off for a test (WebGL, for one). Playwright
 // gives the browser a new empty profile folder and adds --no-sandbox itself
 // when it runs as root.
+const ARGS = [
+  '--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-quic',
+  '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
 export async function launchBrowser(extraArgs = []) {
-  return chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: [
-      '--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-quic',
-      '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      ...extraArgs,
-    ],
+  return chromium.launch({ executablePath: findChromium(), headless: true, args: [...ARGS, ...extraArgs] });
+}
+
+// A browser with a profile of its own in `userDataDir`, as a player's is: an
+// app can be installed only from such a profile, never from a private one.
+export async function launchProfile(userDataDir, options = {}) {
+  return chromium.launchPersistentContext(userDataDir, {
+    executablePath: findChromium(), headless: true, args: ARGS, ...options,
   });
 }

@@ -9,11 +9,13 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startServer } from './serve.mjs';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, launchProfile } from './browser.mjs';
 import { decodePng, compareFrames, expectAPicture } from './frames.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(process.env.SKYHOP_WEB_DIR || path.join(here, '../../build-web'));
+// What a server serves (make web's site folder); the codec's test page is no part of it.
+const site = path.join(root, 'site');
 const outDir = path.join(root, 'test-output');
 // The desktop build draws the reference: the same first frame, offscreen.
 const desktop = path.resolve(process.env.SKYHOP_DESKTOP_BIN || path.join(here, '../../build/skyhop'));
@@ -28,19 +30,24 @@ const PREFS = '/data/skyhop/prefs.json';
 
 let server;
 let base;
+let buildServer;
+let buildBase;
 let browser;
 
 before(async () => {
-  assert.ok(fs.existsSync(path.join(root, 'skyhop.html')), `${root}/skyhop.html is missing: run make web`);
+  assert.ok(fs.existsSync(path.join(site, 'skyhop.html')), `${site}/skyhop.html is missing: run make web`);
   fs.mkdirSync(outDir, { recursive: true });
-  server = await startServer(root);
+  server = await startServer(site);
   base = `http://127.0.0.1:${server.address().port}`;
+  buildServer = await startServer(root);
+  buildBase = `http://127.0.0.1:${buildServer.address().port}`;
   browser = await launchBrowser();
 });
 
 after(async () => {
   await browser?.close();
   await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
+  await new Promise((resolve) => (buildServer ? buildServer.close(resolve) : resolve()));
 });
 
 // A page that records what its console and its errors say.
@@ -60,8 +67,12 @@ async function openGame(context, url = `${base}/skyhop.html`) {
   page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
   const started = Date.now();
   await page.goto(url);
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.skyhopFirstFrameAt !== undefined,
-                             null, { timeout: 60000 });
+  try {
+    await page.waitForFunction(() => typeof Module !== 'undefined' && Module.skyhopFirstFrameAt !== undefined,
+                               null, { timeout: 60000 });
+  } catch (e) {
+    throw new Error(`no first frame: ${e.message}\n${[...problems, ...lines.slice(-20)].join('\n')}`);
+  }
   const loadMs = Date.now() - started;
   return { page, problems, lines, loadMs };
 }
@@ -268,7 +279,7 @@ test('the save codec reads and writes the known texts in the browser', async () 
     const page = await context.newPage();
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
-    await page.goto(`${base}/codec_vectors.html`);
+    await page.goto(`${buildBase}/codec_vectors.html`);
     await page.waitForFunction(() => document.body.innerText.includes('codec vectors:') ||
                                      [...document.querySelectorAll('textarea')].some((t) => t.value.includes('codec vectors:')),
                                null, { timeout: 30000 }).catch(() => {});
@@ -334,4 +345,117 @@ test('on a phone the canvas fills the screen upright at the pixel ratio', async 
   } finally {
     await context.close();
   }
+});
+
+// What reached the server from now on: each answer's path, status and body bytes.
+function recordServed(srv) {
+  const served = [];
+  const listener = (req, res) => {
+    res.on('finish', () => served.push({
+      path: new URL(req.url, 'http://x').pathname, status: res.statusCode,
+      bytes: Number(res.getHeader('content-length') || 0),
+    }));
+  };
+  srv.on('request', listener);
+  return { served, stop: () => srv.off('request', listener) };
+}
+
+// A first visit until every package is in and the service worker runs the page's files.
+async function visitWhole(context) {
+  const game = await openGame(context);
+  await game.page.waitForFunction(() => Object.values(Module.skyhopPackages).every((p) => p.ready),
+                                  null, { timeout: 120000 });
+  await game.page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return !!registration?.active;
+  }, null, { timeout: 60000 });
+  return game;
+}
+
+// The site's game files: content-hashed names, which browsers may keep for good.
+const isGameFile = (p) => /\.[0-9a-f]{12}\.[a-z0-9]+$/.test(p);
+
+test('the site folder holds only what the game fetches, each with its compressed copies', async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const record = recordServed(server);
+  try {
+    const { page, problems } = await visitWhole(context);
+    // What the browser reads of the manifest (Chromium reads it for the install).
+    await page.evaluate(async () => {
+      const manifest = await (await fetch('manifest.webmanifest')).json();
+      await Promise.all(manifest.icons.map((i) => fetch(i.src)));
+    });
+    record.stop();
+    const fetched = new Set(record.served.filter((s) => s.status === 200 || s.status === 304).map((s) => s.path));
+    const files = fs.readdirSync(site);
+    const unused = files.filter((f) => !/\.(gz|br)$/.test(f) && !fetched.has(`/${f}`));
+    assert.deepEqual(unused, [], `the site holds files nobody fetches: ${unused.join(', ')}`);
+    const strays = files.filter((f) => /\.(gz|br)$/.test(f) && !files.includes(f.replace(/\.(gz|br)$/, '')));
+    assert.deepEqual(strays, [], `compressed copies of nothing: ${strays.join(', ')}`);
+    const missing = record.served.filter((s) => s.status === 404).map((s) => s.path);
+    assert.deepEqual(missing, [], `the game asked for files the site lacks: ${missing.join(', ')}`);
+    assert.ok(!files.some((f) => /\.(png|tex|wav)$/.test(f) && !f.startsWith('icon-')), 'the site ships source forms');
+    assert.deepEqual(problems, []);
+  } finally {
+    record.stop();
+    await context.close();
+  }
+});
+
+test('a second visit fetches no game file, and with the network off the game still starts and can be installed',
+     { timeout: 300000 }, async () => {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'skyhop-profile-'));
+  const context = await launchProfile(profile, { viewport: { width: 540, height: 960 } });
+  try {
+    const first = await visitWhole(context);
+    await first.page.close();
+
+    const record = recordServed(server);
+    const second = await openGame(context);
+    await second.page.waitForFunction(() => Object.values(Module.skyhopPackages).every((p) => p.ready),
+                                      null, { timeout: 60000 });
+    record.stop();
+    const transferred = record.served.filter((s) => isGameFile(s.path) && s.bytes > 0);
+    assert.deepEqual(transferred, [], 'the second visit fetched game files again');
+    assert.deepEqual(second.problems, []);
+    const cdp = await context.newCDPSession(second.page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], 'Chromium would not offer to install the game');
+    await second.page.close();
+
+    await context.setOffline(true);
+    const offline = await openGame(context);
+    await offline.page.waitForFunction(() => Module.skyhopScene === 'Story' || Module.skyhopScene === 'Main',
+                                       null, { timeout: 60000 });
+    assert.deepEqual(offline.problems, [], 'the game did not start whole offline');
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+test('serve-web sends the compressed copies, keeps hashed files for good and answers 304 to a known tag', async () => {
+  const wasm = fs.readdirSync(site).find((f) => /^skyhop\.[0-9a-f]{12}\.wasm$/.test(f));
+  const fresh = await fetch(`${base}/${wasm}`, { headers: { 'Accept-Encoding': 'br, gzip' } });
+  assert.equal(fresh.status, 200);
+  assert.equal(fresh.headers.get('content-encoding'), 'br');
+  assert.match(fresh.headers.get('cache-control'), /immutable/);
+  await fresh.arrayBuffer();
+  const plain = await fetch(`${base}/${wasm}`, { headers: { 'Accept-Encoding': 'identity' } });
+  assert.equal(plain.headers.get('content-encoding'), null);
+  assert.equal(Number(plain.headers.get('content-length')), fs.statSync(path.join(site, wasm)).size);
+  await plain.arrayBuffer();
+  const page = await fetch(`${base}/skyhop.html`, { headers: { 'Accept-Encoding': 'gzip' } });
+  assert.equal(page.headers.get('content-encoding'), 'gzip');
+  assert.equal(page.headers.get('cache-control'), 'no-cache');
+  await page.arrayBuffer();
+  const again = await fetch(`${base}/skyhop.html`,
+                            { headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': page.headers.get('etag') } });
+  assert.equal(again.status, 304);
+  assert.equal((await again.arrayBuffer()).byteLength, 0);
+  // Another encoding is another tag: a gzip tag never stands for the brotli bytes.
+  const other = await fetch(`${base}/skyhop.html`,
+                            { headers: { 'Accept-Encoding': 'br', 'If-None-Match': page.headers.get('etag') } });
+  assert.equal(other.status, 200);
+  await other.arrayBuffer();
 });

@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/sdlbase/SdlAppBase.h"
 #include "engine/platform/web/WebDevice.h"
+#include "engine/platform/web/WebImages.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/TextureLoader.h"
 
@@ -87,13 +88,15 @@ struct WebApp::Impl : SdlAppBase {
             return false;
         }
         FileUtil::SetWriteListener(&web_flush_data);
+        // Before the first atlas loads: they come as WebP, which the browser decodes.
+        InstallWebImages();
         if (!StartEngine(device,
                          {device.persistentDataPath(), config.assetsDir, config.seed, true, config.identity},
                          error))
             return false;
         // The page shows whatever a frame drew (a window could keep its last whole
         // frame instead): a draw waits for its atlas, which here, without worker
-        // threads, means decoding it then (render/TextureLoader).
+        // threads, means taking the browser's decoded picture then.
         TextureLoader::SetWaitAtDraw(true);
         emscripten_set_visibilitychange_callback(this, EM_FALSE, &Impl::OnVisibility);
         return true;

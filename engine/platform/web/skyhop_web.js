@@ -30,13 +30,281 @@
     return;
   }
 
-  // The loading bar follows the asset package's download.
-  Module.setStatus = function (text) {
-    var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-    var bar = document.getElementById('loading-bar');
-    if (m && bar)
-      bar.style.width = (100 * Number(m[1]) / Math.max(1, Number(m[2]))).toFixed(1) + '%';
+  // The site (scripts/web-site.mjs) names its files by their content and lists
+  // its packages in the page; a page without that list (an old build folder)
+  // has none.
+  var site = (typeof skyhopSite !== 'undefined') ? skyhopSite : { files: {}, packages: [] };
+  Module.locateFile = function (name, prefix) {
+    return site.files[name] || (prefix || '') + name;
   };
+
+  // The packages: the boot's before the game starts, the others one after
+  // another in the background. A package is "ready" once its files are in
+  // the file system and its pictures decoded; until then a scene that needs
+  // it waits (Module.skyhopPackageProgress).
+  var packages = {};
+  site.packages.forEach(function (p) {
+    packages[p.name] = { info: p, received: 0, ready: false, failed: false };
+  });
+  Module.skyhopPackages = packages;
+
+  // The figure under the bar: the share of what the waiting screen needs.
+  function showProgress(share) {
+    var bar = document.getElementById('loading-bar');
+    var figure = document.getElementById('loading-figure');
+    var percent = Math.floor(100 * Math.max(0, Math.min(1, share)));
+    if (bar)
+      bar.style.width = percent + '%';
+    if (figure)
+      figure.textContent = percent + '%';
+  }
+  Module.skyhopShowProgress = function (share) {
+    var loading = document.getElementById('loading');
+    if (loading)
+      loading.hidden = share === null;
+    if (share !== null)
+      showProgress(share);
+  };
+
+  // The pictures, decoded by the browser from the WebP files: a decoded one
+  // waits here until its texture is made, and then goes (they are large). The
+  // file's bytes stay, so a texture made again later decodes it again.
+  var pictures = {};
+  function decodePicture(file, bytes) {
+    var entry = pictures[file] || (pictures[file] = { bytes: null, bitmap: null, pending: null });
+    if (bytes)
+      entry.bytes = bytes;
+    if (entry.bitmap || entry.pending)
+      return entry.pending || Promise.resolve();
+    entry.pending = createImageBitmap(new Blob([entry.bytes], { type: 'image/webp' }),
+                                      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
+      .then(function (bitmap) {
+        entry.bitmap = bitmap;
+        entry.pending = null;
+      }, function (err) {
+        entry.pending = null;
+        entry.failed = true;
+        console.warn('Texture: the browser cannot decode ' + file + ': ' + err);
+      });
+    return entry.pending;
+  }
+
+  // -1 while the picture is still on its way, 0 when there is none, else the bitmap.
+  function takePicture(file, width, height) {
+    var entry = pictures[file];
+    if (!entry || entry.failed)
+      return 0;
+    if (!entry.bytes)
+      return -1;  // its package has not arrived
+    if (!entry.bitmap) {
+      decodePicture(file);
+      return -1;
+    }
+    var bitmap = entry.bitmap;
+    entry.bitmap = null;
+    if (bitmap.width !== width || bitmap.height !== height) {
+      bitmap.close();
+      return 0;
+    }
+    return bitmap;
+  }
+
+  function pictureTexture(bitmap, bilinear, repeat) {
+    var gl = GLctx;
+    var texture = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, texture);
+    // As the pixels are, straight alpha, as the game's own uploads are.
+    gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+    var filter = bilinear ? gl.LINEAR : gl.NEAREST;
+    var wrap = repeat ? gl.REPEAT : gl.CLAMP_TO_EDGE;
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, filter);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, filter);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, wrap);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, wrap);
+    bitmap.close();
+    return texture;
+  }
+
+  // The texture's name in the game's GL, from the decoded picture.
+  Module.skyhopImageTexture = function (file, width, height, bilinear, repeat) {
+    var bitmap = takePicture(file, width, height);
+    if (typeof bitmap === 'number')
+      return bitmap;
+    var texture = pictureTexture(bitmap, bilinear, repeat);
+    var id = GL.getNewId(GL.textures);
+    texture.name = id;
+    GL.textures[id] = texture;
+    return id;
+  };
+
+  // The picture's RGBA rows, top row first, into the game's memory at `at`:
+  // read back from a texture, which keeps every value as it is (a 2D canvas
+  // would premultiply them).
+  Module.skyhopImagePixels = function (file, width, height, at) {
+    var bitmap = takePicture(file, width, height);
+    if (typeof bitmap === 'number')
+      return bitmap;
+    var gl = GLctx;
+    var texture = pictureTexture(bitmap, false, false);
+    var before = gl.getParameter(gl.FRAMEBUFFER_BINDING);
+    var framebuffer = gl.createFramebuffer();
+    gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+    var ok = gl.checkFramebufferStatus(gl.FRAMEBUFFER) === gl.FRAMEBUFFER_COMPLETE;
+    var rows = HEAPU8.subarray(at, at + width * height * 4);
+    if (ok)
+      gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rows);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, before);
+    gl.deleteFramebuffer(framebuffer);
+    gl.deleteTexture(texture);
+    if (!ok)
+      return 0;
+    // Read back bottom row first.
+    var stride = width * 4;
+    var swap = new Uint8Array(stride);
+    for (var top = 0, bottom = height - 1; top < bottom; top++, bottom--) {
+      swap.set(rows.subarray(top * stride, top * stride + stride));
+      rows.copyWithin(top * stride, bottom * stride, bottom * stride + stride);
+      rows.set(swap, bottom * stride);
+    }
+    return 1;
+  };
+
+  // The package's bytes, counting them as they come.
+  function download(state, onProgress) {
+    return fetch(state.info.url).then(function (response) {
+      if (!response.ok)
+        throw new Error(state.info.url + ': ' + response.status + ' ' + response.statusText);
+      if (!response.body || !response.body.getReader)
+        return response.arrayBuffer();
+      var reader = response.body.getReader();
+      var whole = new Uint8Array(state.info.size);
+      var at = 0;
+      function next() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            if (at !== state.info.size)
+              throw new Error(state.info.url + ': ' + at + ' bytes of ' + state.info.size);
+            return whole.buffer;
+          }
+          if (at + step.value.length > whole.length)
+            throw new Error(state.info.url + ': more than its ' + state.info.size + ' bytes');
+          whole.set(step.value, at);
+          at += step.value.length;
+          state.received = at;
+          if (onProgress)
+            onProgress();
+          return next();
+        });
+      }
+      return next();
+    });
+  }
+
+  function writeFile(file, bytes) {
+    FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+    FS.writeFile(file, bytes);
+  }
+
+  // The packages still to come have their pictures' headers written at once:
+  // loading an atlas reads no more, and its textures wait for the rest.
+  function announce(state) {
+    state.info.files.forEach(function (entry) {
+      if (entry.length < 4)
+        return;
+      pictures[entry[0]] = pictures[entry[0]] || { bytes: null, bitmap: null, pending: null };
+      writeFile(entry[0], Uint8Array.from(atob(entry[3]), function (c) { return c.charCodeAt(0); }));
+    });
+  }
+
+  // Pictures first, then the files: once a file is there, so is its picture.
+  function install(state, buffer) {
+    var decodes = [];
+    state.info.files.forEach(function (entry) {
+      if (/\.webp$/.test(entry[0]))
+        decodes.push(decodePicture(entry[0], new Uint8Array(buffer, entry[1], entry[2] - entry[1])));
+    });
+    return Promise.all(decodes).then(function () {
+      state.info.files.forEach(function (entry) {
+        writeFile(entry[0], new Uint8Array(buffer, entry[1], entry[2] - entry[1]));
+      });
+      state.ready = true;
+    });
+  }
+
+  // `bytes`: the download already started (the boot's, which begins with the
+  // page but can be installed only once the runtime is up).
+  function load(state, bytes) {
+    if (!state.loading)
+      state.loading = (bytes || download(state)).then(function (buffer) {
+        return install(state, buffer);
+      }).catch(function (err) {
+        state.failed = true;
+        console.warn('Package ' + state.info.name + ' did not load: ' + err);
+        throw err;
+      });
+    return state.loading;
+  }
+
+  // 0 to 1 for a package by name and every one before it (they come in that
+  // order, and a later scene draws from the earlier ones too), by their
+  // bytes; 1 when there is no such package (a build that ships everything in
+  // the boot), -1 when one of them failed.
+  Module.skyhopPackageProgress = function (name) {
+    if (!packages[name])
+      return 1;
+    var done = 0, total = 0;
+    for (var i = 0; i < site.packages.length; i++) {
+      var state = packages[site.packages[i].name];
+      if (state.failed)
+        return -1;
+      total += state.info.size;
+      // The last share of each is its pictures' decode.
+      done += state.ready ? state.info.size : 0.95 * state.received;
+      if (state.info.name === name)
+        break;
+    }
+    return total ? done / total : 1;
+  };
+
+  // The boot's download starts with the page, beside the code's.
+  var boot = packages.boot;
+  var bootBytes = boot && download(boot, function () { showProgress(Module.skyhopPackageProgress('boot')); });
+  // Not left unhandled while the runtime starts; the wait below reports it.
+  if (bootBytes)
+    bootBytes.catch(function () {});
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    if (!boot)
+      return;
+    addRunDependency('skyhop-boot');
+    site.packages.forEach(function (p) {
+      if (p.name !== 'boot')
+        announce(packages[p.name]);
+    });
+    load(boot, bootBytes).then(function () {
+      removeRunDependency('skyhop-boot');
+      // Then the rest, in the order the game meets them, and then the
+      // service worker, which keeps them for the next start (offline too):
+      // by then the browser's cache has every file, so it fetches nothing again.
+      site.packages.reduce(function (before, p) {
+        return p.name === 'boot' ? before : before.then(function () {
+          return load(packages[p.name]);
+        });
+      }, Promise.resolve()).then(function () {
+        if ('serviceWorker' in navigator)
+          return navigator.serviceWorker.register('sw.js').catch(function (err) {
+            console.warn('The game cannot be kept for offline play: ' + err);
+          });
+      }, function (err) {
+        Module.skyhopShowFailure('Part of the game did not arrive (' + err.message + '). Check the connection and reload the page.');
+      });
+    }, function (err) {
+      Module.skyhopShowFailure('The game\'s files did not arrive (' + err.message + '). Check the connection and reload the page.');
+    });
+  });
 
   Module.skyhopFirstFrame = function () {
     var loading = document.getElementById('loading');

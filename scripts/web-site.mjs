@@ -1,0 +1,425 @@
+// Makes the browser build's site: every file a server must serve, and nothing
+// else, in OUT (build-web/site).
+//
+//   node scripts/web-site.mjs ASSETS WEB_BUILD OUT [WORK]
+//
+// ASSETS is the desktop's built resource folder, WEB_BUILD the folder with the
+// linked skyhop.html/.js/.wasm, WORK where the converted resources are kept
+// between builds (default WEB_BUILD/web-assets).
+//
+// - Atlases go as WebP, which the browser decodes itself off the page's
+//   thread: lossy where it cannot be seen (SSIM against the PNG at least
+//   SSIM_CHOICE), else lossless; the ".tex" copies and the PNGs stay behind.
+//   Every shipped WebP is decoded again and checked against its PNG; one under
+//   SSIM_FLOOR fails the build.
+// - Effects go as Ogg Vorbis instead of WAV.
+// - The resources are split into packages (PACKAGES): the boot's, then the
+//   others, fetched in the background while the logo and the story play.
+// - The game files get their content's hash in their names, so a server can
+//   let browsers keep them for good, and each has gzip and brotli copies
+//   beside it where they are smaller.
+import { execFileSync, execFile } from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { promisify } from 'node:util';
+import { fileURLToPath } from 'node:url';
+import { decodePng } from '../tests/web/frames.mjs';
+
+const run = promisify(execFile);
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+// Lossy is chosen only at or above SSIM_CHOICE; the check after the build
+// holds every shipped atlas to SSIM_FLOOR.
+export const SSIM_FLOOR = 0.98;
+const SSIM_CHOICE = 0.985;
+const LOSSY_QUALITIES = [82, 90];
+const NEAR_LOSSLESS = [20, 40, 60];
+// Vorbis quality of the effects: short sounds, transparent at 4.
+const EFFECT_QUALITY = '4';
+
+// What goes in which package, by the resource's path; the first match wins,
+// and whatever matches none is the boot's. The boot needs the logo, the
+// fonts, the tables and every atlas's description; the others
+// come one after another in this order while the logo and the story play, and
+// a scene waits for its package and those before it (the story draws the
+// play's boxes, units and sea; the main screen adds its own; the gallery its
+// pictures).
+export const PACKAGES = [
+  { name: 'story', match: [/^Atlas\/(Story Atlas|Atlas_Box|Unit Atlas|Effect Atlas|Background Atlas)/,
+                           /^Sound\/(?!BGM_(Main|Play|Gallery)|Main_Wave)/] },
+  { name: 'main', match: [/^Atlas\/(Main Atlas|Atlas_Main|Atlas_Popup|Atlas_Font)/, /^Sound\/(BGM_Main|Main_Wave)/] },
+  { name: 'play', match: [/^Atlas\/InGame Atlas/, /^Sound\/BGM_Play/] },
+  { name: 'gallery', match: [/^Atlas\/(Atlas_Gallery|Atlas_Picture)/, /^Sound\/BGM_Gallery/] },
+];
+// Only pictures and sounds are split off (the logo plays none; a sound the
+// game asks for before it is there stays silent).
+function packageOf(rel) {
+  if (!rel.endsWith('.webp') && !rel.startsWith('Sound/'))
+    return 'boot';
+  for (const p of PACKAGES)
+    if (p.match.some((m) => m.test(rel)))
+      return p.name;
+  return 'boot';
+}
+// The first bytes of a picture: the boot writes them in place of each picture
+// still to come, since loading an atlas reads only its pictures' headers.
+const PICTURE_HEAD_BYTES = 30;
+
+const BUILD_FILES = /^(CMakeFiles|Makefile|cmake_install\.cmake|CTestTestfile\.cmake)$/;
+
+// The resource folder's files, relative, without the pipeline's own build folders.
+function listResources(root) {
+  const out = [];
+  const walk = (dir, rel) => {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      if (BUILD_FILES.test(e.name))
+        continue;
+      const full = path.join(dir, e.name);
+      const r = rel ? `${rel}/${e.name}` : e.name;
+      if (e.isDirectory()) {
+        if (!fs.existsSync(path.join(full, 'cmake_install.cmake')))
+          walk(full, r);
+      } else if (e.isFile()) {
+        out.push(r);
+      }
+    }
+  };
+  walk(root, '');
+  return out.sort();
+}
+
+function newer(out, src) {
+  try {
+    return fs.statSync(out).mtimeMs >= fs.statSync(src).mtimeMs;
+  } catch {
+    return false;
+  }
+}
+
+// RGBA of a WebP file, through Debian's dwebp (PAM: a small header, then RGBA rows).
+export function decodeWebP(file) {
+  const pam = execFileSync('dwebp', ['-quiet', '-pam', file, '-o', '-'], { maxBuffer: 1 << 30 });
+  const end = pam.indexOf('ENDHDR\n');
+  const head = pam.toString('ascii', 0, end);
+  const width = Number(/WIDTH (\d+)/.exec(head)[1]);
+  const height = Number(/HEIGHT (\d+)/.exec(head)[1]);
+  const depth = Number(/DEPTH (\d+)/.exec(head)[1]);
+  const data = pam.subarray(end + 7);
+  if (depth === 4)
+    return { width, height, rgba: data };
+  const rgba = Buffer.alloc(width * height * 4, 255);
+  for (let i = 0; i < width * height; i++)
+    data.copy(rgba, i * 4, i * 3, i * 3 + 3);
+  return { width, height, rgba };
+}
+
+function pngRgba(file) {
+  const img = decodePng(fs.readFileSync(file));
+  if (img.rgba.length === img.width * img.height * 4)
+    return img;
+  const rgba = Buffer.alloc(img.width * img.height * 4, 255);
+  for (let i = 0; i < img.width * img.height; i++)
+    img.rgba.copy(rgba, i * 4, i * 3, i * 3 + 3);
+  return { width: img.width, height: img.height, rgba };
+}
+
+// The structural similarity of two RGBA pictures of one size, as the game
+// shows them: each colour channel premultiplied by its alpha (what blending
+// puts on screen), and the alpha itself, over 8 × 8 windows; the lowest
+// channel's mean. 1 is the same picture.
+export function ssim(a, b) {
+  if (a.width !== b.width || a.height !== b.height)
+    return 0;
+  const { width, height } = a;
+  const C1 = (0.01 * 255) ** 2, C2 = (0.03 * 255) ** 2;
+  const value = (img, i, c) => (c === 3 ? img.rgba[i + 3] : (img.rgba[i + c] * img.rgba[i + 3]) / 255);
+  let worst = 1;
+  for (let c = 0; c < 4; c++) {
+    let sum = 0, windows = 0;
+    for (let y0 = 0; y0 + 8 <= height; y0 += 8) {
+      for (let x0 = 0; x0 + 8 <= width; x0 += 8) {
+        let sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+        for (let y = y0; y < y0 + 8; y++) {
+          for (let x = x0; x < x0 + 8; x++) {
+            const i = (y * width + x) * 4;
+            const va = value(a, i, c), vb = value(b, i, c);
+            sa += va; sb += vb; saa += va * va; sbb += vb * vb; sab += va * vb;
+          }
+        }
+        const n = 64;
+        const ma = sa / n, mb = sb / n;
+        const va = saa / n - ma * ma, vb = sbb / n - mb * mb, cov = sab / n - ma * mb;
+        sum += ((2 * ma * mb + C1) * (2 * cov + C2)) / ((ma * ma + mb * mb + C1) * (va + vb + C2));
+        windows++;
+      }
+    }
+    if (windows)
+      worst = Math.min(worst, sum / windows);
+  }
+  return worst;
+}
+
+// The smallest WebP of a PNG that keeps it: lossless, or near-lossless or
+// lossy where that is smaller and within SSIM_CHOICE. Its choice is kept
+// beside it, so an unchanged PNG is not encoded again.
+async function convertAtlas(src, out) {
+  const note = `${out}.json`;
+  if (newer(out, src) && newer(note, out)) {
+    const kept = JSON.parse(fs.readFileSync(note, 'utf8'));
+    if (kept.bytes === fs.statSync(out).size)
+      return kept;
+  }
+  const original = pngRgba(src);
+  const candidates = [
+    ['lossless', ['-lossless', '-z', '6', '-exact']],
+    ...NEAR_LOSSLESS.map((n) => [`near-lossless ${n}`, ['-lossless', '-z', '6', '-near_lossless', String(n)]]),
+    ...LOSSY_QUALITIES.map((q) => [`lossy q${q}`, ['-q', String(q), '-m', '6', '-alpha_q', '100', '-sharp_yuv']]),
+  ];
+  let best = null;
+  for (const [mode, args] of candidates) {
+    const file = `${out}.${mode.replace(/\W+/g, '-')}`;
+    await run('cwebp', ['-quiet', ...args, src, '-o', file]);
+    const bytes = fs.statSync(file).size;
+    const score = ssim(original, decodeWebP(file));
+    if ((mode === 'lossless' || score >= SSIM_CHOICE) && (!best || bytes < best.bytes)) {
+      if (best)
+        fs.rmSync(best.file);
+      best = { file, mode, ssim: score, bytes };
+    } else {
+      fs.rmSync(file);
+    }
+  }
+  fs.renameSync(best.file, out);
+  const chosen = { mode: best.mode, ssim: best.ssim, bytes: best.bytes, pngBytes: fs.statSync(src).size };
+  fs.writeFileSync(note, JSON.stringify(chosen));
+  return chosen;
+}
+
+async function convertEffect(src, out) {
+  if (!newer(out, src))
+    await run('oggenc', ['--quiet', '-q', EFFECT_QUALITY, src, '-o', out]);
+}
+
+// At most `limit` of the jobs at once.
+async function pool(jobs, limit) {
+  const results = new Array(jobs.length);
+  let next = 0;
+  await Promise.all(Array.from({ length: Math.min(limit, jobs.length) }, async () => {
+    while (next < jobs.length) {
+      const i = next++;
+      results[i] = await jobs[i]();
+    }
+  }));
+  return results;
+}
+
+// The web form of every resource in WORK; the relative paths of what ships.
+async function convertResources(assets, work) {
+  const shipped = [];
+  const jobs = [];
+  const atlases = [];
+  for (const rel of listResources(assets)) {
+    const src = path.join(assets, rel);
+    if (rel.startsWith('Atlas/') && rel.endsWith('.tex'))
+      continue;  // the desktop's ready-to-draw copy
+    let outRel = rel;
+    if (rel.endsWith('.png')) {
+      outRel = rel.replace(/\.png$/, '.webp');
+      const out = path.join(work, outRel);
+      fs.mkdirSync(path.dirname(out), { recursive: true });
+      jobs.push(async () => atlases.push({ rel: outRel, src, out, ...(await convertAtlas(src, out)) }));
+    } else if (rel.startsWith('Sound/') && rel.endsWith('.wav')) {
+      outRel = rel.replace(/\.wav$/, '.ogg');
+      const out = path.join(work, outRel);
+      fs.mkdirSync(path.dirname(out), { recursive: true });
+      jobs.push(() => convertEffect(src, out));
+    } else {
+      const out = path.join(work, rel);
+      fs.mkdirSync(path.dirname(out), { recursive: true });
+      if (!newer(out, src))
+        fs.copyFileSync(src, out);
+    }
+    shipped.push(outRel);
+  }
+  await pool(jobs, Math.max(1, Math.min(8, os.cpus().length - 1)));
+  // The check of what ships: each WebP's score, measured on the very file
+  // (decoded again from it, against its PNG) when it was made.
+  const failed = [];
+  for (const a of atlases.sort((x, y) => x.rel.localeCompare(y.rel))) {
+    const score = a.ssim;
+    console.log(`web-site: ${a.rel}: ${a.mode}, ${a.bytes} bytes (PNG ${a.pngBytes}), SSIM ${score.toFixed(4)}`);
+    if (!(score >= SSIM_FLOOR))
+      failed.push(`${a.rel} (SSIM ${score.toFixed(4)})`);
+  }
+  if (failed.length)
+    throw new Error(`these atlases differ visibly from their PNGs (SSIM under ${SSIM_FLOOR}): ${failed.join(', ')}`);
+  return shipped;
+}
+
+function hashed(name, bytes) {
+  const h = crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 12);
+  const ext = path.extname(name);
+  return `${name.slice(0, name.length - ext.length)}.${h}${ext}`;
+}
+
+// The gzip and brotli copies, where they save something.
+function precompress(file) {
+  const bytes = fs.readFileSync(file);
+  const gz = zlib.gzipSync(bytes, { level: 9 });
+  const br = zlib.brotliCompressSync(bytes, {
+    params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+  });
+  const sizes = { raw: bytes.length };
+  if (gz.length < bytes.length * 0.95) {
+    fs.writeFileSync(`${file}.gz`, gz);
+    sizes.gzip = gz.length;
+  }
+  if (br.length < bytes.length * 0.95) {
+    fs.writeFileSync(`${file}.br`, br);
+    sizes.br = br.length;
+  }
+  return sizes;
+}
+
+const THEME_COLOUR = '#000000';
+const BACKGROUND_COLOUR = '#000000';
+const ICON_SIZES = [192, 512];
+
+// The app's icons at 192 and 512 px, for any use and maskable (the emblem
+// inside the safe circle a launcher may cut out), drawn by librsvg from the
+// logo atlas's emblem over its sky, both by their places in the atlas.
+function renderIcons(atlasPng, atlasJson) {
+  const atlas = JSON.parse(fs.readFileSync(atlasJson, 'utf8'));
+  const sprite = (name) => {
+    const found = atlas.sprites.find((sp) => sp.name === name);
+    if (!found)
+      throw new Error(`${atlasJson} has no sprite ${name} for the icons`);
+    return found;
+  };
+  const emblem = sprite('logo_emblem');
+  const sky = sprite('begin_sky');
+  const image = `data:image/png;base64,${fs.readFileSync(atlasPng).toString('base64')}`;
+  const piece = (sp, x, y, w, h, fit) =>
+    `<svg x="${x}" y="${y}" width="${w}" height="${h}" viewBox="${sp.x} ${sp.y} ${sp.w} ${sp.h}" ` +
+    `preserveAspectRatio="${fit}"><image href="${image}" width="${atlas.width}" height="${atlas.height}"/></svg>`;
+  const icons = [];
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'skyhop-icons-'));
+  try {
+    for (const size of ICON_SIZES) {
+      for (const purpose of ['any', 'maskable']) {
+        // A maskable icon keeps its picture inside the middle 80 %.
+        const inset = Math.round(size * (purpose === 'maskable' ? 0.2 : 0.06));
+        const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="${size}" height="${size}">` +
+          piece(sky, 0, 0, size, size, 'none') +
+          piece(emblem, inset, inset, size - 2 * inset, size - 2 * inset, 'xMidYMid meet') + '</svg>';
+        const svgFile = path.join(work, `icon-${purpose}-${size}.svg`);
+        fs.writeFileSync(svgFile, svg);
+        const bytes = execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), svgFile]);
+        icons.push({ name: `icon-${purpose}-${size}.png`, size, purpose, bytes });
+      }
+    }
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  return icons;
+}
+
+export async function buildSite(assets, webBuild, out, work) {
+  const shipped = await convertResources(assets, work);
+  fs.rmSync(out, { recursive: true, force: true });
+  fs.mkdirSync(out, { recursive: true });
+  const files = {};
+  const put = (name, bytes) => {
+    const file = hashed(name, bytes);
+    fs.writeFileSync(path.join(out, file), bytes);
+    files[name] = file;
+    return file;
+  };
+  // The packages: the files one after another, and where each lies.
+  const packages = [];
+  for (const name of ['boot', ...PACKAGES.map((p) => p.name)]) {
+    const members = shipped.filter((rel) => packageOf(rel) === name);
+    const parts = [];
+    const list = [];
+    let at = 0;
+    for (const rel of members) {
+      const bytes = fs.readFileSync(path.join(work, rel));
+      const entry = [`/assets/${rel}`, at, at + bytes.length];
+      if (name !== 'boot' && rel.endsWith('.webp'))
+        entry.push(bytes.subarray(0, PICTURE_HEAD_BYTES).toString('base64'));
+      list.push(entry);
+      parts.push(bytes);
+      at += bytes.length;
+    }
+    if (!list.length)
+      continue;
+    const data = Buffer.concat(parts);
+    packages.push({ name, url: put(`${name}.data`, data), size: data.length, files: list });
+  }
+  for (const name of ['skyhop.js', 'skyhop.wasm'])
+    put(name, fs.readFileSync(path.join(webBuild, name)));
+  // The icons, from the logo's emblem on the logo's sky.
+  const icons = renderIcons(path.join(assets, 'Atlas', 'Atlas_Begin.png'), path.join(assets, 'Atlas', 'Atlas_Begin.json'));
+  const iconFiles = icons.map((icon) => ({ ...icon, file: put(icon.name, icon.bytes) }));
+  const manifest = {
+    name: 'Skyhop',
+    short_name: 'Skyhop',
+    description: 'Hop from box to box up into the sky, one finger, one tap at a time.',
+    start_url: './skyhop.html',
+    scope: './',
+    display: 'standalone',
+    orientation: 'portrait',
+    theme_color: THEME_COLOUR,
+    background_color: BACKGROUND_COLOUR,
+    icons: iconFiles.map((icon) => ({ src: icon.file, sizes: `${icon.size}x${icon.size}`, type: 'image/png',
+                                      purpose: icon.purpose })),
+  };
+  fs.writeFileSync(path.join(out, 'manifest.webmanifest'), JSON.stringify(manifest, null, 2));
+  const site = { files, packages };
+  let html = fs.readFileSync(path.join(webBuild, 'skyhop.html'), 'utf8');
+  const tag = '<script async type="text/javascript" src="skyhop.js"></script>';
+  if (!html.includes(tag))
+    throw new Error(`${webBuild}/skyhop.html does not load skyhop.js as expected`);
+  html = html.replace(tag, `<script>var skyhopSite = ${JSON.stringify(site)};</script>\n` +
+                           `<script async src="${files['skyhop.js']}"></script>`);
+  const appleIcon = iconFiles.find((icon) => icon.purpose === 'any' && icon.size === 192).file;
+  html = html.replace('</head>', `<link rel="manifest" href="manifest.webmanifest">\n` +
+                                 `<link rel="apple-touch-icon" href="${appleIcon}">\n</head>`);
+  fs.writeFileSync(path.join(out, 'skyhop.html'), html);
+  // The service worker keeps this version's files; its text changes with
+  // them, which is what makes a browser install the next version.
+  const kept = ['skyhop.html', 'manifest.webmanifest', ...Object.values(files)].sort();
+  const version = crypto.createHash('sha256').update(kept.join('\n') + html).digest('hex').slice(0, 12);
+  const worker = fs.readFileSync(path.join(here, 'web-sw.js'), 'utf8')
+    .replace('__VERSION__', version)
+    .replace("'__FILES__'", JSON.stringify(kept));
+  fs.writeFileSync(path.join(out, 'sw.js'), worker);
+  const sizes = {};
+  for (const name of fs.readdirSync(out))
+    sizes[name] = precompress(path.join(out, name));
+  return { site, sizes };
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const [assets, webBuild, out, workArg] = process.argv.slice(2);
+  if (!assets || !webBuild || !out) {
+    console.error('usage: node scripts/web-site.mjs ASSETS WEB_BUILD OUT [WORK]');
+    process.exit(2);
+  }
+  try {
+    const { sizes } = await buildSite(assets, webBuild, out, workArg || path.join(webBuild, 'web-assets'));
+    let raw = 0, br = 0;
+    for (const [name, s] of Object.entries(sizes)) {
+      raw += s.raw;
+      br += s.br ?? s.gzip ?? s.raw;
+      console.log(`web-site: ${name}: ${s.raw} bytes${s.br ? `, brotli ${s.br}` : ''}${s.gzip ? `, gzip ${s.gzip}` : ''}`);
+    }
+    console.log(`web-site: ${out}: ${raw} bytes, ${br} as served compressed`);
+  } catch (e) {
+    console.error(`web-site: ${e.message}`);
+    process.exit(1);
+  }
+}
