@@ -75,6 +75,14 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--report", o.report, "Autoplay: print one JSON line per run before the summary");
     cli.add_option("--max-frames", maxFrames, "Autoplay: end a run still going after F frames")
         ->type_name("UINT");
+    cli.add_option("--record", o.recordDir, "Autoplay: write each run as a record into DIR");
+    CLI::App* replay = cli.add_subcommand(
+        "replay",
+        "Play a run record back: its report line headless, drawn with --frames/--screenshot, "
+        "else in the window");
+    replay->add_option("FILE", o.replayFile, "The run record")->required();
+    // The game's own options (--headless, --frames, ...) may follow the file.
+    replay->fallthrough();
     // Support and debugging: reads a player's data folder and changes nothing.
     CLI::App* save = cli.add_subcommand("save", "Look into the player's saves");
     save->require_subcommand(1);
@@ -136,6 +144,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             wrong = "--autoplay plays the scene InGame";
         else if (o.autoplay && (!o.screenshot.empty() || cli.count("--frames")))
             wrong = "--autoplay counts its own frames; use --max-frames";
+        else if (!o.autoplay && cli.count("--record"))
+            wrong = "--record needs --autoplay";
+        else if (!o.replayFile.empty() && (o.autoplay || !o.scene.empty()))
+            wrong = "replay plays its record's run; --autoplay and --scene do not go with it";
         else if (!o.autoplay &&
                  (o.forcePerfect || o.report || cli.count("--runs") || cli.count("--max-frames")))
             wrong = "--force-perfect, --runs, --report and --max-frames need --autoplay";
@@ -156,6 +168,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                            {&cli, "--scene", o.scene},
                            {&cli, "--data-dir", o.dataDir},
                            {&cli, "--screenshot", o.screenshot},
+                           {&cli, "--record", o.recordDir},
                            {dump, "--data-dir", o.dataDir}};
     for (const Named& t : texts) {
         if (result.exitCode < 0 && t.app->count(t.name) > 0 && t.value.empty()) {
@@ -175,7 +188,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             result.exitCode = 2;
         }
     }
-    if (result.exitCode < 0 && !o.screenshot.empty() && (!o.headless || o.frames < 0)) {
+    if (result.exitCode < 0 && replay->parsed() && o.replayFile.empty()) {
+        std::fprintf(stderr, "skyhop: replay: the file name is empty (see --help)\n");
+        result.exitCode = 2;
+    }
+    if (result.exitCode < 0 && !o.screenshot.empty() &&
+        (!o.headless || (o.frames < 0 && o.replayFile.empty()))) {
         std::fprintf(stderr, "skyhop: --screenshot needs --headless and --frames (see --help)\n");
         result.exitCode = 2;
     }

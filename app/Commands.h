@@ -1,6 +1,9 @@
 #pragma once
+#include <optional>
+
 #include "app/CommandLine.h"
 #include "app/Launch.h"
+#include "game/play/RunRecord.h"
 
 namespace app {
 
@@ -13,6 +16,11 @@ int PlayInWindow(const Options& options, const Launch& launch);
 int PlayHeadless(const Options& options, const Launch& launch);
 // Headless runs of the play scene by its automatic player, reported.
 int Autoplay(const Options& options, Launch& launch);
+// `skyhop replay FILE`: the record read and checked (its version too);
+// nullopt with one line on standard error.
+std::optional<RunRecord> ReadRunRecord(const std::string& file);
+// The record's run played back headless on a scratch folder: its report line.
+int Replay(const Options& options, Launch& launch, const RunRecord& record);
 // `skyhop save dump`: the saves of the data folder, readable.
 int DumpSaveFolder(const Options& options, const char* argv0);
 

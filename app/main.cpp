@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <optional>
+
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/Launch.h"
@@ -10,9 +13,21 @@ int main(int argc, char** argv) {
     if (o.saveDump)
         return app::DumpSaveFolder(o, argv[0]);
 
+    std::optional<RunRecord> record;
+    if (!o.replayFile.empty()) {
+        record = app::ReadRunRecord(o.replayFile);
+        if (!record)
+            return 2;
+        if (!o.headless) {
+            std::fprintf(stderr, "skyhop: replay in the window is not available yet; add --headless\n");
+            return 2;
+        }
+    }
     app::Launch launch;
     if (const int code = app::Prepare(o, argv[0], launch); code >= 0)
         return code;
+    if (record)
+        return app::Replay(o, launch, *record);
     if (!o.headless)
         return app::PlayInWindow(o, launch);
     if (o.autoplay)

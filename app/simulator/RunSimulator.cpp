@@ -1,8 +1,13 @@
 #include "app/simulator/RunSimulator.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FileUtil.h"
+#include "engine/core/TimeControl.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "game/base/GLOBAL.h"
 #include "game/base/UIPopupMgr.h"
@@ -51,10 +56,14 @@ Simulation SimulateRuns(engine::HeadlessApp& app, const SimulatorOptions& option
         SimulatedRun run;
         run.index = i;
         bool finished = false;
-        auto onFinish = [&finished, &run, mgr] {
+        RunRecord record;
+        // Taken as the run ends: the set-up of the next run starts a new record.
+        auto onFinish = [&finished, &run, &record, mgr] {
             finished = true;
-            if (mgr)
+            if (mgr) {
                 run.stats = mgr->STATS();
+                record = mgr->RECORD();
+            }
         };
         // The automatic player stays on from run to run once started. The
         // scene is ready, so a refusal means this run can never start: waiting
@@ -89,9 +98,69 @@ Simulation SimulateRuns(engine::HeadlessApp& app, const SimulatorOptions& option
             result.end = SimulationEnd::Stopped;
             break;
         }
+        if (!options.recordDir.empty() && finished) {
+            record.run = run.index;
+            record.frames = run.frames;
+            record.capped = run.capped;
+            char name[32];
+            std::snprintf(name, sizeof name, "run-%d.run", run.index);
+            std::string why;
+            if (!engine::FileUtil::WriteFileAtomic(options.recordDir / name, record.ToText(), &why))
+                engine::Debug::LogError("autoplay: the record of run {} could not be written ({})", run.index,
+                                        why);
+        }
         if (onRun)
             onRun(run);
         result.runs.push_back(run);
+    }
+    return result;
+}
+
+Replay ReplayRun(engine::HeadlessApp& app, const RunRecord& record, int64_t startFrames) {
+    Replay result;
+    app.LoadScene("InGame");
+    if (!app.StepUntil(ReadyForRun, static_cast<int>(startFrames))) {
+        result.end = SimulationEnd::SceneNotReady;
+        return result;
+    }
+    const engine::Ref<InGameMgr> mgr(InGameMgr::Instance());
+    // The scene's own set-up ran with its own state; this one is the record's.
+    mgr->setReplay(&record);
+    mgr->setReady();
+    SimulatedRun& run = result.run;
+    run.index = record.run;
+    bool finished = false;
+    auto onFinish = [&finished, &run, mgr] {
+        finished = true;
+        if (mgr) {
+            run.stats = mgr->STATS();
+            mgr->setReplay(nullptr);
+        }
+    };
+    engine::Engine::SetFixedStepPhase(record.stepPhase);
+    engine::TimeControl::SetTime(record.clockTime);
+    engine::TimeControl::SetFixedTime(record.clockFixedTime);
+    engine::TimeControl::SetRealtime(record.clockRealtime);
+    if (!mgr->setPlay(onFinish)) {
+        mgr->setReplay(nullptr);
+        result.end = SimulationEnd::RunCannotStart;
+        return result;
+    }
+    // A capped run ends where the record's did; any other ends by itself,
+    // and one that does not has left its record behind.
+    const int64_t limit = record.capped ? record.frames : 10 * (record.frames + record.steps) + 6000;
+    while (!finished && mgr) {
+        if (run.frames >= limit) {
+            run.capped = record.capped;
+            run.stats = mgr->STATS();
+            AbandonRun(*mgr);
+            mgr->setReplay(nullptr);
+            if (!record.capped)
+                result.end = SimulationEnd::Stopped;
+            break;
+        }
+        app.Step(1);
+        ++run.frames;
     }
     return result;
 }

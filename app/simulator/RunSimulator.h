@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "game/play/RunRecord.h"
 #include "game/play/RunStats.h"
 
 namespace engine {
@@ -23,6 +25,8 @@ struct SimulatorOptions {
     // Asked between runs and between frames (optional): false stops the
     // simulation, and the run in progress is dropped unreported.
     std::function<bool()> keepGoing;
+    // When set, each finished run is written there as a record ("run-N.run").
+    std::filesystem::path recordDir;
 };
 
 struct SimulatedRun {
@@ -50,6 +54,17 @@ struct Simulation {
 // simulation ends early.
 Simulation SimulateRuns(engine::HeadlessApp& app, const SimulatorOptions& options,
                         const std::function<void(const SimulatedRun&)>& onRun = {});
+
+// Plays `record` once more in the play scene: the same run, whatever frame
+// length `app` uses. `frames` and `capped` come from this replay; the end is
+// RunCannotStart when the scene refuses the run, SceneNotReady when it never
+// comes up, and Stopped when the record ran out (a run that never ends: one
+// past the record's own frames and steps, many times over).
+struct Replay {
+    SimulatedRun run;
+    SimulationEnd end = SimulationEnd::Done;
+};
+Replay ReplayRun(engine::HeadlessApp& app, const RunRecord& record, int64_t startFrames = 600);
 
 // One run as a line of JSON, and the summary line of a set of runs.
 std::string RunReportLine(const SimulatedRun& run);
