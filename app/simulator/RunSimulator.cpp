@@ -130,10 +130,11 @@ Replay ReplayRun(engine::HeadlessApp& app, const RunRecord& record, int64_t star
     SimulatedRun& run = result.run;
     run.index = record.run;
     bool finished = false;
-    auto onFinish = [&finished, &run, mgr] {
+    auto onFinish = [&finished, &run, &result, mgr] {
         finished = true;
         if (mgr) {
             run.stats = mgr->STATS();
+            result.steps = mgr->RUN_STEP();
             mgr->setReplay(nullptr);
         }
     };

@@ -62,6 +62,7 @@ Simulation SimulateRuns(engine::HeadlessApp& app, const SimulatorOptions& option
 // past the record's own frames and steps, many times over).
 struct Replay {
     SimulatedRun run;
+    int64_t steps = 0;  // the fixed steps the run moved in
     SimulationEnd end = SimulationEnd::Done;
 };
 Replay ReplayRun(engine::HeadlessApp& app, const RunRecord& record, int64_t startFrames = 600);
