@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 
 #include "app/Launch.h"
 #include "engine/platform/desktop/DataFolderLock.h"
+#include "game/play/RunRecord.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -497,3 +499,65 @@ TEST(CommandsTest, AutoplayWhoseSavesFailedExitsOneAndSaysSo) {
 }
 
 }  // namespace
+
+TEST(CommandsTest, AutoplayRecordsReplayToTheSameReportLines) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    const fs::path records = dir / "records";
+    const fs::path playDir = dir / "play";
+    fs::create_directories(playDir);
+    Skyhop play(playDir, {"--headless", "--autoplay", "--runs", "6", "--seed", "11", "--report", "--record",
+                          records.string()});
+    ASSERT_EQ(play.Wait(std::chrono::seconds(120)), 0);
+    const auto lines = Lines(play.out());
+    ASSERT_EQ(lines.size(), 7u);  // six runs and the summary
+    for (int i = 1; i <= 6; ++i) {
+        const fs::path runDir = dir / ("replay-" + std::to_string(i));
+        fs::create_directories(runDir);
+        Skyhop replay(runDir,
+                      {"replay", (records / ("run-" + std::to_string(i) + ".run")).string(), "--headless"});
+        ASSERT_EQ(replay.Wait(), 0) << testing::PrintToString(replay.errLines());
+        EXPECT_EQ(Lines(replay.out()), std::vector<std::string>{lines[static_cast<size_t>(i - 1)]});
+    }
+}
+
+TEST(CommandsTest, AReplayOfAnotherVersionOrADamagedRecordIsOneLineAndExitTwo) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    const fs::path records = dir / "records";
+    Skyhop play(dir.path(), {"--headless", "--autoplay", "--seed", "3", "--record", records.string()});
+    ASSERT_EQ(play.Wait(std::chrono::seconds(120)), 0);
+    const std::string good = ReadAll(records / "run-1.run");
+    ASSERT_FALSE(good.empty());
+
+    std::string why;
+    std::optional<RunRecord> other = RunRecord::Parse(good, why);
+    ASSERT_TRUE(other) << why;
+    other->version = "0.0.0-elsewhere";
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == '1' ? '2' : '1';
+    const struct {
+        const char* name;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"another version", other->ToText(), "version 0.0.0-elsewhere"},
+        {"cut short", good.substr(0, good.size() - 40), "damaged or cut short"},
+        {"one byte changed", flipped, "damaged"},
+        {"a save file", "eyJtX2NBcnJheURhdGEiOltdfQ==", "not a run record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / "bad.run";
+        std::ofstream(file, std::ios::trunc) << c.text;
+        Skyhop replay(dir.path(), {"replay", file.string(), "--headless"});
+        EXPECT_EQ(replay.Wait(), 2);
+        const auto err = replay.errLines();
+        ASSERT_EQ(err.size(), 1u) << testing::PrintToString(err);
+        EXPECT_NE(err[0].find(c.says), std::string::npos) << err[0];
+        EXPECT_EQ(replay.out(), "");
+    }
+    Skyhop missing(dir.path(), {"replay", (dir / "none.run").string(), "--headless"});
+    EXPECT_EQ(missing.Wait(), 2);
+    EXPECT_EQ(missing.errLines().size(), 1u);
+}
