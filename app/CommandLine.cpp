@@ -90,6 +90,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         "dump", "Print each save file's contents and the preference values; writes nothing");
     dump->add_option("--data-dir", o.dataDir, "The data folder to read (default: the player's)");
     dump->callback([&o] { o.saveDump = true; });
+    CLI::App* exportSave = save->add_subcommand(
+        "export", "Write the preferences and every save collection into one file, to take elsewhere");
+    exportSave->add_option("FILE", o.saveExport, "The file to write")->required();
+    exportSave->add_option("--data-dir", o.dataDir, "The data folder to read (default: the player's)");
+    CLI::App* importSave = save->add_subcommand(
+        "import",
+        "Replace the data folder's progress with an exported file's (the old files kept in backup/)");
+    importSave->add_option("FILE", o.saveImport, "The exported file")->required();
+    importSave->add_option("--data-dir", o.dataDir, "The data folder to replace (default: the player's)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -169,7 +178,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                            {&cli, "--data-dir", o.dataDir},
                            {&cli, "--screenshot", o.screenshot},
                            {&cli, "--record", o.recordDir},
-                           {dump, "--data-dir", o.dataDir}};
+                           {dump, "--data-dir", o.dataDir},
+                           {exportSave, "--data-dir", o.dataDir},
+                           {importSave, "--data-dir", o.dataDir},
+                           {exportSave, "FILE", o.saveExport},
+                           {importSave, "FILE", o.saveImport}};
     for (const Named& t : texts) {
         if (result.exitCode < 0 && t.app->count(t.name) > 0 && t.value.empty()) {
             std::fprintf(stderr, "skyhop: %s: the value is empty (see --help)\n", t.name);

@@ -23,5 +23,8 @@ std::optional<RunRecord> ReadRunRecord(const std::string& file);
 int Replay(const Options& options, Launch& launch, const RunRecord& record);
 // `skyhop save dump`: the saves of the data folder, readable.
 int DumpSaveFolder(const Options& options, const char* argv0);
+// `skyhop save export FILE` and `skyhop save import FILE`.
+int ExportSaveFolder(const Options& options, const char* argv0);
+int ImportSaveFolder(const Options& options, const char* argv0);
 
 }  // namespace app

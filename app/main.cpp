@@ -12,6 +12,10 @@ int main(int argc, char** argv) {
     const app::Options& o = parsed.options;
     if (o.saveDump)
         return app::DumpSaveFolder(o, argv[0]);
+    if (!o.saveExport.empty())
+        return app::ExportSaveFolder(o, argv[0]);
+    if (!o.saveImport.empty())
+        return app::ImportSaveFolder(o, argv[0]);
 
     std::optional<RunRecord> record;
     if (!o.replayFile.empty()) {

@@ -561,3 +561,33 @@ TEST(CommandsTest, AReplayOfAnotherVersionOrADamagedRecordIsOneLineAndExitTwo) {
     EXPECT_EQ(missing.Wait(), 2);
     EXPECT_EQ(missing.errLines().size(), 1u);
 }
+
+TEST(CommandsTest, SaveExportAndImportCarryTheProgressAndDumpShowsTheBackup) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    const std::string from = (dir / "from").string(), to = (dir / "to").string();
+    Skyhop play(dir.path(), {"--headless", "--autoplay", "--runs", "2", "--seed", "5", "--data-dir", from});
+    ASSERT_EQ(play.Wait(std::chrono::seconds(120)), 0);
+    Skyhop fresh(dir.path(), {"--headless", "--frames", "3", "--data-dir", to});
+    ASSERT_EQ(fresh.Wait(), 0);
+    const std::string exported = (dir / "progress.skyhop").string();
+    Skyhop out(dir.path(), {"save", "export", exported, "--data-dir", from});
+    ASSERT_EQ(out.Wait(), 0) << testing::PrintToString(out.errLines());
+
+    const std::string damaged = (dir / "damaged.skyhop").string();
+    std::ofstream(damaged) << ReadAll(exported).substr(0, 200);
+    const std::string prefsBefore = ReadAll(dir / "to" / "prefs.json");
+    Skyhop refused(dir.path(), {"save", "import", damaged, "--data-dir", to});
+    EXPECT_EQ(refused.Wait(), 2);
+    EXPECT_EQ(refused.errLines().size(), 1u);
+    EXPECT_EQ(ReadAll(dir / "to" / "prefs.json"), prefsBefore);
+    EXPECT_FALSE(fs::exists(dir / "to" / "backup"));
+
+    Skyhop in(dir.path(), {"save", "import", exported, "--data-dir", to});
+    ASSERT_EQ(in.Wait(), 0) << testing::PrintToString(in.errLines());
+    EXPECT_EQ(ReadAll(dir / "to" / "prefs.json"), ReadAll(dir / "from" / "prefs.json"));
+    EXPECT_EQ(ReadAll(dir / "to" / "backup" / "prefs.json"), prefsBefore);
+    Skyhop dump(dir.path(), {"save", "dump", "--data-dir", to});
+    ASSERT_EQ(dump.Wait(), 0);
+    EXPECT_NE(dump.out().find("backup (what the last import replaced"), std::string::npos) << dump.out();
+}
