@@ -83,6 +83,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     replay->add_option("FILE", o.replayFile, "The run record")->required();
     // The game's own options (--headless, --frames, ...) may follow the file.
     replay->fallthrough();
+    CLI::App* report = cli.add_subcommand(
+        "report",
+        "Write one file for a bug report: the log, the last run records, the save dump and the version");
+    report->add_option("FILE", o.reportFile, "The file to write")->required();
+    report->add_option("--data-dir", o.dataDir, "The data folder to report on (default: the player's)");
     // Support and debugging: reads a player's data folder and changes nothing.
     CLI::App* save = cli.add_subcommand("save", "Look into the player's saves");
     save->require_subcommand(1);
@@ -182,7 +187,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                            {exportSave, "--data-dir", o.dataDir},
                            {importSave, "--data-dir", o.dataDir},
                            {exportSave, "FILE", o.saveExport},
-                           {importSave, "FILE", o.saveImport}};
+                           {importSave, "FILE", o.saveImport},
+                           {report, "--data-dir", o.dataDir},
+                           {report, "FILE", o.reportFile}};
     for (const Named& t : texts) {
         if (result.exitCode < 0 && t.app->count(t.name) > 0 && t.value.empty()) {
             std::fprintf(stderr, "skyhop: %s: the value is empty (see --help)\n", t.name);

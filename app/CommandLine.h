@@ -33,6 +33,8 @@ struct Options {
     // `skyhop save export FILE` / `skyhop save import FILE`: the file.
     std::string saveExport;
     std::string saveImport;
+    // `skyhop report FILE`: one file for a bug report.
+    std::string reportFile;
     // `skyhop replay FILE`: play a run record back.
     std::string replayFile;
     // Autoplay: write each run as a record into this folder.

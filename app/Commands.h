@@ -26,5 +26,7 @@ int DumpSaveFolder(const Options& options, const char* argv0);
 // `skyhop save export FILE` and `skyhop save import FILE`.
 int ExportSaveFolder(const Options& options, const char* argv0);
 int ImportSaveFolder(const Options& options, const char* argv0);
+// `skyhop report FILE`: the log, the last run records, the save dump and the version in one file.
+int WriteReport(const Options& options, const char* argv0);
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -10,6 +12,7 @@
 #include "engine/core/Settings.h"
 #include "engine/platform/desktop/DataFolderLock.h"
 #include "engine/platform/desktop/DesktopFolders.h"
+#include "game/play/RunRecord.h"
 #include "game/profile/SaveInspector.h"
 #include "game/profile/SaveTransfer.h"
 
@@ -92,6 +95,41 @@ int ImportSaveFolder(const Options& o, const char* argv0) {
     }
     std::printf("imported %s; the files it replaced are in %s\n", o.saveImport.c_str(),
                 (folder / SaveTransfer::kBackupFolder).string().c_str());
+    return 0;
+}
+
+int WriteReport(const Options& o, const char* argv0) {
+    const std::filesystem::path folder = SaveFolder(o, argv0, "report");
+    if (folder.empty())
+        return 2;
+    nlohmann::ordered_json report;
+    report["version"] = SKYHOP_VERSION;
+    report["data_folder"] = folder.string();
+    // The log as it rolled over too: what led up to a fault is often in the older half.
+    nlohmann::ordered_json logs = nlohmann::ordered_json::object();
+    for (const std::string& name : {std::string(Identity().logName) + ".1", std::string(Identity().logName)}) {
+        if (const auto text = engine::FileUtil::ReadFile(folder / name, 4u << 20))
+            logs[name] = *text;
+    }
+    report["log"] = std::move(logs);
+    nlohmann::ordered_json runs = nlohmann::ordered_json::object();
+    for (const std::filesystem::path& file : RunRecordStore::Files(folder)) {
+        if (const auto text = engine::FileUtil::ReadFile(file, RunRecord::kMaxBytes))
+            runs[file.filename().string()] = *text;
+    }
+    report["runs"] = std::move(runs);
+    std::ostringstream dump;
+    DumpSaves(folder, dump);
+    report["save_dump"] = dump.str();
+    // The log is whatever was written: bytes that are not UTF-8 are replaced, not fatal.
+    const std::string text = report.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string why;
+    if (!engine::FileUtil::WriteFileAtomic(o.reportFile, text, &why)) {
+        std::fprintf(stderr, "skyhop: report: cannot write %s (%s)\n", o.reportFile.c_str(), why.c_str());
+        return 1;
+    }
+    std::printf("wrote %s: the log, %zu run records, the save dump and version %s\n", o.reportFile.c_str(),
+                report["runs"].size(), SKYHOP_VERSION);
     return 0;
 }
 

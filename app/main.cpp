@@ -16,6 +16,8 @@ int main(int argc, char** argv) {
         return app::ExportSaveFolder(o, argv[0]);
     if (!o.saveImport.empty())
         return app::ImportSaveFolder(o, argv[0]);
+    if (!o.reportFile.empty())
+        return app::WriteReport(o, argv[0]);
 
     std::optional<RunRecord> record;
     if (!o.replayFile.empty()) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -590,4 +591,31 @@ TEST(CommandsTest, SaveExportAndImportCarryTheProgressAndDumpShowsTheBackup) {
     Skyhop dump(dir.path(), {"save", "dump", "--data-dir", to});
     ASSERT_EQ(dump.Wait(), 0);
     EXPECT_NE(dump.out().find("backup (what the last import replaced"), std::string::npos) << dump.out();
+}
+
+TEST(CommandsTest, AReportHoldsTheLogTheRunRecordsTheSaveDumpAndTheVersion) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    const fs::path data = dir / "data";
+    Skyhop play(dir.path(), {"--headless", "--autoplay", "--seed", "2", "--data-dir", data.string(),
+                             "--record", (dir / "records").string()});
+    ASSERT_EQ(play.Wait(std::chrono::seconds(120)), 0);
+    fs::create_directories(data / RunRecordStore::kFolder);
+    fs::copy_file(dir / "records" / "run-1.run", data / RunRecordStore::kFolder / "run-000001.run");
+    // A log line cut in the middle of a character must not cost the report.
+    std::ofstream(data / "skyhop.log", std::ios::app) << "half a character: \xe3\x81\n";
+
+    const fs::path file = dir / "report.json";
+    Skyhop report(dir.path(), {"report", file.string(), "--data-dir", data.string()});
+    ASSERT_EQ(report.Wait(), 0) << testing::PrintToString(report.errLines());
+    Skyhop dump(dir.path(), {"save", "dump", "--data-dir", data.string()});
+    ASSERT_EQ(dump.Wait(), 0);
+
+    const nlohmann::json r = nlohmann::json::parse(ReadAll(file));
+    EXPECT_EQ(r["version"], SKYHOP_VERSION);
+    EXPECT_NE(r["log"]["skyhop.log"].get<std::string>().find("half a character"), std::string::npos);
+    EXPECT_EQ(r["save_dump"].get<std::string>(), dump.out());
+    ASSERT_TRUE(r["runs"].contains("run-000001.run"));
+    std::string why;
+    EXPECT_TRUE(RunRecord::Parse(r["runs"]["run-000001.run"].get<std::string>(), why)) << why;
 }
