@@ -21,6 +21,8 @@ int Autoplay(const Options& options, Launch& launch);
 std::optional<RunRecord> ReadRunRecord(const std::string& file);
 // The record's run played back headless on a scratch folder: its report line.
 int Replay(const Options& options, Launch& launch, const RunRecord& record);
+// The record's run shown in the window at its own pace; then its report line.
+int ReplayInWindow(const Options& options, const Launch& launch, const RunRecord& record);
 // `skyhop save dump`: the saves of the data folder, readable.
 int DumpSaveFolder(const Options& options, const char* argv0);
 // `skyhop save export FILE` and `skyhop save import FILE`.

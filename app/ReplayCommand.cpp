@@ -75,7 +75,7 @@ int PlayBack(const Options& o, const Launch& launch, const RunRecord& record) {
 }  // namespace
 
 int Replay(const Options& o, Launch& launch, const RunRecord& record) {
-    const int code = PlayBack(o, launch, record);
+    const int code = o.headless ? PlayBack(o, launch, record) : ReplayInWindow(o, launch, record);
     if (launch.scratch) {
         launch.lock.Release();
         std::error_code ec;

@@ -107,7 +107,8 @@ int WriteReport(const Options& o, const char* argv0) {
     report["data_folder"] = folder.string();
     // The log as it rolled over too: what led up to a fault is often in the older half.
     nlohmann::ordered_json logs = nlohmann::ordered_json::object();
-    for (const std::string& name : {std::string(Identity().logName) + ".1", std::string(Identity().logName)}) {
+    for (const std::string& name :
+         {std::string(Identity().logName) + ".1", std::string(Identity().logName)}) {
         if (const auto text = engine::FileUtil::ReadFile(folder / name, 4u << 20))
             logs[name] = *text;
     }

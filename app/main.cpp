@@ -24,10 +24,6 @@ int main(int argc, char** argv) {
         record = app::ReadRunRecord(o.replayFile);
         if (!record)
             return 2;
-        if (!o.headless) {
-            std::fprintf(stderr, "skyhop: replay in the window is not available yet; add --headless\n");
-            return 2;
-        }
     }
     app::Launch launch;
     if (const int code = app::Prepare(o, argv[0], launch); code >= 0)

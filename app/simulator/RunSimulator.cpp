@@ -116,54 +116,86 @@ Simulation SimulateRuns(engine::HeadlessApp& app, const SimulatorOptions& option
     return result;
 }
 
-Replay ReplayRun(engine::HeadlessApp& app, const RunRecord& record, int64_t startFrames) {
-    Replay result;
-    app.LoadScene("InGame");
-    if (!app.StepUntil(ReadyForRun, static_cast<int>(startFrames))) {
-        result.end = SimulationEnd::SceneNotReady;
-        return result;
-    }
-    const engine::Ref<InGameMgr> mgr(InGameMgr::Instance());
-    // The scene's own set-up ran with its own state; this one is the record's.
-    mgr->setReplay(&record);
-    mgr->setReady();
-    SimulatedRun& run = result.run;
-    run.index = record.run;
-    bool finished = false;
-    auto onFinish = [&finished, &run, &result, mgr] {
-        finished = true;
-        if (mgr) {
-            run.stats = mgr->STATS();
-            result.steps = mgr->RUN_STEP();
-            mgr->setReplay(nullptr);
+ReplayDriver::ReplayDriver(const RunRecord& record, int64_t startFrames)
+    : m_record(record), m_startFrames(startFrames) {
+    m_result.run.index = record.run;
+}
+
+bool ReplayDriver::Frame() {
+    if (m_done)
+        return false;
+    if (!m_mgr) {
+        if (m_started) {
+            // The scene went away under the run (the window closed it).
+            m_done = true;
+            return false;
         }
-    };
-    engine::Engine::SetFixedStepPhase(record.stepPhase);
-    engine::TimeControl::SetTime(record.clockTime);
-    engine::TimeControl::SetFixedTime(record.clockFixedTime);
-    engine::TimeControl::SetRealtime(record.clockRealtime);
-    if (!mgr->setPlay(onFinish)) {
-        mgr->setReplay(nullptr);
-        result.end = SimulationEnd::RunCannotStart;
-        return result;
+        if (m_waited > 0 && ReadyForRun())
+            return Begin();
+        if (m_waited >= m_startFrames) {
+            m_result.end = SimulationEnd::SceneNotReady;
+            m_done = true;
+            return false;
+        }
+        ++m_waited;
+        return true;
+    }
+    if (m_finished) {
+        m_done = true;
+        return false;
     }
     // A capped run ends where the record's did; any other ends by itself,
     // and one that does not has left its record behind.
-    const int64_t limit = record.capped ? record.frames : 10 * (record.frames + record.steps) + 6000;
-    while (!finished && mgr) {
-        if (run.frames >= limit) {
-            run.capped = record.capped;
-            run.stats = mgr->STATS();
-            AbandonRun(*mgr);
-            mgr->setReplay(nullptr);
-            if (!record.capped)
-                result.end = SimulationEnd::Stopped;
-            break;
-        }
-        app.Step(1);
-        ++run.frames;
+    const int64_t limit = m_record.capped ? m_record.frames : 10 * (m_record.frames + m_record.steps) + 6000;
+    if (m_result.run.frames >= limit) {
+        m_result.run.capped = m_record.capped;
+        m_result.run.stats = m_mgr->STATS();
+        AbandonRun(*m_mgr);
+        m_mgr->setReplay(nullptr);
+        if (!m_record.capped)
+            m_result.end = SimulationEnd::Stopped;
+        m_done = true;
+        return false;
     }
-    return result;
+    ++m_result.run.frames;
+    return true;
+}
+
+bool ReplayDriver::Begin() {
+    m_mgr = engine::Ref<InGameMgr>(InGameMgr::Instance());
+    m_started = true;
+    // The scene's own set-up ran with its own state; this one is the record's.
+    m_mgr->setReplay(&m_record);
+    m_mgr->setReady();
+    // The clocks as they stood when the run began, so that its waits end in the same frames.
+    engine::Engine::SetFixedStepPhase(m_record.stepPhase);
+    engine::TimeControl::SetTime(m_record.clockTime);
+    engine::TimeControl::SetFixedTime(m_record.clockFixedTime);
+    engine::TimeControl::SetRealtime(m_record.clockRealtime);
+    auto onFinish = [this] {
+        m_finished = true;
+        if (m_mgr) {
+            m_result.run.stats = m_mgr->STATS();
+            m_result.steps = m_mgr->RUN_STEP();
+            m_mgr->setReplay(nullptr);
+        }
+    };
+    if (!m_mgr->setPlay(onFinish)) {
+        m_mgr->setReplay(nullptr);
+        m_result.end = SimulationEnd::RunCannotStart;
+        m_done = true;
+        return false;
+    }
+    ++m_result.run.frames;
+    return true;
+}
+
+Replay ReplayRun(engine::HeadlessApp& app, const RunRecord& record, int64_t startFrames) {
+    app.LoadScene("InGame");
+    ReplayDriver driver(record, startFrames);
+    while (driver.Frame())
+        app.Step(1);
+    return driver.result();
 }
 
 std::string RunReportLine(const SimulatedRun& run) {

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "game/play/RunRecord.h"
 #include "game/play/RunStats.h"
 
 namespace engine {
 class HeadlessApp;
 }  // namespace engine
+class InGameMgr;
 
 // Plays runs of the play scene with its automatic player, for balancing and
 // for tests: the scene must have been started on its own (the direct start),
@@ -66,6 +68,28 @@ struct Replay {
     SimulationEnd end = SimulationEnd::Done;
 };
 Replay ReplayRun(engine::HeadlessApp& app, const RunRecord& record, int64_t startFrames = 600);
+
+// The same, one frame at a time, for a loop that is not ours (the window's):
+// after "InGame" was asked for, call Frame() before every frame; it answers
+// whether to go on. The record must outlive the driver.
+class ReplayDriver {
+public:
+    explicit ReplayDriver(const RunRecord& record, int64_t startFrames = 600);
+    bool Frame();
+    const Replay& result() const { return m_result; }
+
+private:
+    bool Begin();
+
+    const RunRecord& m_record;
+    int64_t m_startFrames;
+    int64_t m_waited = 0;
+    engine::Ref<InGameMgr> m_mgr;
+    bool m_started = false;
+    bool m_finished = false;
+    bool m_done = false;
+    Replay m_result;
+};
 
 // One run as a line of JSON, and the summary line of a set of runs.
 std::string RunReportLine(const SimulatedRun& run);
