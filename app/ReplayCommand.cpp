@@ -49,7 +49,27 @@ int PlayBack(const Options& o, const Launch& launch, const RunRecord& record) {
     engine::Debug::Log("skyhop {} replays run {}; data in {}", SKYHOP_VERSION, record.run,
                        launch.dataDir.string());
     InstallLocalServices(launch.dataDir);
-    const ::Replay replay = ReplayRun(app, record);
+    // With --frames the replay stops after that many frames (its last one
+    // drawn with --screenshot); a run that ended by then still says its line.
+    app.LoadScene("InGame");
+    ReplayDriver driver(record);
+    bool ended = true;
+    for (int64_t frame = 0; driver.Frame(); ++frame) {
+        if (o.frames >= 0 && frame >= o.frames) {
+            ended = false;
+            break;
+        }
+        app.Step(1);
+    }
+    const ::Replay& replay = driver.result();
+    std::string why;
+    if (!ended) {
+        if (!o.screenshot.empty() && !app.Screenshot(o.screenshot, &why)) {
+            std::fprintf(stderr, "skyhop: --screenshot: %s\n", why.c_str());
+            return 1;
+        }
+        return 0;
+    }
     switch (replay.end) {
         case SimulationEnd::Done:
             break;
@@ -64,7 +84,6 @@ int PlayBack(const Options& o, const Launch& launch, const RunRecord& record) {
             return 1;
     }
     std::cout << RunReportLine(replay.run) << std::endl;
-    std::string why;
     if (!o.screenshot.empty() && !app.Screenshot(o.screenshot, &why)) {
         std::fprintf(stderr, "skyhop: --screenshot: %s\n", why.c_str());
         return 1;

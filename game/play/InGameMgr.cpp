@@ -442,10 +442,15 @@ void InGameMgr::setUp_Rank() {
 }
 
 void InGameMgr::flipForcePerfectAuto() {
+    if (m_pReplay)
+        return;
     m_bIsTestForcePerfectAuto = !m_bIsTestForcePerfectAuto;
 }
 
 bool InGameMgr::setPlay_Auto(engine::Delegate<void()> cbFinish) {
+    // A replay is steered by its record alone: the display's buttons cannot take it over.
+    if (m_pReplay)
+        return false;
     const bool bWasOn = m_bIsAuto;
     m_bIsAuto = !m_bIsAuto;
     if (bWasOn)

@@ -211,7 +211,8 @@ private:
     // A finished run's record, kept in the data folder when a person played it.
     void setRecordFinish();
     // Replay: what the record says for this step, before it (bInsideStep
-    // false) or where the countdown would end (true).
+    // false) or where the countdown would end (true). Live, at the step's
+    // start: notes the perfect switch when it changed.
     void processReplayEvents(bool bInsideStep);
     void setReplayAccount();
     // Replay: the continue offer's answer, when its time has come.
