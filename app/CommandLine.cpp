@@ -89,7 +89,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     report->add_option("FILE", o.reportFile, "The file to write")->required();
     report->add_option("--data-dir", o.dataDir, "The data folder to report on (default: the player's)");
     // Support and debugging: reads a player's data folder and changes nothing.
-    CLI::App* save = cli.add_subcommand("save", "Look into the player's saves");
+    CLI::App* save =
+        cli.add_subcommand("save", "Look into the player's saves, or carry them to another machine");
     save->require_subcommand(1);
     CLI::App* dump = save->add_subcommand(
         "dump", "Print each save file's contents and the preference values; writes nothing");
