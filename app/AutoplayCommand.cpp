@@ -26,6 +26,7 @@ int Simulate(const Options& o, const Launch& launch) {
     sim.forcePerfect = o.forcePerfect;
     sim.maxFrames = o.maxFrames;
     sim.keepGoing = &KeepRunning;
+    sim.recordDir = o.recordDir;
     // A run counts as unsaved when any save since the last run ended failed
     // (the start's own writes go with the first run): its gold, score and
     // count may not be on the disk, whatever the summary says.

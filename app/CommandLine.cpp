@@ -75,13 +75,36 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--report", o.report, "Autoplay: print one JSON line per run before the summary");
     cli.add_option("--max-frames", maxFrames, "Autoplay: end a run still going after F frames")
         ->type_name("UINT");
+    cli.add_option("--record", o.recordDir, "Autoplay: write each run as a record into DIR");
+    CLI::App* replay = cli.add_subcommand(
+        "replay",
+        "Play a run record back: its report line headless, drawn with --frames/--screenshot, "
+        "else in the window");
+    replay->add_option("FILE", o.replayFile, "The run record")->required();
+    // The game's own options (--headless, --frames, ...) may follow the file.
+    replay->fallthrough();
+    CLI::App* report = cli.add_subcommand(
+        "report",
+        "Write one file for a bug report: the log, the last run records, the save dump and the version");
+    report->add_option("FILE", o.reportFile, "The file to write")->required();
+    report->add_option("--data-dir", o.dataDir, "The data folder to report on (default: the player's)");
     // Support and debugging: reads a player's data folder and changes nothing.
-    CLI::App* save = cli.add_subcommand("save", "Look into the player's saves");
+    CLI::App* save =
+        cli.add_subcommand("save", "Look into the player's saves, or carry them to another machine");
     save->require_subcommand(1);
     CLI::App* dump = save->add_subcommand(
         "dump", "Print each save file's contents and the preference values; writes nothing");
     dump->add_option("--data-dir", o.dataDir, "The data folder to read (default: the player's)");
     dump->callback([&o] { o.saveDump = true; });
+    CLI::App* exportSave = save->add_subcommand(
+        "export", "Write the preferences and every save collection into one file, to take elsewhere");
+    exportSave->add_option("FILE", o.saveExport, "The file to write")->required();
+    exportSave->add_option("--data-dir", o.dataDir, "The data folder to read (default: the player's)");
+    CLI::App* importSave = save->add_subcommand(
+        "import",
+        "Replace the data folder's progress with an exported file's (the old files kept in backup/)");
+    importSave->add_option("FILE", o.saveImport, "The exported file")->required();
+    importSave->add_option("--data-dir", o.dataDir, "The data folder to replace (default: the player's)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -136,6 +159,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             wrong = "--autoplay plays the scene InGame";
         else if (o.autoplay && (!o.screenshot.empty() || cli.count("--frames")))
             wrong = "--autoplay counts its own frames; use --max-frames";
+        else if (!o.autoplay && cli.count("--record"))
+            wrong = "--record needs --autoplay";
+        else if (!o.replayFile.empty() && (o.autoplay || !o.scene.empty()))
+            wrong = "replay plays its record's run; --autoplay and --scene do not go with it";
         else if (!o.autoplay &&
                  (o.forcePerfect || o.report || cli.count("--runs") || cli.count("--max-frames")))
             wrong = "--force-perfect, --runs, --report and --max-frames need --autoplay";
@@ -156,7 +183,14 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                            {&cli, "--scene", o.scene},
                            {&cli, "--data-dir", o.dataDir},
                            {&cli, "--screenshot", o.screenshot},
-                           {dump, "--data-dir", o.dataDir}};
+                           {&cli, "--record", o.recordDir},
+                           {dump, "--data-dir", o.dataDir},
+                           {exportSave, "--data-dir", o.dataDir},
+                           {importSave, "--data-dir", o.dataDir},
+                           {exportSave, "FILE", o.saveExport},
+                           {importSave, "FILE", o.saveImport},
+                           {report, "--data-dir", o.dataDir},
+                           {report, "FILE", o.reportFile}};
     for (const Named& t : texts) {
         if (result.exitCode < 0 && t.app->count(t.name) > 0 && t.value.empty()) {
             std::fprintf(stderr, "skyhop: %s: the value is empty (see --help)\n", t.name);
@@ -175,7 +209,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             result.exitCode = 2;
         }
     }
-    if (result.exitCode < 0 && !o.screenshot.empty() && (!o.headless || o.frames < 0)) {
+    if (result.exitCode < 0 && replay->parsed() && o.replayFile.empty()) {
+        std::fprintf(stderr, "skyhop: replay: the file name is empty (see --help)\n");
+        result.exitCode = 2;
+    }
+    if (result.exitCode < 0 && !o.screenshot.empty() &&
+        (!o.headless || (o.frames < 0 && o.replayFile.empty()))) {
         std::fprintf(stderr, "skyhop: --screenshot needs --headless and --frames (see --help)\n");
         result.exitCode = 2;
     }

@@ -30,6 +30,15 @@ struct Options {
     int64_t maxFrames = 0;
     // `skyhop save dump`: print the saves of the data folder and exit.
     bool saveDump = false;
+    // `skyhop save export FILE` / `skyhop save import FILE`: the file.
+    std::string saveExport;
+    std::string saveImport;
+    // `skyhop report FILE`: one file for a bug report.
+    std::string reportFile;
+    // `skyhop replay FILE`: play a run record back.
+    std::string replayFile;
+    // Autoplay: write each run as a record into this folder.
+    std::string recordDir;
 };
 
 struct ParseResult {

@@ -200,7 +200,8 @@ int Prepare(const Options& o, const char* argv0, Launch& launch) {
 
     // The automatic player plays real runs that count on the account: unless
     // asked for a folder, it plays on a scratch one, never the player's own.
-    if (o.autoplay && o.dataDir.empty()) {
+    // A replay plays its run on a scratch folder too: the player's saves are no part of it.
+    if ((o.autoplay || !o.replayFile.empty()) && o.dataDir.empty()) {
         const std::optional<std::filesystem::path> temp = TempFolder();
         if (!temp)
             return 2;

@@ -1,8 +1,13 @@
 #include "app/simulator/RunSimulator.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FileUtil.h"
+#include "engine/core/TimeControl.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "game/base/GLOBAL.h"
 #include "game/base/UIPopupMgr.h"
@@ -51,10 +56,14 @@ Simulation SimulateRuns(engine::HeadlessApp& app, const SimulatorOptions& option
         SimulatedRun run;
         run.index = i;
         bool finished = false;
-        auto onFinish = [&finished, &run, mgr] {
+        RunRecord record;
+        // Taken as the run ends: the set-up of the next run starts a new record.
+        auto onFinish = [&finished, &run, &record, mgr] {
             finished = true;
-            if (mgr)
+            if (mgr) {
                 run.stats = mgr->STATS();
+                record = mgr->RECORD();
+            }
         };
         // The automatic player stays on from run to run once started. The
         // scene is ready, so a refusal means this run can never start: waiting
@@ -89,11 +98,104 @@ Simulation SimulateRuns(engine::HeadlessApp& app, const SimulatorOptions& option
             result.end = SimulationEnd::Stopped;
             break;
         }
+        if (!options.recordDir.empty() && finished) {
+            record.run = run.index;
+            record.frames = run.frames;
+            record.capped = run.capped;
+            char name[32];
+            std::snprintf(name, sizeof name, "run-%d.run", run.index);
+            std::string why;
+            if (!engine::FileUtil::WriteFileAtomic(options.recordDir / name, record.ToText(), &why))
+                engine::Debug::LogError("autoplay: the record of run {} could not be written ({})", run.index,
+                                        why);
+        }
         if (onRun)
             onRun(run);
         result.runs.push_back(run);
     }
     return result;
+}
+
+ReplayDriver::ReplayDriver(const RunRecord& record, int64_t startFrames)
+    : m_record(record), m_startFrames(startFrames) {
+    m_result.run.index = record.run;
+}
+
+bool ReplayDriver::Frame() {
+    if (m_done)
+        return false;
+    if (!m_mgr) {
+        if (m_started) {
+            // The scene went away under the run (the window closed it).
+            m_done = true;
+            return false;
+        }
+        if (m_waited > 0 && ReadyForRun())
+            return Begin();
+        if (m_waited >= m_startFrames) {
+            m_result.end = SimulationEnd::SceneNotReady;
+            m_done = true;
+            return false;
+        }
+        ++m_waited;
+        return true;
+    }
+    if (m_finished) {
+        m_done = true;
+        return false;
+    }
+    // A capped run ends where the record's did; any other ends by itself,
+    // and one that does not has left its record behind.
+    const int64_t limit = m_record.capped ? m_record.frames : 10 * (m_record.frames + m_record.steps) + 6000;
+    if (m_result.run.frames >= limit) {
+        m_result.run.capped = m_record.capped;
+        m_result.run.stats = m_mgr->STATS();
+        AbandonRun(*m_mgr);
+        m_mgr->setReplay(nullptr);
+        if (!m_record.capped)
+            m_result.end = SimulationEnd::Stopped;
+        m_done = true;
+        return false;
+    }
+    ++m_result.run.frames;
+    return true;
+}
+
+bool ReplayDriver::Begin() {
+    m_mgr = engine::Ref<InGameMgr>(InGameMgr::Instance());
+    m_started = true;
+    // The scene's own set-up ran with its own state; this one is the record's.
+    m_mgr->setReplay(&m_record);
+    m_mgr->setReady();
+    // The clocks as they stood when the run began, so that its waits end in the same frames.
+    engine::Engine::SetFixedStepPhase(m_record.stepPhase);
+    engine::TimeControl::SetTime(m_record.clockTime);
+    engine::TimeControl::SetFixedTime(m_record.clockFixedTime);
+    engine::TimeControl::SetRealtime(m_record.clockRealtime);
+    auto onFinish = [this] {
+        m_finished = true;
+        if (m_mgr) {
+            m_result.run.stats = m_mgr->STATS();
+            m_result.steps = m_mgr->RUN_STEP();
+            m_mgr->setReplay(nullptr);
+        }
+    };
+    if (!m_mgr->setPlay(onFinish)) {
+        m_mgr->setReplay(nullptr);
+        m_result.end = SimulationEnd::RunCannotStart;
+        m_done = true;
+        return false;
+    }
+    ++m_result.run.frames;
+    return true;
+}
+
+Replay ReplayRun(engine::HeadlessApp& app, const RunRecord& record, int64_t startFrames) {
+    app.LoadScene("InGame");
+    ReplayDriver driver(record, startFrames);
+    while (driver.Frame())
+        app.Step(1);
+    return driver.result();
 }
 
 std::string RunReportLine(const SimulatedRun& run) {

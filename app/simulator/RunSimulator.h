@@ -1,14 +1,18 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
+#include "game/play/RunRecord.h"
 #include "game/play/RunStats.h"
 
 namespace engine {
 class HeadlessApp;
 }  // namespace engine
+class InGameMgr;
 
 // Plays runs of the play scene with its automatic player, for balancing and
 // for tests: the scene must have been started on its own (the direct start),
@@ -23,6 +27,8 @@ struct SimulatorOptions {
     // Asked between runs and between frames (optional): false stops the
     // simulation, and the run in progress is dropped unreported.
     std::function<bool()> keepGoing;
+    // When set, each finished run is written there as a record ("run-N.run").
+    std::filesystem::path recordDir;
 };
 
 struct SimulatedRun {
@@ -50,6 +56,40 @@ struct Simulation {
 // simulation ends early.
 Simulation SimulateRuns(engine::HeadlessApp& app, const SimulatorOptions& options,
                         const std::function<void(const SimulatedRun&)>& onRun = {});
+
+// Plays `record` once more in the play scene: the same run, whatever frame
+// length `app` uses. `frames` and `capped` come from this replay; the end is
+// RunCannotStart when the scene refuses the run, SceneNotReady when it never
+// comes up, and Stopped when the record ran out (a run that never ends: one
+// past the record's own frames and steps, many times over).
+struct Replay {
+    SimulatedRun run;
+    int64_t steps = 0;  // the fixed steps the run moved in
+    SimulationEnd end = SimulationEnd::Done;
+};
+Replay ReplayRun(engine::HeadlessApp& app, const RunRecord& record, int64_t startFrames = 600);
+
+// The same, one frame at a time, for a loop that is not ours (the window's):
+// after "InGame" was asked for, call Frame() before every frame; it answers
+// whether to go on. The record must outlive the driver.
+class ReplayDriver {
+public:
+    explicit ReplayDriver(const RunRecord& record, int64_t startFrames = 600);
+    bool Frame();
+    const Replay& result() const { return m_result; }
+
+private:
+    bool Begin();
+
+    const RunRecord& m_record;
+    int64_t m_startFrames;
+    int64_t m_waited = 0;
+    engine::Ref<InGameMgr> m_mgr;
+    bool m_started = false;
+    bool m_finished = false;
+    bool m_done = false;
+    Replay m_result;
+};
 
 // One run as a line of JSON, and the summary line of a set of runs.
 std::string RunReportLine(const SimulatedRun& run);

@@ -166,6 +166,14 @@ int Engine::fixedStepsLastFrame() {
     return L().stepsLastFrame;
 }
 
+double Engine::fixedStepPhase() {
+    return L().accumulator;
+}
+
+void Engine::SetFixedStepPhase(double seconds) {
+    L().accumulator = seconds < 0.0 ? 0.0 : seconds;
+}
+
 void Engine::Reset() {
     WorldInternal::Get().Shutdown();
     Loop& loop = L();

@@ -42,6 +42,11 @@ public:
     static void NotifyApplicationFocus(bool focused);
 
     static int fixedStepsLastFrame();
+    // How much of a fixed step the clock has gathered towards the next one,
+    // in seconds; a replay sets it back to where its run started, so that its
+    // steps fall in the same frames.
+    static double fixedStepPhase();
+    static void SetFixedStepPhase(double seconds);
     // Back to time zero with an empty world (tests and shutdown); systems stay.
     static void Reset();
 };

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <cstddef>
+
 namespace engine {
 
 namespace {
@@ -21,6 +23,15 @@ void Random::InitState(uint32_t seed) {
     uint32_t x = seed;
     for (auto& word : s_state)
         word = SplitMix(x);
+}
+
+Random::State Random::GetState() {
+    return {s_state[0], s_state[1], s_state[2], s_state[3]};
+}
+
+void Random::SetState(const State& state) {
+    for (std::size_t i = 0; i < state.size(); ++i)
+        s_state[i] = state[i];
 }
 
 uint32_t Random::NextUInt() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -16,6 +17,10 @@ public:
     // A float in [0, 1].
     static float value();
     static uint32_t NextUInt();
+    // The generator's whole state: taken at a run's start and put back to replay it.
+    using State = std::array<uint32_t, 4>;
+    static State GetState();
+    static void SetState(const State& state);
 
 private:
     static inline uint32_t s_seed = 0;

@@ -15,6 +15,7 @@ public:
     static float time() { return static_cast<float>(s_inFixedStep ? s_fixedTime : s_time); }
     static double timeAsDouble() { return s_inFixedStep ? s_fixedTime : s_time; }
     static float fixedTime() { return static_cast<float>(s_fixedTime); }
+    static double fixedTimeAsDouble() { return s_fixedTime; }
     // The frame's game clock, even inside a fixed step (what scaled waits count).
     static double frameTimeAsDouble() { return s_time; }
     // Unscaled seconds since start-up.

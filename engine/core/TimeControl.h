@@ -14,6 +14,7 @@ public:
     static void SetFixedDeltaTime(float seconds) { Time::s_fixedDeltaTime = seconds; }
     static void SetTime(double seconds) { Time::s_time = seconds; }
     static void SetRealtime(double seconds) { Time::s_realtime = seconds; }
+    static void SetFixedTime(double seconds) { Time::s_fixedTime = seconds; }
     static void AdvanceRealtime(double seconds) { Time::s_realtime += seconds; }
     static void SetFrameCount(int64_t frames) { Time::s_frameCount = frames; }
     static void SetInFixedStep(bool inFixedStep) { Time::s_inFixedStep = inFixedStep; }

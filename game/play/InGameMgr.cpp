@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Random.h"
@@ -140,6 +141,7 @@ void InGameMgr::setLoad_Unit() {
 }
 
 void InGameMgr::setReady() {
+    setRecordStart();
     setInit();
     m_goRoot->SetActive(true);
     GLOBAL::eInGameState = ED::InGameState::Ready;
@@ -249,6 +251,15 @@ bool InGameMgr::setPlay(engine::Delegate<void()> cbFinish) {
         return false;
     }
     m_cbInGameFinish = std::move(cbFinish);
+    // The run's steps count from here: a set-up may wait frames for its start.
+    if (!m_bIsContinued) {
+        m_nRunStep = 0;
+        m_nRunStartFrame = engine::Time::frameCount();
+        m_record.stepPhase = engine::Engine::fixedStepPhase();
+        m_record.clockTime = engine::Time::frameTimeAsDouble();
+        m_record.clockFixedTime = engine::Time::fixedTimeAsDouble();
+        m_record.clockRealtime = engine::Time::realtimeSinceStartupAsDouble();
+    }
     m_connReadyTimer = m_scrReadyTimer._EventFinish.Connect(this, &InGameMgr::cbReadyTimerFinish);
     m_scrReadyTimer.Set(kReadySeconds);
     m_scrReadyTimer.Play(false, 0);
@@ -258,7 +269,10 @@ bool InGameMgr::setPlay(engine::Delegate<void()> cbFinish) {
 void InGameMgr::cbReadyTimerFinish() {
     // A continue comes back through here without a set-up in between; the
     // new connection replaces the old, or every tap would be heard twice.
-    m_connPressed = InputMgr::Instance()->OnPressed.Connect(this, &InGameMgr::OnPressed);
+    // A replay is steered by its record alone.
+    if (!m_pReplay)
+        m_connPressed = InputMgr::Instance()->OnPressed.Connect(this, &InGameMgr::OnPressed);
+    noteRunEvent(RunRecord::Kind::PlayBegins);
     GLOBAL::eInGameState = ED::InGameState::Play;
 }
 
@@ -266,9 +280,17 @@ void InGameMgr::FixedUpdate() {
     if (GLOBAL::eFlowState != ED::FlowState::InGame || GLOBAL::eInGameState == ED::InGameState::None ||
         IsHeld())
         return;
+    ++m_nRunStep;
+    processReplayEvents(false);
     const float dt = engine::Time::deltaTime();
-    if (m_scrReadyTimer.IsPlaying())
-        m_scrReadyTimer.FixedUpdate();
+    // The countdown counts real time, so where it ends depends on the frames:
+    // a replay ends it at the step the record says instead.
+    if (m_scrReadyTimer.IsPlaying()) {
+        if (m_pReplay)
+            processReplayEvents(true);
+        else
+            m_scrReadyTimer.FixedUpdate();
+    }
     if (GLOBAL::eInGameState == ED::InGameState::Ready)
         return;
     processCreateBoxItem(dt);
@@ -363,6 +385,7 @@ void InGameMgr::setGameFinish() {
     SoundMgr::Instance()->setStop_FX(ED::SoundType::Main_Unit_Fall, 0.6f);
     setUp_Leaderboard();
     setUp_Rank();
+    setRecordFinish();
     if (m_cbInGameFinish) {
         // Ours to call once; the callback may start the next run and set another.
         auto cb = std::move(m_cbInGameFinish);
@@ -419,10 +442,15 @@ void InGameMgr::setUp_Rank() {
 }
 
 void InGameMgr::flipForcePerfectAuto() {
+    if (m_pReplay)
+        return;
     m_bIsTestForcePerfectAuto = !m_bIsTestForcePerfectAuto;
 }
 
 bool InGameMgr::setPlay_Auto(engine::Delegate<void()> cbFinish) {
+    // A replay is steered by its record alone: the display's buttons cannot take it over.
+    if (m_pReplay)
+        return false;
     const bool bWasOn = m_bIsAuto;
     m_bIsAuto = !m_bIsAuto;
     if (bWasOn)
@@ -473,6 +501,11 @@ void InGameMgr::processCreateBoxItem(float fDeltaTime) {
     if (GLOBAL::eInGameState != ED::InGameState::Play)
         return;
     if (m_bIsBoxRespawn) {
+        // Every draw of a box comes from the state noted here, so effects
+        // drawing in between (as many as the frames allow) change no box.
+        if (m_pReplay && m_nReplaySpawn < m_pReplay->spawns.size())
+            engine::Random::SetState(m_pReplay->spawns[m_nReplaySpawn++]);
+        m_record.spawns.push_back(engine::Random::GetState());
         const int idx = static_cast<int>(m_listBoxItem.size()) + 1;
         const auto dir = static_cast<ED::DirectionType>(engine::Random::Range(0, 2));
         const float x = m_v3BoxItemCreatePoint.x;

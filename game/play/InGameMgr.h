@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "game/base/ED.h"
 #include "game/base/Singleton.h"
+#include "game/play/RunRecord.h"
 #include "game/play/RunStats.h"
 #include "game/toolkit/LcTimer.h"
 
@@ -124,6 +125,16 @@ public:
 
     // What the run so far amounts to, for the balancing report.
     const RunStats& STATS() const { return m_stats; }
+    // The run so far as a record: what it started from and what steered it.
+    const RunRecord& RECORD() const { return m_record; }
+    // From the next set-up on, runs follow `record` instead of taps and
+    // clocks: it puts back the account values and the random state, and
+    // applies each event at its fixed step. Null plays live again. The
+    // record must outlive the runs it steers.
+    void setReplay(const RunRecord* record);
+    bool IsReplaying() const { return m_pReplay != nullptr; }
+    // The fixed steps the run has moved in so far.
+    int64_t RUN_STEP() const { return m_nRunStep; }
 
     void Awake() override;
     void Start() override;
@@ -163,6 +174,8 @@ public:
     void setPlay_Jump();
     void cbJumpDown();
     void cbJumpFinish();
+    // The small bounce that follows a landing, two frames after it.
+    void setPlay_Bounce();
     void setCurFloorPos();
     void setJumpAndBoxMoveStop(BoxItem* scrBox);
     void processColliderCheck();
@@ -192,6 +205,18 @@ private:
     engine::Routine coResumeCount();
 
     void setVibrate(int nMilliseconds) const;
+    // The run's record: a new one at each set-up, its events as they happen.
+    void setRecordStart();
+    void noteRunEvent(RunRecord::Kind eKind);
+    // A finished run's record, kept in the data folder when a person played it.
+    void setRecordFinish();
+    // Replay: what the record says for this step, before it (bInsideStep
+    // false) or where the countdown would end (true). Live, at the step's
+    // start: notes the perfect switch when it changed.
+    void processReplayEvents(bool bInsideStep);
+    void setReplayAccount();
+    // Replay: the continue offer's answer, when its time has come.
+    void processReplayAnswer();
     void processBoxItemMove(float fDeltaTime);
     void clearPerfectChain(int nUpToIndex);
 
@@ -211,4 +236,15 @@ private:
     // and the countdown's end without a set-up in between.
     engine::Connection m_connReadyTimer;
     engine::Connection m_connPressed;
+    RunRecord m_record;
+    const RunRecord* m_pReplay = nullptr;
+    size_t m_nReplayEvent = 0;
+    size_t m_nReplaySpawn = 0;
+    size_t m_nReplayAnswer = 0;
+    int64_t m_nOfferFrame = 0;
+    int64_t m_nRunStep = 0;
+    int64_t m_nRunStartFrame = 0;
+    bool m_bNotedPerfect = false;
+    // Replay: the continue offer waits for the record's answer, not a button.
+    bool m_bIsContinueAwaited = false;
 };

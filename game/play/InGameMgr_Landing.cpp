@@ -59,6 +59,7 @@ void InGameMgr::setPlay_Jump() {
             m_scrUnit->setStop_Jump(false);
         setCurFloorPos();
     }
+    noteRunEvent(RunRecord::Kind::Jump);
     m_bIsJumpPlay = true;
     m_bIsJump2Play = false;
     m_fUnitParabolaSpd = 1.2f;
@@ -82,7 +83,10 @@ void InGameMgr::cbJumpFinish() {
     if (m_bIsJumpPlay) {
         setVibrate(kLandingVibration);
         StopRoutine(m_coJumpFinish);
-        m_coJumpFinish = StartRoutine(coJumpFinish());
+        // Two frames are a different number of fixed steps at each frame
+        // rate: a replay bounces at the step its record says.
+        if (!m_pReplay)
+            m_coJumpFinish = StartRoutine(coJumpFinish());
         if (m_scrUnit) {
             m_scrUnit->setEnable_Shadow(true);
             m_scrUnit->setPlay_Anim(Ani::jump_normal_landing);
@@ -109,14 +113,18 @@ void InGameMgr::cbJumpFinish() {
 engine::Routine InGameMgr::coJumpFinish() {
     co_await engine::EndOfFrame();
     co_await engine::EndOfFrame();
-    if (InPlay()) {
-        if (m_scrUnit) {
-            m_scrUnit->setPlay_Jump(m_fJump2Height, engine::Bind(this, &InGameMgr::cbJumpFinish), nullptr);
-        }
-        m_bIsJumpPlay = false;
-        m_bIsJump2Play = true;
-    }
+    setPlay_Bounce();
     m_coJumpFinish = {};
+}
+
+void InGameMgr::setPlay_Bounce() {
+    if (!InPlay())
+        return;
+    noteRunEvent(RunRecord::Kind::Bounce);
+    if (m_scrUnit)
+        m_scrUnit->setPlay_Jump(m_fJump2Height, engine::Bind(this, &InGameMgr::cbJumpFinish), nullptr);
+    m_bIsJumpPlay = false;
+    m_bIsJump2Play = true;
 }
 
 void InGameMgr::setCurFloorPos() {
@@ -399,6 +407,11 @@ void InGameMgr::cbFallingCheck() {
 
 void InGameMgr::setPlay_ContinuePopup() {
     m_stats.continueOffered = true;
+    m_nOfferFrame = engine::Time::frameCount();
+    if (m_pReplay) {
+        m_bIsContinueAwaited = true;
+        return;
+    }
     if (auto* popup = UIPopupMgr::Instance()->setShowPopup<Popup_Continue>(PopupType::Continue)) {
         popup->setPlay(engine::Bind(this, &InGameMgr::cbContinueResult));
     }
@@ -412,8 +425,10 @@ engine::Routine InGameMgr::coFallingCheck() {
         co_await engine::Seconds(0.5f);
     } else {
         setPlay_ContinuePopup();
-        while (popups->IsEnable(PopupType::Continue))
+        while (popups->IsEnable(PopupType::Continue) || m_bIsContinueAwaited) {
             co_await engine::EndOfFrame();
+            processReplayAnswer();
+        }
         // The offer may have raised a message (the video failed) on its way out.
         while (popups->IsEnable(PopupType::Msg))
             co_await engine::EndOfFrame();
@@ -437,7 +452,8 @@ engine::Routine InGameMgr::coFallingCheck() {
         m_scrUI->setEnable_Pause(false);
         // The automatic player watches no videos and answers no popup: its run
         // ends without the piece-coin offer, which would otherwise wait for ever.
-        UIPopup* piece = m_bIsAuto ? nullptr : popups->setShowPopup(PopupType::PieceAds);
+        // Nor does a replay: what the player answered is no part of the run.
+        UIPopup* piece = m_bIsAuto || m_pReplay ? nullptr : popups->setShowPopup(PopupType::PieceAds);
         if (piece) {
             // The piece popup belongs to the collection screens; it takes its
             // start by name, so the run needs nothing more of it.
@@ -464,6 +480,9 @@ engine::Routine InGameMgr::coFallingCheck() {
 }
 
 void InGameMgr::cbContinueResult(bool bIsResult) {
+    m_bIsContinueAwaited = false;
+    noteRunEvent(bIsResult ? RunRecord::Kind::ContinueTaken : RunRecord::Kind::ContinueDeclined);
+    m_record.answerFrames.push_back(engine::Time::frameCount() - m_nOfferFrame);
     if (!bIsResult) {
         GLOBAL::eInGameState = ED::InGameState::Fail;
         return;

@@ -10,6 +10,7 @@
 #include "game/profile/Account.h"
 #include "game/profile/FileMgr.h"
 #include "game/profile/FileUtils.h"
+#include "game/profile/SaveTransfer.h"
 
 namespace {
 
@@ -111,5 +112,13 @@ int DumpSaves(const std::filesystem::path& dataDir, std::ostream& out) {
     const std::filesystem::path prefsAside = dataDir / "prefs.json.bad";
     if (std::filesystem::exists(std::filesystem::symlink_status(prefsAside, ec)))
         DumpPrefs(out, prefsAside);
+    const std::filesystem::path backup = dataDir / SaveTransfer::kBackupFolder;
+    if (std::filesystem::is_directory(backup, ec)) {
+        out << "backup (what the last import replaced, in " << backup.string() << "):\n";
+        DumpFile<FileMgr::cItemDataSave>(out, "inventory", backup / FileMgr::ITEM_PATH());
+        DumpFile<FileMgr::cRewardDataSave>(out, "reward records", backup / FileMgr::REWARD_PATH());
+        DumpFile<FileMgr::cPictureDataSave>(out, "pictures", backup / FileMgr::PICTURE_PATH());
+        DumpPrefs(out, backup / "prefs.json");
+    }
     return 0;
 }

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,6 +22,7 @@
 
 #include "app/Launch.h"
 #include "engine/platform/desktop/DataFolderLock.h"
+#include "game/play/RunRecord.h"
 #include "support/TestSupport.h"
 
 extern char** environ;
@@ -497,3 +500,122 @@ TEST(CommandsTest, AutoplayWhoseSavesFailedExitsOneAndSaysSo) {
 }
 
 }  // namespace
+
+TEST(CommandsTest, AutoplayRecordsReplayToTheSameReportLines) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    const fs::path records = dir / "records";
+    const fs::path playDir = dir / "play";
+    fs::create_directories(playDir);
+    Skyhop play(playDir, {"--headless", "--autoplay", "--runs", "6", "--seed", "11", "--report", "--record",
+                          records.string()});
+    ASSERT_EQ(play.Wait(std::chrono::seconds(120)), 0);
+    const auto lines = Lines(play.out());
+    ASSERT_EQ(lines.size(), 7u);  // six runs and the summary
+    for (int i = 1; i <= 6; ++i) {
+        const fs::path runDir = dir / ("replay-" + std::to_string(i));
+        fs::create_directories(runDir);
+        Skyhop replay(runDir,
+                      {"replay", (records / ("run-" + std::to_string(i) + ".run")).string(), "--headless"});
+        ASSERT_EQ(replay.Wait(), 0) << testing::PrintToString(replay.errLines());
+        EXPECT_EQ(Lines(replay.out()), std::vector<std::string>{lines[static_cast<size_t>(i - 1)]});
+    }
+}
+
+TEST(CommandsTest, AReplayOfAnotherVersionOrADamagedRecordIsOneLineAndExitTwo) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    const fs::path records = dir / "records";
+    Skyhop play(dir.path(), {"--headless", "--autoplay", "--seed", "3", "--record", records.string()});
+    ASSERT_EQ(play.Wait(std::chrono::seconds(120)), 0);
+    const std::string good = ReadAll(records / "run-1.run");
+    ASSERT_FALSE(good.empty());
+
+    std::string why;
+    std::optional<RunRecord> other = RunRecord::Parse(good, why);
+    ASSERT_TRUE(other) << why;
+    other->version = "0.0.0-elsewhere";
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == '1' ? '2' : '1';
+    const struct {
+        const char* name;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"another version", other->ToText(), "version 0.0.0-elsewhere"},
+        {"cut short", good.substr(0, good.size() - 40), "damaged or cut short"},
+        {"one byte changed", flipped, "damaged"},
+        {"a save file", "eyJtX2NBcnJheURhdGEiOltdfQ==", "not a run record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / "bad.run";
+        std::ofstream(file, std::ios::trunc) << c.text;
+        Skyhop replay(dir.path(), {"replay", file.string(), "--headless"});
+        EXPECT_EQ(replay.Wait(), 2);
+        const auto err = replay.errLines();
+        ASSERT_EQ(err.size(), 1u) << testing::PrintToString(err);
+        EXPECT_NE(err[0].find(c.says), std::string::npos) << err[0];
+        EXPECT_EQ(replay.out(), "");
+    }
+    Skyhop missing(dir.path(), {"replay", (dir / "none.run").string(), "--headless"});
+    EXPECT_EQ(missing.Wait(), 2);
+    EXPECT_EQ(missing.errLines().size(), 1u);
+}
+
+TEST(CommandsTest, SaveExportAndImportCarryTheProgressAndDumpShowsTheBackup) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    const std::string from = (dir / "from").string(), to = (dir / "to").string();
+    Skyhop play(dir.path(), {"--headless", "--autoplay", "--runs", "2", "--seed", "5", "--data-dir", from});
+    ASSERT_EQ(play.Wait(std::chrono::seconds(120)), 0);
+    Skyhop fresh(dir.path(), {"--headless", "--frames", "3", "--data-dir", to});
+    ASSERT_EQ(fresh.Wait(), 0);
+    const std::string exported = (dir / "progress.skyhop").string();
+    Skyhop out(dir.path(), {"save", "export", exported, "--data-dir", from});
+    ASSERT_EQ(out.Wait(), 0) << testing::PrintToString(out.errLines());
+
+    const std::string damaged = (dir / "damaged.skyhop").string();
+    std::ofstream(damaged) << ReadAll(exported).substr(0, 200);
+    const std::string prefsBefore = ReadAll(dir / "to" / "prefs.json");
+    Skyhop refused(dir.path(), {"save", "import", damaged, "--data-dir", to});
+    EXPECT_EQ(refused.Wait(), 2);
+    EXPECT_EQ(refused.errLines().size(), 1u);
+    EXPECT_EQ(ReadAll(dir / "to" / "prefs.json"), prefsBefore);
+    EXPECT_FALSE(fs::exists(dir / "to" / "backup"));
+
+    Skyhop in(dir.path(), {"save", "import", exported, "--data-dir", to});
+    ASSERT_EQ(in.Wait(), 0) << testing::PrintToString(in.errLines());
+    EXPECT_EQ(ReadAll(dir / "to" / "prefs.json"), ReadAll(dir / "from" / "prefs.json"));
+    EXPECT_EQ(ReadAll(dir / "to" / "backup" / "prefs.json"), prefsBefore);
+    Skyhop dump(dir.path(), {"save", "dump", "--data-dir", to});
+    ASSERT_EQ(dump.Wait(), 0);
+    EXPECT_NE(dump.out().find("backup (what the last import replaced"), std::string::npos) << dump.out();
+}
+
+TEST(CommandsTest, AReportHoldsTheLogTheRunRecordsTheSaveDumpAndTheVersion) {
+    REQUIRE_PROGRAM();
+    testsupport::TempDir dir;
+    const fs::path data = dir / "data";
+    Skyhop play(dir.path(), {"--headless", "--autoplay", "--seed", "2", "--data-dir", data.string(),
+                             "--record", (dir / "records").string()});
+    ASSERT_EQ(play.Wait(std::chrono::seconds(120)), 0);
+    fs::create_directories(data / RunRecordStore::kFolder);
+    fs::copy_file(dir / "records" / "run-1.run", data / RunRecordStore::kFolder / "run-000001.run");
+    // A log line cut in the middle of a character must not cost the report.
+    std::ofstream(data / "skyhop.log", std::ios::app) << "half a character: \xe3\x81\n";
+
+    const fs::path file = dir / "report.json";
+    Skyhop report(dir.path(), {"report", file.string(), "--data-dir", data.string()});
+    ASSERT_EQ(report.Wait(), 0) << testing::PrintToString(report.errLines());
+    Skyhop dump(dir.path(), {"save", "dump", "--data-dir", data.string()});
+    ASSERT_EQ(dump.Wait(), 0);
+
+    const nlohmann::json r = nlohmann::json::parse(ReadAll(file));
+    EXPECT_EQ(r["version"], SKYHOP_VERSION);
+    EXPECT_NE(r["log"]["skyhop.log"].get<std::string>().find("half a character"), std::string::npos);
+    EXPECT_EQ(r["save_dump"].get<std::string>(), dump.out());
+    ASSERT_TRUE(r["runs"].contains("run-000001.run"));
+    std::string why;
+    EXPECT_TRUE(RunRecord::Parse(r["runs"]["run-000001.run"].get<std::string>(), why)) << why;
+}
