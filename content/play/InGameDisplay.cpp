@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAnimationProperties.h"
 #include "game/base/PopupType.h"
@@ -271,6 +272,8 @@ GameObject* BuildPopupContinue() {
 UI_InGame* BuildInGameDisplay(Transform* canvas) {
     RegisterUiAnimationProperties();
     RectTransform* holder = ui::Stretch(kInGameDisplayName, canvas);
+    // The buttons and numbers keep clear of a notch and a home bar.
+    holder->gameObject()->AddComponent<engine::SafeArea>();
     auto* ui = holder->gameObject()->AddComponent<UI_InGame>();
     RectTransform* root = ui::Stretch("Root", holder->transform());
     ui->m_goRoot = root->gameObject();
