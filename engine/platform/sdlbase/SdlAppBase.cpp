@@ -83,6 +83,12 @@ void SdlAppBase::UpdateLayout() {
     m_gameW = area.width;
     m_gameH = area.height;
     Screen::SetSize(m_gameW, m_gameH);
+    // The insets are the drawable's; the margins around the game area (if
+    // any) already keep part of them clear.
+    const ScreenInsets d = DrawableInsets();
+    const int right = m_drawableW - m_gameX - m_gameW, top = m_drawableH - m_gameY - m_gameH;
+    Screen::SetSafeAreaInsets({std::max(d.left - m_gameX, 0), std::max(d.top - top, 0),
+                               std::max(d.right - right, 0), std::max(d.bottom - m_gameY, 0)});
     Input::SetScreenSize(m_gameW, m_gameH);
     if (m_device)
         m_device->SetScreenSize(m_gameW, m_gameH);

@@ -7,6 +7,7 @@
 #include "engine/device/BasicDevice.h"
 #include "engine/input/Input.h"
 #include "engine/platform/sdlbase/SdlPointers.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -60,6 +61,9 @@ protected:
     virtual void OnWindowEvent(const SDL_WindowEvent&) {}
     // After the pause changed.
     virtual void OnPauseChanged(bool /*paused*/) {}
+    // The drawable's edges that the interface stays clear of, in drawable
+    // pixels; a window has none.
+    virtual ScreenInsets DrawableInsets() const { return {}; }
 
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
