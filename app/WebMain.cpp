@@ -25,8 +25,8 @@ int main() {
         return 1;
     }
     // The desktop's own leaderboard, achievements and analytics file, kept in
-    // the data folder the page keeps in IndexedDB.
-    InstallLocalServices(engine::Device::Get().persistentDataPath());
+    // the data folder the page keeps in IndexedDB; a page has no threads.
+    InstallLocalServices(engine::Device::Get().persistentDataPath(), false);
     g_app->LoadScene(content::StartSceneName());
     g_app->Run();
 }

@@ -140,6 +140,7 @@ void SceneMgr::processSaveFailure() {
     if (!msg)
         return;
     msg->setPlay(text, ED::PopupMsgType::Btn_One_Ok);
+    engine::Debug::Log("SceneMgr: told the player about the saves: {}", text);
     m_bIsSaveFailShown = true;
 }
 

@@ -41,6 +41,8 @@ EM_JS(void, web_safe_area, (int* insets), {
     for (let i = 0; i < 4; i++)
         HEAP32[(insets >> 2) + i] = v[i] | 0;
 });
+// Whether the game is paused (a hidden tab, a lost focus, a phone on its side).
+EM_JS(void, web_paused, (int paused), { Module.skyhopPaused = paused != 0; });
 // A phone held on its side, with the page's card asking to turn it up.
 EM_JS(int, web_turned, (), { return Module.skyhopTurned ? 1 : 0; });
 // How many flushes of the data folder IndexedDB refused (full, blocked, gone).
@@ -146,6 +148,7 @@ struct WebApp::Impl : SdlAppBase {
 
     // What the pause wrote (and the log) is safe before the tab may be closed.
     void OnPauseChanged(bool paused) override {
+        web_paused(paused ? 1 : 0);
         if (paused)
             web_flush_data();
     }

@@ -38,7 +38,7 @@ EM_JS(int, web_open_url, (const char* url), {
 // Browsers without it (most desktops, some phones) have no vibration to give.
 EM_JS(void, web_vibrate, (int ms), {
     try {
-        if (typeof navigator.vibrate == = "function")
+        if (typeof navigator.vibrate == "function")
             navigator.vibrate(ms);
     } catch (e) {
     }
@@ -47,7 +47,7 @@ EM_JS(void, web_vibrate, (int ms), {
 // 0 kept, 1 not kept, 2 held by another tab.
 EM_JS(int, web_data_keeping, (), {
     const state = Module.skyhopStorage;
-    return state == = "unavailable" ? 1 : state == = "elsewhere" ? 2 : 0;
+    return state == "unavailable" ? 1 : state == "elsewhere" ? 2 : 0;
 });
 
 // clang-format on
