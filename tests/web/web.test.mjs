@@ -416,8 +416,8 @@ async function waitForTold(lines, key, timeoutMs = 30000) {
   assert.fail(`the game never said ${key} (it said: ${JSON.stringify(toldAboutSaves(lines))})`);
 }
 
-// The message's OK button, in the middle of the screen's lower half.
-const MSG_OK = { x: 540, y: 1160, anchor: 'middle' };
+// The message's OK button, a little below the middle of the screen.
+const MSG_OK = { x: 540, y: 1085, anchor: 'middle' };
 
 test('a second tab says Skyhop is open elsewhere, and the first tab keeps its progress when it closes',
      { timeout: 300000 }, async () => {
@@ -496,15 +496,12 @@ for (const failure of storageFailures) {
       await page.screenshot({ path: path.join(outDir, `storage-${failure.name.replace(/\W+/g, '-')}.png`) });
       // Once, and the game plays on: the message and the notice close, and a run starts.
       const ok = await pointAt(page, MSG_OK);
-      const close = await pointAt(page, NOTICE_CLOSE);
+      await page.touchscreen.tap(ok.x, ok.y);
+      await page.waitForTimeout(1000);
+      await closeNotice(page);
       const play = await pointAt(page, MAIN_PLAY);
-      const deadline = Date.now() + 60000;
-      while (Date.now() < deadline && (await page.evaluate(() => Module.skyhopScene)) !== 'InGame') {
-        for (const at of [ok, close, play])
-          await page.touchscreen.tap(at.x, at.y);
-        await page.waitForTimeout(1000);
-      }
-      await waitForScene(page, 'InGame', 5000);
+      await page.touchscreen.tap(play.x, play.y);
+      await waitForScene(page, 'InGame', 30000);
       assert.equal(toldAboutSaves(lines).length, 1);
       assert.deepEqual(problems, []);
     } finally {
