@@ -127,13 +127,33 @@
       answer(true);
       return;
     }
-    locks.request('skyhop-saves', {ifAvailable: true}, function (lock) {
-      answer(!!lock);
-      return lock ? new Promise(function () {}) : undefined;
-    }).catch(function (e) {
+    function hold(lock) {
+      answer(true);
+      return new Promise(function () {});
+    }
+    function failed(e) {
       console.warn('Data: the saves lock could not be asked for: ' + e);
       answer(true);
-    });
+    }
+    locks.request('skyhop-saves', {ifAvailable: true}, function (lock) {
+      if (lock)
+        return hold(lock);
+      // A tab just closed, or this very tab reloaded, may still hold it for a
+      // moment while the browser lets it go: wait a little for it before
+      // saying that another tab keeps the saves.
+      var stop = new AbortController();
+      var timer = setTimeout(function () { stop.abort(); }, 2000);
+      locks.request('skyhop-saves', {signal: stop.signal}, function (later) {
+        clearTimeout(timer);
+        return hold(later);
+      }).catch(function (e) {
+        if (e && e.name === 'AbortError')
+          answer(false);
+        else
+          failed(e);
+      });
+      return undefined;
+    }).catch(failed);
   }
 
   function hasIndexedDB() {
