@@ -176,6 +176,7 @@ UI_Main* BuildMainScreen(Transform* canvas) {
     // Over everything on the screen while a move, a unit change or a gold
     // video is under way: it only swallows the touch.
     RectTransform* block = ui::Stretch("Block", r);
+    block->gameObject()->AddComponent<engine::SafeArea>()->coversScreen = true;
     auto* catcher = block->gameObject()->AddComponent<Image>();
     catcher->SetColor(Color(0.f, 0.f, 0.f, 0.f));
     block->gameObject()->AddComponent<ButtonBlock>();

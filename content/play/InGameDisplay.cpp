@@ -168,6 +168,7 @@ void BuildPause(Transform* root, UI_InGame* ui) {
     // While paused the whole screen is the release button: a tap anywhere
     // plays on, and no tap reaches the run underneath.
     RectTransform* cover = ui::Stretch("PauseRelease", root);
+    cover->gameObject()->AddComponent<engine::SafeArea>()->coversScreen = true;
     auto* dim = cover->gameObject()->AddComponent<Image>();
     dim->SetSprite(InGame("ingame_dim"));
     dim->SetType(Image::Type::Sliced);
@@ -219,6 +220,7 @@ GameObject* BuildPopupContinue() {
 
     // The dim keeps the run behind from hearing taps while the offer is open.
     RectTransform* dimRt = ui::Stretch("Dim", root->transform());
+    dimRt->gameObject()->AddComponent<engine::SafeArea>()->coversScreen = true;
     auto* dim = dimRt->gameObject()->AddComponent<Image>();
     dim->SetSprite(InGame("ingame_dim"));
     dim->SetType(Image::Type::Sliced);

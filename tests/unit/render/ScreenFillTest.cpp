@@ -143,6 +143,15 @@ TEST_F(ScreenFillTest, TheInterfaceFitsTheReferenceInTheSafeAreaAndCoversStillSp
     b->SetAnchoredPosition({-50.f, -50.f});
     EXPECT_NEAR(b->transform()->position().y, 2532.f - 141.f - 50.f * s, 0.5f);
 
+    // A dim under the safe area covers the whole screen again.
+    RectTransform* dim = RectTransform::CreateObject("Dim", safe->transform());
+    auto* cover = dim->gameObject()->AddComponent<SafeArea>();
+    cover->coversScreen = true;
+    cover->LateUpdate();
+    EXPECT_NEAR(dim->rect().width * s, 1170.f, 1e-1f);
+    EXPECT_NEAR(dim->rect().height * s, 2532.f, 1e-1f);
+    EXPECT_NEAR(dim->transform()->position().y, 2532.f / 2.f, 0.5f);
+
     // Insets that would leave less than half the screen are not believed.
     Screen::SetSafeAreaInsets({0, 2000, 0, 0});
     safe->gameObject()->GetComponent<SafeArea>()->LateUpdate();
