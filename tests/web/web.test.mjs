@@ -192,6 +192,31 @@ async function skipToMain(page) {
   await closeNotice(page);
 }
 
+// From the main screen, the play button and taps until a box knocks the
+// character off and the run ends back on the main screen; the preferences
+// after it and the frames' cost while it was on.
+async function playARun(page, before) {
+  const runsBefore = before.Reg_InGameCount ?? 0;
+  const play = await pointAt(page, MAIN_PLAY);
+  await page.touchscreen.tap(play.x, play.y);
+  await waitForScene(page, 'InGame', 30000);
+  const field = await pointAt(page, PLAY_FIELD);
+  const deadline = Date.now() + 180000;
+  let prefs = before;
+  let playTimes = [];
+  while (Date.now() < deadline && (prefs.Reg_InGameCount ?? 0) === runsBefore) {
+    await page.touchscreen.tap(field.x, field.y);
+    await page.waitForTimeout(700);
+    const seen = await page.evaluate(() => ({ scene: Module.skyhopScene, times: Module.skyhopFrameMs.slice() }));
+    if (seen.scene === 'InGame')
+      playTimes = seen.times;
+    prefs = (await readPrefs(page)) || prefs;
+  }
+  assert.equal(prefs.Reg_InGameCount, runsBefore + 1, 'the tapped run never ended');
+  await waitForScene(page, 'Main', 60000);
+  return { prefs, playTimes };
+}
+
 test('the page loads without errors and its first frame is the game', async () => {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
   try {
@@ -223,24 +248,7 @@ test('taps reach the game, a run ends, and its gold survives a reload', { timeou
 
     // The play button: the character jumps, the run starts, and taps jump
     // until a box knocks it off and the run ends back on the main screen.
-    const play = await pointAt(page, MAIN_PLAY);
-    await page.touchscreen.tap(play.x, play.y);
-    await waitForScene(page, 'InGame', 30000);
-    const field = await pointAt(page, PLAY_FIELD);
-    const deadline = Date.now() + 180000;
-    let prefs = first;
-    // The frames' cost while the run is on, for the record.
-    let playTimes = [];
-    while (Date.now() < deadline && (prefs.Reg_InGameCount ?? 0) === runsBefore) {
-      await page.touchscreen.tap(field.x, field.y);
-      await page.waitForTimeout(700);
-      const seen = await page.evaluate(() => ({ scene: Module.skyhopScene, times: Module.skyhopFrameMs.slice() }));
-      if (seen.scene === 'InGame')
-        playTimes = seen.times;
-      prefs = (await readPrefs(page)) || prefs;
-    }
-    assert.equal(prefs.Reg_InGameCount, runsBefore + 1, 'the tapped run never ended');
-    await waitForScene(page, 'Main', 60000);
+    const { prefs, playTimes } = await playARun(page, first);
     if (playTimes.length) {
       playTimes.sort((a, b) => a - b);
       const at = (q) => playTimes[Math.min(playTimes.length - 1, Math.floor(q * playTimes.length))].toFixed(2);
@@ -438,17 +446,27 @@ test('a second tab says Skyhop is open elsewhere, and the first tab keeps its pr
     assert.deepEqual(second.problems, []);
     assert.deepEqual(toldAboutSaves(first.lines), [], 'the first tab keeps its saves and says nothing');
 
-    // The first tab earns gold after the second one opened; the second one
-    // closing must not write its older copy over it.
+    // The first tab plays a run after the second one opened; then the second
+    // one earns gold (a save of its own, newer than the first tab's) and
+    // closes. Were it to write its copy, the run would be lost.
     await first.page.bringToFront();
-    const video = await pointAt(first.page, GOLD_VIDEO);
-    const deadline = Date.now() + 60000;
-    while (Date.now() < deadline && ((await readPrefs(first.page))?.Reg_Gold ?? 0) <= before.Reg_Gold) {
-      await first.page.touchscreen.tap(video.x, video.y);
-      await first.page.waitForTimeout(1500);
-    }
-    const earned = await waitForPrefs(first.page, (p) => p.Reg_Gold > before.Reg_Gold, 5000, 'the gold video paying');
+    const { prefs: played } = await playARun(first.page, before);
     await waitForFlush(first.page);
+    await second.page.bringToFront();
+    const ok = await pointAt(second.page, MSG_OK);
+    await second.page.touchscreen.tap(ok.x, ok.y);
+    await second.page.waitForTimeout(1000);
+    await closeNotice(second.page);
+    const video = await pointAt(second.page, GOLD_VIDEO);
+    const secondBefore = (await readPrefs(second.page))?.Reg_Gold ?? 0;
+    const deadline = Date.now() + 60000;
+    while (Date.now() < deadline && ((await readPrefs(second.page))?.Reg_Gold ?? 0) <= secondBefore) {
+      await second.page.touchscreen.tap(video.x, video.y);
+      await second.page.waitForTimeout(1500);
+    }
+    await waitForPrefs(second.page, (p) => p.Reg_Gold > secondBefore, 5000, 'the second tab\'s gold video paying');
+    assert.equal((await readPrefs(second.page)).Reg_InGameCount, before.Reg_InGameCount ?? 0,
+                 'the second tab does not see the first one\'s run');
     await second.page.close({ runBeforeUnload: true });
     await first.page.waitForTimeout(1000);
     await first.page.close({ runBeforeUnload: true });
@@ -456,7 +474,8 @@ test('a second tab says Skyhop is open elsewhere, and the first tab keeps its pr
     const again = await openGame(context);
     assert.equal(await again.page.evaluate(() => Module.skyhopStorage), 'kept', 'the lock went with the tabs');
     const reloaded = await readPrefs(again.page);
-    assert.equal(reloaded?.Reg_Gold, earned.Reg_Gold, 'the second tab rolled the first one\'s gold back');
+    assert.equal(reloaded?.Reg_InGameCount, played.Reg_InGameCount, 'the second tab rolled the first one\'s run back');
+    assert.equal(reloaded?.Reg_Gold, played.Reg_Gold);
     assert.deepEqual(again.problems, []);
   } finally {
     await context.close();
