@@ -6,7 +6,9 @@
 
 #include "app/Identity.h"
 #include "content/ContentRegistry.h"
+#include "engine/device/Device.h"
 #include "engine/platform/web/WebApp.h"
+#include "game/services/LocalServices.h"
 
 namespace {
 // The page lives as long as the tab; so does the game.
@@ -22,6 +24,9 @@ int main() {
         std::fprintf(stderr, "skyhop: %s\n", error.c_str());
         return 1;
     }
+    // The desktop's own leaderboard, achievements and analytics file, kept in
+    // the data folder the page keeps in IndexedDB; a page has no threads.
+    InstallLocalServices(engine::Device::Get().persistentDataPath(), false);
     g_app->LoadScene(content::StartSceneName());
     g_app->Run();
 }

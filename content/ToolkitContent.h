@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 
 namespace engine {
+class Camera;
 class Animation;
 class SpriteAtlas;
 class SpriteRenderer;
@@ -53,6 +54,10 @@ engine::SpriteRenderer* Place(const std::shared_ptr<engine::Sprite>& sprite, con
 engine::SpriteRenderer* Picture(const char* name, engine::Transform* parent, const std::string& sprite,
                                 engine::Vector3 at, const char* layer, int order,
                                 engine::Vector3 scale = engine::Vector3::one());
+
+// Keeps a backdrop placed for the 9:16 reference over `camera`'s whole view on
+// a wider screen and, with `reachBottom`, down to its bottom on a taller one.
+void Cover(engine::SpriteRenderer* backdrop, engine::Camera* camera, bool reachBottom);
 
 }  // namespace world
 

@@ -3,8 +3,10 @@
 #include "content/ToolkitContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/ViewCover.h"
 #include "game/base/SpriteManager.h"
 
 namespace content::world {
@@ -30,6 +32,14 @@ SpriteRenderer* Place(const std::shared_ptr<engine::Sprite>& sprite, const char*
 SpriteRenderer* Picture(const char* name, Transform* parent, const std::string& sprite, Vector3 at,
                         const char* layer, int order, Vector3 scale) {
     return Place(SpriteManager::Instance()->GetSprite(sprite), name, at, layer, order, scale, parent);
+}
+
+void Cover(SpriteRenderer* backdrop, Camera* camera, bool reachBottom) {
+    if (!backdrop)
+        return;
+    auto* cover = backdrop->gameObject()->AddComponent<ViewCover>();
+    cover->camera = camera;
+    cover->reachBottom = reachBottom;
 }
 
 }  // namespace content::world

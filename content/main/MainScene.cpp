@@ -77,7 +77,7 @@ void Build(Scene&) {
     cam->SetOrthographicSize(kCamSize);
     cam->SetBackgroundColor(Color::FromBytes(120, 190, 235));
 
-    MainSceneController* world = BuildMainWorld();
+    MainSceneController* world = BuildMainWorld(cam);
 
     RectTransform* canvasRt = RectTransform::CreateObject("Canvas");
     canvasRt->gameObject()->AddComponent<CanvasScaler>();

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine {
+class Camera;
 class Transform;
 }  // namespace engine
 
@@ -16,7 +17,7 @@ inline constexpr float kCamSize = 9.6f;
 
 // The world of the main screen: sky, sea and beach, the island with the
 // character, the cloud, the coins.
-MainSceneController* BuildMainWorld();
+MainSceneController* BuildMainWorld(engine::Camera* camera);
 // The main screen's interface under the canvas.
 UI_Main* BuildMainScreen(engine::Transform* canvas);
 // The title of the first arrival.

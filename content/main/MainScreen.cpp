@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "game/screens/UI_Main.h"
 #include "game/screens/UiText.h"
@@ -164,6 +165,8 @@ GameObject* BuildBottom(Transform* root, UI_Main* ui) {
 
 UI_Main* BuildMainScreen(Transform* canvas) {
     RectTransform* holder = ui::Stretch("UI_Main", canvas);
+    // The buttons and numbers keep clear of a notch and a home bar.
+    holder->gameObject()->AddComponent<engine::SafeArea>();
     auto* ui = holder->gameObject()->AddComponent<UI_Main>();
     RectTransform* root = ui::Stretch("Root", holder->transform());
     ui->m_goRoot = root->gameObject();
@@ -173,6 +176,7 @@ UI_Main* BuildMainScreen(Transform* canvas) {
     // Over everything on the screen while a move, a unit change or a gold
     // video is under way: it only swallows the touch.
     RectTransform* block = ui::Stretch("Block", r);
+    block->gameObject()->AddComponent<engine::SafeArea>()->coversScreen = true;
     auto* catcher = block->gameObject()->AddComponent<Image>();
     catcher->SetColor(Color(0.f, 0.f, 0.f, 0.f));
     block->gameObject()->AddComponent<ButtonBlock>();

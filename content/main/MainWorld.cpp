@@ -9,6 +9,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/base/SpriteManager.h"
@@ -46,6 +47,7 @@ std::shared_ptr<engine::Sprite> Sprite(const std::string& name) {
     return SpriteManager::Instance()->GetSprite(name);
 }
 
+using world::Cover;
 using world::Picture;
 
 // A sprite that shows the frames "<frames><n>".
@@ -66,17 +68,19 @@ std::vector<Keyframe> FrameKeys(int first, int last, float step, float start = 0
     return keys;
 }
 
-void BuildBackdrop(Transform* root) {
+void BuildBackdrop(Transform* root, engine::Camera* cam) {
     if (auto strip = Sprite("bg_strip"))
-        Picture("Strip", root, "bg_strip", {0.f, kStripBottom, 0.f}, "Background", 0,
-                {18.f / strip->size().x, kStripHeight / strip->size().y, 1.f});
+        Cover(Picture("Strip", root, "bg_strip", {0.f, kStripBottom, 0.f}, "Background", 0,
+                      {18.f / strip->size().x, kStripHeight / strip->size().y, 1.f}),
+              cam, true);
     const auto y = [](float fromBottom) { return kStripBottom + fromBottom; };
     Picture("Sun", root, "bg_sun", {3.9f, y(25.5f), 0.f}, "Background", 1);
     Picture("Island", root, "bg_island_far", {-3.8f, y(21.f), 0.f}, "Background", 2);
     Picture("Cloud", root, "bg_cloud2", {-4.7f, y(27.f), 0.f}, "Background", 2, {0.9f, 0.9f, 1.f});
     Picture("Cloud", root, "bg_cloud3", {5.f, y(20.5f), 0.f}, "Background", 2, {0.8f, 0.8f, 1.f});
     Picture("Bird", root, "bg_bird1", {-4.2f, y(25.2f), 0.f}, "Background", 3, {0.7f, 0.7f, 1.f});
-    Picture("Sand", root, "bg_beach", {0.f, -5.6f, 0.f}, "Background", 20, {1.3f, 1.f, 1.f});
+    Cover(Picture("Sand", root, "bg_beach", {0.f, -5.6f, 0.f}, "Background", 20, {1.3f, 1.f, 1.f}), cam,
+          true);
 }
 
 std::shared_ptr<AnimationClip> IdleClip() {
@@ -275,14 +279,14 @@ MainCloudVomit* BuildCloud(Transform* parent) {
 
 }  // namespace
 
-MainSceneController* BuildMainWorld() {
+MainSceneController* BuildMainWorld(engine::Camera* camera) {
     GameObject* rootGo = GameObject::Create("World");
     Transform* root = rootGo->transform();
     root->SetLocalScale({kWorldScale, kWorldScale, 1.f});
     root->SetLocalPosition({0.f, -kWorldLift * kWorldScale, 0.f});
     auto* ctl = rootGo->AddComponent<MainSceneController>();
 
-    BuildBackdrop(root);
+    BuildBackdrop(root, camera);
     Picture("MainIsland", root, "main_island", {0.f, kUnitY - 0.5f, 0.f}, "Default", 0, {1.15f, 1.15f, 1.f});
 
     // The two decorations on the island, one for each unit.

@@ -61,6 +61,7 @@ std::shared_ptr<engine::Sprite> Sprite(const std::string& name) {
     return SpriteManager::Instance()->GetSprite(name);
 }
 
+using world::Cover;
 using world::Picture;
 
 engine::BoxCollider2D* Collider(GameObject* go, engine::Vector2 size, engine::Vector2 offset) {
@@ -123,7 +124,8 @@ BackgroundController* BuildBackground(Transform* cam) {
         // Stretched over more than any phone's width, to its 146 units of height.
         const float sx = 18.f / strip->size().x;
         const float sy = kStripHeight / strip->size().y;
-        Picture("Strip", r, "bg_strip", {0.f, kStripBottom, 0.f}, "Background", 0, {sx, sy, 1.f});
+        Cover(Picture("Strip", r, "bg_strip", {0.f, kStripBottom, 0.f}, "Background", 0, {sx, sy, 1.f}),
+              cam->gameObject()->GetComponent<engine::Camera>(), true);
     }
     const auto y = [](float fromBottom) { return kStripBottom + fromBottom; };
     // Beach (0–22): the far island and the low sun over the water line.
@@ -194,7 +196,8 @@ void Build(engine::Scene&) {
     templates->SetActive(false);
     GameObject* boxBase = BuildBoxTemplate(templates->transform());
     GameObject* unitRoot = GameObject::Create("UnitRoot", root->transform());
-    Picture("Sand", root->transform(), "bg_beach", {0.f, -3.25f, 0.f}, "Background", 20, {1.3f, 1.f, 1.f});
+    SpriteRenderer* sand = Picture("Sand", root->transform(), "bg_beach", {0.f, -3.25f, 0.f}, "Background",
+                                   20, {1.3f, 1.f, 1.f});
 
     // The front camera climbs with the stack; the markers and the background
     // hang from it.
@@ -216,6 +219,7 @@ void Build(engine::Scene&) {
     real->m_eCamType = InGameCam::CamType::Real;
 
     BackgroundController* bg = BuildBackground(camGo->transform());
+    world::Cover(sand, cam, true);
 
     GameObject* bonus = GameObject::Create("BonusRoot", camGo->transform());
     bonus->transform()->SetLocalPosition({0.f, kMarkerTop, 10.f});

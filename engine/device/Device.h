@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,6 +28,17 @@ enum class SystemLanguage {
     Other,
 };
 
+// Whether the saves written on this device are kept for the next visit.
+enum class DataKeeping : uint8_t {
+    Kept,
+    // The device cannot keep them (a browser without storage, storage
+    // blocked or full): the game plays on, its progress lost at the end.
+    NotKept,
+    // Another instance of the game holds them: this one reads them and writes
+    // nothing back, so the other one's progress is never rolled back.
+    HeldElsewhere,
+};
+
 // What the game may ask of the device it runs on. One implementation per
 // platform (desktop, headless); the game reaches it through Device::Get().
 class DeviceServices {
@@ -47,6 +59,10 @@ public:
     // Asks the application to end after the current frame.
     virtual void Quit() = 0;
     virtual bool quitRequested() const = 0;
+    // False where the game cannot end itself (a page cannot close its tab):
+    // nothing then offers to quit.
+    virtual bool canQuit() const { return true; }
+    virtual DataKeeping dataKeeping() const { return DataKeeping::Kept; }
     // Opens a web address in the user's browser, without a shell. False when refused.
     virtual bool OpenURL(const std::string& url) = 0;
     // A short vibration of the given length.

@@ -82,6 +82,16 @@ int Camera::pixelHeight() const {
     return static_cast<int>(pixelRect().height + 0.5f);
 }
 
+float Camera::viewHalfHeight() const {
+    // A screen taller than the reference keeps the reference's width of the
+    // world and sees more of it above and below; a wider one keeps the
+    // height and sees more at the sides (aspect() does that by itself).
+    const float a = aspect();
+    if (a > 0.f && a < Screen::kReferenceAspect)
+        return m_orthographicSize * (Screen::kReferenceAspect / a);
+    return m_orthographicSize;
+}
+
 float Camera::aspect() const {
     const Rect r = pixelRect();
     return r.height > 0.f ? r.width / r.height : 1.f;
@@ -101,7 +111,7 @@ Rect Camera::ViewWorldRect() const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
-    const float halfH = m_orthographicSize;
+    const float halfH = viewHalfHeight();
     const float halfW = halfH * aspect();
     const Vector3 local{(v.x * 2.f - 1.f) * halfW, (v.y * 2.f - 1.f) * halfH, v.z};
     return CameraToWorld(transform()).MultiplyPoint(local);
@@ -109,7 +119,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     const Vector3 local = CameraToWorld(transform()).Inverse().MultiplyPoint(world);
-    const float halfH = m_orthographicSize;
+    const float halfH = viewHalfHeight();
     const float halfW = halfH * aspect();
     if (halfH == 0.f || halfW == 0.f)
         return {0.5f, 0.5f, local.z};
@@ -135,7 +145,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 }
 
 Matrix4x4 Camera::viewProjectionMatrix() const {
-    const float halfH = m_orthographicSize;
+    const float halfH = viewHalfHeight();
     const float halfW = halfH * aspect();
     // The camera looks along +z; flipping z keeps what is in front inside the
     // clip volume (the shaders draw without depth, so only x and y matter).

@@ -20,7 +20,8 @@ public:
     Camera(const Camera& other);
     ~Camera() override;
 
-    // Half the view's height in world units.
+    // Half the view's height in world units on a screen of the reference
+    // shape (9:16) or wider.
     float orthographicSize() const { return m_orthographicSize; }
     void SetOrthographicSize(float size) { m_orthographicSize = size; }
     bool orthographic() const { return true; }
@@ -47,6 +48,10 @@ public:
     int pixelHeight() const;
     // Width over height of the viewport.
     float aspect() const;
+    // Half the height of what the camera sees: the orthographic size, made
+    // taller on a screen taller than the reference so that the width of the
+    // world in view never shrinks.
+    float viewHalfHeight() const;
     // The world rectangle in view.
     Rect ViewWorldRect() const;
 

@@ -56,11 +56,18 @@ float Canvas::scaleFactor() const {
     const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
     if (!scaler || !scaler->enabled())
         return 1.f;
-    if (Camera* cam = eventCamera()) {
-        const Rect px = cam->pixelRect();
-        return scaler->ScaleFactorFor(px.width, px.height);
-    }
-    return scaler->ScaleFactorFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    // The reference is matched within the safe area: what is laid out for it
+    // stays clear of a notch and a home bar, while the canvas itself spans the
+    // whole screen for what covers it (a fade, a dim, a sky).
+    const Rect safe = Screen::safeArea();
+    Rect area{0.f, 0.f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (Camera* cam = eventCamera())
+        area = cam->pixelRect();
+    const float w = std::min(area.xMax(), safe.xMax()) - std::max(area.xMin(), safe.xMin());
+    const float h = std::min(area.yMax(), safe.yMax()) - std::max(area.yMin(), safe.yMin());
+    if (w <= 0.f || h <= 0.f)
+        return scaler->ScaleFactorFor(area.width, area.height);
+    return scaler->ScaleFactorFor(w, h);
 }
 
 RectTransform* Canvas::rectTransform() const {
@@ -103,7 +110,8 @@ void Canvas::UpdateLayout() {
     float scale = s;
     if (cam) {
         // The camera's view, one screen pixel to s canvas units, centred on the camera.
-        const float worldPerPixel = area.height > 0.f ? 2.f * cam->orthographicSize() / area.height : 1.f;
+        const float worldPerPixel =
+            area.height > 0.f ? 2.f * cam->viewHalfHeight() / cam->pixelRect().height : 1.f;
         scale = s * worldPerPixel;
         const Vector3 c = cam->transform()->position();
         position = {c.x, c.y, c.z + m_planeDistance};

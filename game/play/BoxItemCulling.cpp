@@ -94,7 +94,7 @@ void BoxItemCulling::Cull(InGameMgr& mgr) {
     // The box at list position i stands on floor i + 1, its body from
     // i × floor up to (i + 1) × floor.
     const double camY = cam->transform()->position().y;
-    const double half = camera->orthographicSize();
+    const double half = camera->viewHalfHeight();
     const Span view{ClampedFloor(std::floor((camY - half) / floor) - kMarginFloors, size),
                     ClampedFloor(std::ceil((camY + half) / floor) + kMarginFloors, size)};
     const double standing = static_cast<double>(mgr.m_nCurLandingBoxIndex) - 1.0;

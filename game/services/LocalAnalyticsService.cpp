@@ -9,8 +9,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/FileUtil.h"
 
-LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path dataFolder, bool enabled)
-    : m_file(std::move(dataFolder) / kFileName), m_bIsEnabled(enabled) {}
+LocalAnalyticsService::LocalAnalyticsService(std::filesystem::path dataFolder, bool enabled,
+                                             bool workerThreads)
+    : m_file(std::move(dataFolder) / kFileName), m_bIsEnabled(enabled), m_workerThreads(workerThreads) {}
 
 LocalAnalyticsService::~LocalAnalyticsService() {
     Join();
@@ -30,6 +31,11 @@ void LocalAnalyticsService::Join() {
 
 void LocalAnalyticsService::CheckReady(std::function<void(bool)> answer) {
     const bool ready = m_bIsEnabled;
+    if (!m_workerThreads) {
+        if (answer)
+            answer(ready);
+        return;
+    }
     std::lock_guard lock(m_mutex);
     m_workers.emplace_back([answer = std::move(answer), ready] {
         if (answer)

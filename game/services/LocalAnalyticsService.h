@@ -16,10 +16,12 @@ public:
     // fill the disk of a machine that plays for years.
     static constexpr std::uintmax_t kMaxFileBytes = 4u * 1024u * 1024u;
 
-    LocalAnalyticsService(std::filesystem::path dataFolder, bool enabled);
+    // Without `workerThreads` (a page, which has none) the readiness is
+    // answered at once, on the caller's thread, as the answer only stores a flag.
+    LocalAnalyticsService(std::filesystem::path dataFolder, bool enabled, bool workerThreads = true);
     ~LocalAnalyticsService() override;
 
-    // Answers on a worker thread of its own, once per call.
+    // Answers on a worker thread of its own, once per call (see the constructor).
     void CheckReady(std::function<void(bool)> answer) override;
     void LogEvent(const std::string& name, const std::vector<Param>& params) override;
     std::string LoginEventName() const override { return "login"; }
@@ -31,6 +33,7 @@ public:
 private:
     std::filesystem::path m_file;
     bool m_bIsEnabled;
+    bool m_workerThreads;
     std::mutex m_mutex;
     std::vector<std::thread> m_workers;
 };

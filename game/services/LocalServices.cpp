@@ -8,8 +8,8 @@
 #include "game/services/LocalAnalyticsService.h"
 #include "game/services/LocalGamesService.h"
 
-void InstallLocalServices(const std::filesystem::path& dataFolder) {
+void InstallLocalServices(const std::filesystem::path& dataFolder, bool workerThreads) {
     GamesService::SetCurrent(LocalGamesService::ForThisGame(dataFolder));
     AnalyticsService::SetCurrent(std::make_shared<LocalAnalyticsService>(
-        dataFolder, engine::Settings::Bool("analytics_enabled", true)));
+        dataFolder, engine::Settings::Bool("analytics_enabled", true), workerThreads));
 }

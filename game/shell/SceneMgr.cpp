@@ -159,15 +159,33 @@ void SceneMgr::Update() {
     processSaveFailure();
 }
 
+const char* SceneMgr::SaveProblemMessage() {
+    // Where the device cannot keep progress at all, that is what the player
+    // hears, once, rather than a failed save they could do nothing about.
+    switch (engine::Device::IsSet() ? engine::Device::Get().dataKeeping() : engine::DataKeeping::Kept) {
+        case engine::DataKeeping::NotKept:
+            return "Msg_Storage_Unavailable";
+        case engine::DataKeeping::HeldElsewhere:
+            return "Msg_Open_Elsewhere";
+        case engine::DataKeeping::Kept:
+            break;
+    }
+    return engine::Runtime::FailedSavesSinceStart() > 0 ? "Msg_Save_Failed" : nullptr;
+}
+
 void SceneMgr::processSaveFailure() {
-    if (m_bIsSaveFailShown || engine::Runtime::FailedSavesSinceStart() == 0 || GLOBAL::bIsSceneMove)
+    if (m_bIsSaveFailShown || GLOBAL::bIsSceneMove)
         return;
     if (GLOBAL::eFlowState != ED::FlowState::Main && GLOBAL::eFlowState != ED::FlowState::Gallery)
+        return;
+    const char* text = SaveProblemMessage();
+    if (!text)
         return;
     auto* msg = UIPopupMgr::Instance()->setShowPopup<Popup_Msg>(PopupType::Msg);
     if (!msg)
         return;
-    msg->setPlay("Msg_Save_Failed", ED::PopupMsgType::Btn_One_Ok);
+    msg->setPlay(text, ED::PopupMsgType::Btn_One_Ok);
+    engine::Debug::Log("SceneMgr: told the player about the saves: {}", text);
     m_bIsSaveFailShown = true;
 }
 
@@ -183,6 +201,9 @@ void SceneMgr::processBackKey() {
         return;
     switch (GLOBAL::eFlowState) {
         case ED::FlowState::Main:
+            // A page cannot close its tab: no question whose OK does nothing.
+            if (engine::Device::IsSet() && !engine::Device::Get().canQuit())
+                break;
             if (auto* msg = popups->setShowPopup<Popup_Msg>(PopupType::Msg)) {
                 msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel,
                              engine::Bind(this, &SceneMgr::cbGameExitResult));

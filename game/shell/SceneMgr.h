@@ -27,9 +27,12 @@ public:
     // One press of the back key.
     void processBackKey();
     // Tells the player, once per process, that a save did not reach the disk
-    // (a full disk, a folder that refuses writes): on the main screen or the
-    // gallery, never in the middle of a run.
+    // (a full disk, a folder that refuses writes), or that this device keeps
+    // nothing (a browser without storage) or another tab keeps the saves: on
+    // the main screen or the gallery, never in the middle of a run.
     void processSaveFailure();
+    // The text key of what there is to say about the saves; null when all is well.
+    static const char* SaveProblemMessage();
 
 private:
     bool m_bIsSaveFailShown = false;

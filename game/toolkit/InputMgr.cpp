@@ -53,12 +53,14 @@ engine::Vector3 InputMgr::getPointPos(int nIndex) const {
 }
 
 engine::Vector2 InputMgr::getScreenPosToUguiPos(engine::Vector2 v2Pos) {
-    // The interface matches the screen's height, so one scale serves both
-    // axes; across, it is centred like the screen, whatever its width.
+    // The interface fits its whole reference in the screen (the canvas
+    // scaler) and grows from the middle the other way, so one scale serves
+    // both axes and the point is taken from the screen's centre.
     const float fHeight = static_cast<float>(engine::Screen::height());
     const float fWidth = static_cast<float>(engine::Screen::width());
-    const float s = kUiHeight / fHeight;
-    return {(v2Pos.x - fWidth * 0.5f) * s, v2Pos.y * s - kUiHeight * 0.5f};
+    const float fit = std::min(fWidth / kUiWidth, fHeight / kUiHeight);
+    const float s = fit > 0.f ? 1.f / fit : 1.f;
+    return {(v2Pos.x - fWidth * 0.5f) * s, (v2Pos.y - fHeight * 0.5f) * s};
 }
 
 bool InputMgr::IsPressedPosCheck(int nIndex, float fCenterX, float fCenterY, float fHalfWidth,

@@ -49,6 +49,7 @@ public:
     engine::Vector3 m_v3LastPos;
 
     // The height of the screen-space interface, in its own units.
+    static constexpr float kUiWidth = 1080.f;
     static constexpr float kUiHeight = 1920.f;
     // Zoom steps of one wheel notch: a finger pinch takes one a frame, which
     // a wheel would need a hundred notches to match.

@@ -271,6 +271,47 @@ TEST_F(MainFlowTest, SavesThatFailAreToldToThePlayerOnceOnTheMainScreen) {
     EXPECT_FALSE(popups->IsEnable(PopupType::Msg));
 }
 
+// A device that keeps no saves (a browser without storage) or whose saves
+// another tab keeps says so once on the main screen, in place of a failed save.
+TEST_F(MainFlowTest, ADeviceThatKeepsNoSavesSaysSoOnceOnTheMainScreen) {
+    struct Case {
+        engine::DataKeeping keeping;
+        const char* text;
+    };
+    for (const Case c : {Case{engine::DataKeeping::NotKept, "Msg_Storage_Unavailable"},
+                         Case{engine::DataKeeping::HeldElsewhere, "Msg_Open_Elsewhere"}}) {
+        SCOPED_TRACE(c.text);
+        Launch();
+        app->device().SetDataKeeping(c.keeping);
+        StartToMain();
+        app->Step(2);
+        UIPopupMgr* popups = UIPopupMgr::Instance();
+        auto* msg = dynamic_cast<Popup_Msg*>(popups->getPopup(PopupType::Msg));
+        ASSERT_TRUE(msg && msg->IsEnable());
+        ASSERT_TRUE(msg->m_txtMsg);
+        const std::optional<std::string> said = TableData::getStringData(c.text);
+        ASSERT_TRUE(said);
+        EXPECT_EQ(msg->m_txtMsg->text(), *said);
+        msg->Event_Ok();
+        Account::Instance()->setInGameCount(3);
+        ArriveFromRun();
+        app->Step(10);
+        EXPECT_FALSE(popups->IsEnable(PopupType::Msg)) << "once is enough";
+    }
+}
+
+// Where the game cannot end itself, the back key on the main screen asks nothing.
+TEST_F(MainFlowTest, WithoutAWayToQuitTheBackKeyAsksNothing) {
+    app->device().SetCanQuit(false);
+    StartToMain();
+    UIPopupMgr::Instance()->ClosePopup(PopupType::Notice);
+    app->Step(2);
+    app->PressBack();
+    app->Step(2);
+    EXPECT_FALSE(UIPopupMgr::Instance()->IsEnable(PopupType::Msg));
+    EXPECT_FALSE(app->device().quitRequested());
+}
+
 TEST_F(MainFlowTest, GoldVideosPayMoreEachTimeAndWaitHalfAnHourBetween) {
     StartToMain();
     // The notice of the first arrival covers the screen until it is closed.

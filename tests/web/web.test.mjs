@@ -20,12 +20,15 @@ const outDir = path.join(root, 'test-output');
 // The desktop build draws the reference: the same first frame, offscreen.
 const desktop = path.resolve(process.env.SKYHOP_DESKTOP_BIN || path.join(here, '../../build/skyhop'));
 
-// Where the game's buttons are, as a share of the 1080 × 1920 interface.
-const STORY_SKIP = { x: 930 / 1080, y: 100 / 1920 };
-const NOTICE_CLOSE = { x: 842 / 1080, y: 1600 / 1920 };
-const MAIN_PLAY = { x: 540 / 1080, y: 1500 / 1920 };
-const GOLD_VIDEO = { x: 950 / 1080, y: 500 / 1920 };
-const PLAY_FIELD = { x: 0.5, y: 0.55 };
+// Where the game's buttons are on the 1080 × 1920 reference interface, and
+// what they keep to on a taller or wider screen: the middle of the screen, or
+// its bottom edge (the interface grows from its middle otherwise).
+const STORY_SKIP = { x: 930, y: 100, anchor: 'middle' };
+const NOTICE_CLOSE = { x: 842, y: 1600, anchor: 'middle' };
+const MAIN_PLAY = { x: 540, y: 1500, anchor: 'bottom' };
+const MAIN_LEADERBOARD = { x: 667, y: 1750, anchor: 'bottom' };
+const GOLD_VIDEO = { x: 950, y: 500, anchor: 'middle' };
+const PLAY_FIELD = { x: 540, y: 1056, anchor: 'middle' };
 const PREFS = '/data/skyhop/prefs.json';
 
 let server;
@@ -91,17 +94,28 @@ function desktopFirstFrame() {
   return file;
 }
 
-// The game area inside the canvas (9:16, centred) in page pixels.
+// The game area inside the canvas in page pixels: all of it from 9:21 to
+// 3:4, else the nearest of those shapes, centred (engine/render/Screen.h).
 async function gameArea(page) {
   const box = await page.locator('#canvas').boundingBox();
-  const w = Math.min(box.width, (box.height * 9) / 16);
-  const h = (w * 16) / 9;
+  let w = box.width;
+  let h = box.height;
+  if (w / h > 3 / 4)
+    w = (h * 3) / 4;
+  else if (w / h < 9 / 21)
+    h = (w * 21) / 9;
   return { x: box.x + (box.width - w) / 2, y: box.y + (box.height - h) / 2, width: w, height: h };
 }
 
+// A point of the reference interface on the page: the whole reference fits
+// the game area, which is the safe area here (headless Chromium has no notch).
 async function pointAt(page, where) {
   const a = await gameArea(page);
-  return { x: a.x + where.x * a.width, y: a.y + where.y * a.height };
+  const s = Math.min(a.width / 1080, a.height / 1920);
+  const x = a.x + a.width / 2 + (where.x - 540) * s;
+  const y = where.anchor === 'bottom' ? a.y + a.height - (1920 - where.y) * s
+                                      : a.y + a.height / 2 + (where.y - 960) * s;
+  return { x, y };
 }
 
 async function readPrefs(page) {
@@ -189,6 +203,31 @@ async function skipToMain(page) {
   await closeNotice(page);
 }
 
+// From the main screen, the play button and taps until a box knocks the
+// character off and the run ends back on the main screen; the preferences
+// after it and the frames' cost while it was on.
+async function playARun(page, before) {
+  const runsBefore = before.Reg_InGameCount ?? 0;
+  const play = await pointAt(page, MAIN_PLAY);
+  await page.touchscreen.tap(play.x, play.y);
+  await waitForScene(page, 'InGame', 30000);
+  const field = await pointAt(page, PLAY_FIELD);
+  const deadline = Date.now() + 180000;
+  let prefs = before;
+  let playTimes = [];
+  while (Date.now() < deadline && (prefs.Reg_InGameCount ?? 0) === runsBefore) {
+    await page.touchscreen.tap(field.x, field.y);
+    await page.waitForTimeout(700);
+    const seen = await page.evaluate(() => ({ scene: Module.skyhopScene, times: Module.skyhopFrameMs.slice() }));
+    if (seen.scene === 'InGame')
+      playTimes = seen.times;
+    prefs = (await readPrefs(page)) || prefs;
+  }
+  assert.equal(prefs.Reg_InGameCount, runsBefore + 1, 'the tapped run never ended');
+  await waitForScene(page, 'Main', 60000);
+  return { prefs, playTimes };
+}
+
 test('the page loads without errors and its first frame is the game', async () => {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
   try {
@@ -220,24 +259,7 @@ test('taps reach the game, a run ends, and its gold survives a reload', { timeou
 
     // The play button: the character jumps, the run starts, and taps jump
     // until a box knocks it off and the run ends back on the main screen.
-    const play = await pointAt(page, MAIN_PLAY);
-    await page.touchscreen.tap(play.x, play.y);
-    await waitForScene(page, 'InGame', 30000);
-    const field = await pointAt(page, PLAY_FIELD);
-    const deadline = Date.now() + 180000;
-    let prefs = first;
-    // The frames' cost while the run is on, for the record.
-    let playTimes = [];
-    while (Date.now() < deadline && (prefs.Reg_InGameCount ?? 0) === runsBefore) {
-      await page.touchscreen.tap(field.x, field.y);
-      await page.waitForTimeout(700);
-      const seen = await page.evaluate(() => ({ scene: Module.skyhopScene, times: Module.skyhopFrameMs.slice() }));
-      if (seen.scene === 'InGame')
-        playTimes = seen.times;
-      prefs = (await readPrefs(page)) || prefs;
-    }
-    assert.equal(prefs.Reg_InGameCount, runsBefore + 1, 'the tapped run never ended');
-    await waitForScene(page, 'Main', 60000);
+    const { prefs, playTimes } = await playARun(page, first);
     if (playTimes.length) {
       playTimes.sort((a, b) => a - b);
       const at = (q) => playTimes[Math.min(playTimes.length - 1, Math.floor(q * playTimes.length))].toFixed(2);
@@ -308,39 +330,229 @@ test('without WebGL the page says why instead of staying blank', async () => {
   }
 });
 
-test('on a phone the canvas fills the screen upright at the pixel ratio', async () => {
+// The rows at the top and the bottom of a screenshot, and its columns at the
+// sides, that are black (a bar the game left undrawn).
+function blackEdges(f) {
+  const black = (x, y) => {
+    const i = (y * f.width + x) * 4;
+    return f.rgba[i] < 8 && f.rgba[i + 1] < 8 && f.rgba[i + 2] < 8;
+  };
+  const rowBlack = (y) => { for (let x = 0; x < f.width; x += 3) if (!black(x, y)) return false; return true; };
+  const columnBlack = (x) => { for (let y = 0; y < f.height; y += 3) if (!black(x, y)) return false; return true; };
+  const edges = [];
+  for (const [name, blackHere] of [['top', rowBlack(0) || rowBlack(2)], ['bottom', rowBlack(f.height - 1) || rowBlack(f.height - 3)],
+                                   ['left', columnBlack(0)], ['right', columnBlack(f.width - 1)]])
+    if (blackHere)
+      edges.push(name);
+  return edges;
+}
+
+async function expectNoBars(page, name) {
+  const shot = await page.screenshot({ path: path.join(outDir, `${name}.png`) });
+  assert.deepEqual(blackEdges(decodePng(shot)), [], `black bars at the edges of ${name}.png`);
+}
+
+for (const phone of [{ width: 390, height: 844, dpr: 3 }, { width: 412, height: 915, dpr: 2.625 }]) {
+  const tag = `phone-${phone.width}x${phone.height}`;
+  test(`on a ${phone.width} × ${phone.height} phone the game fills the whole screen from a first start to a run`,
+       { timeout: 200000 }, async () => {
+    const context = await browser.newContext({
+      viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.dpr, isMobile: true,
+      hasTouch: true,
+    });
+    try {
+      const { page, problems } = await openGame(context);
+      await page.waitForTimeout(1500);
+      const size = await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+      });
+      assert.deepEqual(size, { w: Math.floor(phone.width * phone.dpr), h: Math.floor(phone.height * phone.dpr),
+                               cssW: phone.width, cssH: phone.height });
+      // No card: the phone is upright.
+      assert.equal(await page.locator('#turn').isVisible(), false);
+      const area = await gameArea(page);
+      assert.deepEqual([area.width, area.height], [phone.width, phone.height]);
+      await waitForScene(page, 'Story');
+      await expectNoBars(page, `${tag}-story`);
+      // Fingers on the story's Skip, the notice's Close and the play button,
+      // found through the layout, reach the game.
+      await skipToMain(page);
+      await expectNoBars(page, `${tag}-main`);
+      const play = await pointAt(page, MAIN_PLAY);
+      await page.touchscreen.tap(play.x, play.y);
+      await waitForScene(page, 'InGame', 30000);
+      await page.waitForTimeout(1500);
+      await expectNoBars(page, `${tag}-run`);
+      const field = await pointAt(page, PLAY_FIELD);
+      await page.touchscreen.tap(field.x, field.y);
+      await page.waitForTimeout(200);
+      await page.screenshot({ path: path.join(outDir, `${tag}-run-jump.png`) });
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('a phone turned on its side shows the card asking to turn it, and the game waits', async () => {
   const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
   });
   try {
     const { page, problems } = await openGame(context);
-    await page.waitForTimeout(1500);
-    const size = await page.evaluate(() => {
-      const c = document.getElementById('canvas');
-      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, dpr: devicePixelRatio };
-    });
-    assert.deepEqual(size, { w: 1170, h: 2532, cssW: 390, cssH: 844, dpr: 3 });
-    await page.screenshot({ path: path.join(outDir, 'phone.png') });
-    // The bars go above and below (the phone is taller than 9:16); fingers on
-    // the story's Skip, the notice's Close and the play button, found through
-    // them, reach the game: the story goes, the notice closes, a run starts.
-    const area = await gameArea(page);
-    assert.equal(area.width, 390);
-    await waitForScene(page, 'Story');
-    await page.screenshot({ path: path.join(outDir, 'phone-story.png') });
+    const card = page.locator('#turn');
+    await card.waitFor({ state: 'visible', timeout: 10000 });
+    assert.match(await card.innerText(), /upright/);
+    await page.screenshot({ path: path.join(outDir, 'phone-landscape.png') });
+    // The game is told it lost the player, as when the tab is hidden: a run
+    // under way pauses.
+    await page.waitForFunction(() => Module.skyhopPaused === true, null, { timeout: 10000 });
+    // Upright again: the card goes and the game goes on.
+    await page.setViewportSize({ width: 390, height: 844 });
+    await card.waitFor({ state: 'hidden', timeout: 10000 });
+    await page.waitForFunction(() => Module.skyhopPaused === false, null, { timeout: 10000 });
+    await waitForScene(page, 'Story', 60000);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// What the game told the player about its saves, from its log.
+function toldAboutSaves(lines) {
+  const said = lines.map((l) => /told the player about the saves: (\w+)/.exec(l)).filter(Boolean);
+  return said.map((m) => m[1]);
+}
+
+async function waitForTold(lines, key, timeoutMs = 30000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    if (toldAboutSaves(lines).includes(key))
+      return;
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+  assert.fail(`the game never said ${key} (it said: ${JSON.stringify(toldAboutSaves(lines))})`);
+}
+
+// The message's OK button, a little below the middle of the screen.
+const MSG_OK = { x: 540, y: 1085, anchor: 'middle' };
+
+test('a second tab says Skyhop is open elsewhere, and the first tab keeps its progress when it closes',
+     { timeout: 300000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
+  try {
+    const first = await openGame(context);
+    assert.equal(await first.page.evaluate(() => Module.skyhopStorage), 'kept');
+    await skipToMain(first.page);
+    const before = await waitForPrefs(first.page, (p) => 'Reg_Gold' in p, 30000, 'the account coming up');
+    await waitForFlush(first.page);
+
+    const second = await openGame(context);
+    assert.equal(await second.page.evaluate(() => Module.skyhopStorage), 'elsewhere');
+    // A second start: no story, and the message on the main screen.
+    await waitForScene(second.page, 'Main', 60000);
+    await waitForTold(second.lines, 'Msg_Open_Elsewhere');
+    await second.page.screenshot({ path: path.join(outDir, 'second-tab.png') });
+    assert.deepEqual(second.problems, []);
+    assert.deepEqual(toldAboutSaves(first.lines), [], 'the first tab keeps its saves and says nothing');
+
+    // The first tab plays a run after the second one opened; then the second
+    // one earns gold (a save of its own, newer than the first tab's) and
+    // closes. Were it to write its copy, the run would be lost.
+    await first.page.bringToFront();
+    const { prefs: played } = await playARun(first.page, before);
+    await waitForFlush(first.page);
+    await second.page.bringToFront();
+    const ok = await pointAt(second.page, MSG_OK);
+    await second.page.touchscreen.tap(ok.x, ok.y);
+    await second.page.waitForTimeout(1000);
+    await closeNotice(second.page);
+    const video = await pointAt(second.page, GOLD_VIDEO);
+    const secondBefore = (await readPrefs(second.page))?.Reg_Gold ?? 0;
+    const deadline = Date.now() + 60000;
+    while (Date.now() < deadline && ((await readPrefs(second.page))?.Reg_Gold ?? 0) <= secondBefore) {
+      await second.page.touchscreen.tap(video.x, video.y);
+      await second.page.waitForTimeout(1500);
+    }
+    await waitForPrefs(second.page, (p) => p.Reg_Gold > secondBefore, 5000, 'the second tab\'s gold video paying');
+    assert.equal((await readPrefs(second.page)).Reg_InGameCount, before.Reg_InGameCount ?? 0,
+                 'the second tab does not see the first one\'s run');
+    await second.page.close({ runBeforeUnload: true });
+    await first.page.waitForTimeout(1000);
+    await first.page.close({ runBeforeUnload: true });
+
+    const again = await openGame(context);
+    assert.equal(await again.page.evaluate(() => Module.skyhopStorage), 'kept', 'the lock went with the tabs');
+    const reloaded = await readPrefs(again.page);
+    assert.equal(reloaded?.Reg_InGameCount, played.Reg_InGameCount, 'the second tab rolled the first one\'s run back');
+    assert.equal(reloaded?.Reg_Gold, played.Reg_Gold);
+    assert.deepEqual(again.problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+const storageFailures = [
+  { name: 'without IndexedDB', init: () => {
+    Object.defineProperty(window, 'indexedDB', { get: () => undefined, configurable: true });
+  } },
+  { name: 'with storage blocked', init: () => {
+    IDBFactory.prototype.open = function () {
+      throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+    };
+  } },
+];
+for (const failure of storageFailures) {
+  test(`${failure.name} the game starts, says progress cannot be kept, and plays`, { timeout: 200000 }, async () => {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
+    try {
+      const page = await context.newPage();
+      await page.addInitScript(failure.init);
+      const lines = [];
+      const problems = [];
+      page.on('console', (m) => {
+        lines.push(m.text());
+        if (m.type() === 'error' || m.text().startsWith('[error]'))
+          problems.push(`console error: ${m.text()}`);
+      });
+      page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+      await page.goto(`${base}/skyhop.html`);
+      await page.waitForFunction(() => typeof Module !== 'undefined' && Module.skyhopFirstFrameAt !== undefined,
+                                 null, { timeout: 60000 });
+      assert.equal(await page.evaluate(() => Module.skyhopStorage), 'unavailable');
+      await skipStory(page);
+      await waitForTold(lines, 'Msg_Storage_Unavailable', 60000);
+      await page.screenshot({ path: path.join(outDir, `storage-${failure.name.replace(/\W+/g, '-')}.png`) });
+      // Once, and the game plays on: the message and the notice close, and a run starts.
+      const ok = await pointAt(page, MSG_OK);
+      await page.touchscreen.tap(ok.x, ok.y);
+      await page.waitForTimeout(1000);
+      await closeNotice(page);
+      const play = await pointAt(page, MAIN_PLAY);
+      await page.touchscreen.tap(play.x, play.y);
+      await waitForScene(page, 'InGame', 30000);
+      assert.equal(toldAboutSaves(lines).length, 1);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+test('the leaderboard screen opens on the web', { timeout: 200000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
+  try {
+    const { page, problems } = await openGame(context);
     await skipToMain(page);
-    await page.screenshot({ path: path.join(outDir, 'phone-main.png') });
-    // And into a run, from the play button.
-    const play = await pointAt(page, MAIN_PLAY);
-    await page.touchscreen.tap(play.x, play.y);
-    await waitForScene(page, 'InGame', 30000);
-    // For the eye (test-output): the run's start, and a jump.
     await page.waitForTimeout(1500);
-    await page.screenshot({ path: path.join(outDir, 'phone-run.png') });
-    const field = await pointAt(page, PLAY_FIELD);
-    await page.touchscreen.tap(field.x, field.y);
-    await page.waitForTimeout(200);
-    await page.screenshot({ path: path.join(outDir, 'phone-run-jump.png') });
+    const mainShot = decodePng(await page.screenshot());
+    const at = await pointAt(page, MAIN_LEADERBOARD);
+    await page.touchscreen.tap(at.x, at.y);
+    await page.waitForTimeout(2500);
+    const shot = await page.screenshot({ path: path.join(outDir, 'leaderboard.png') });
+    const diff = compareFrames(decodePng(shot), mainShot);
+    assert.ok(!diff.ok && diff.share > 0.3, `the leaderboard did not come over the main screen (${diff.why})`);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

@@ -31,6 +31,13 @@ public:
     void ClearRecords();
 
     void SetVersionText(std::string text) { SetVersion(std::move(text)); }
+
+    // A test plays the device of a page: one that cannot quit, or that keeps
+    // no saves.
+    bool canQuit() const override { return m_canQuit; }
+    void SetCanQuit(bool canQuit) { m_canQuit = canQuit; }
+    DataKeeping dataKeeping() const override { return m_keeping; }
+    void SetDataKeeping(DataKeeping keeping) { m_keeping = keeping; }
     // Created on first use.
     std::filesystem::path persistentDataPath() const override;
 
@@ -38,6 +45,8 @@ private:
     std::filesystem::path m_dataPath;
     SystemLanguage m_language = SystemLanguage::English;
     bool m_reachable = true;
+    bool m_canQuit = true;
+    DataKeeping m_keeping = DataKeeping::Kept;
     std::vector<std::string> m_openedURLs;
     std::vector<int> m_vibrations;
     mutable bool m_dataPathReady = false;

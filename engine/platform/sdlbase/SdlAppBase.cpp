@@ -12,8 +12,6 @@ namespace engine {
 
 namespace {
 // The game is drawn for a phone held upright.
-constexpr int kAspectW = 9;
-constexpr int kAspectH = 16;
 }  // namespace
 
 SdlAppBase::~SdlAppBase() {
@@ -79,13 +77,18 @@ void SdlAppBase::UpdateLayout() {
     SDL_GetWindowSize(m_window, &ww, &wh);
     SDL_GL_GetDrawableSize(m_window, &m_drawableW, &m_drawableH);
     m_pointScale = ww > 0 ? static_cast<float>(m_drawableW) / ww : 1.f;
-    m_gameW = std::min(m_drawableW, m_drawableH * kAspectW / kAspectH);
-    m_gameH = m_gameW * kAspectH / kAspectW;
-    m_gameW = std::max(m_gameW, 1);
-    m_gameH = std::max(m_gameH, 1);
-    m_gameX = (m_drawableW - m_gameW) / 2;
-    m_gameY = (m_drawableH - m_gameH) / 2;
+    const RectInt area = Screen::GameArea(m_drawableW, m_drawableH);
+    m_gameX = area.x;
+    m_gameY = area.y;
+    m_gameW = area.width;
+    m_gameH = area.height;
     Screen::SetSize(m_gameW, m_gameH);
+    // The insets are the drawable's; the margins around the game area (if
+    // any) already keep part of them clear.
+    const ScreenInsets d = DrawableInsets();
+    const int right = m_drawableW - m_gameX - m_gameW, top = m_drawableH - m_gameY - m_gameH;
+    Screen::SetSafeAreaInsets({std::max(d.left - m_gameX, 0), std::max(d.top - top, 0),
+                               std::max(d.right - right, 0), std::max(d.bottom - m_gameY, 0)});
     Input::SetScreenSize(m_gameW, m_gameH);
     if (m_device)
         m_device->SetScreenSize(m_gameW, m_gameH);

@@ -7,13 +7,14 @@
 #include "engine/device/BasicDevice.h"
 #include "engine/input/Input.h"
 #include "engine/platform/sdlbase/SdlPointers.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
 // What an application on an SDL window with an OpenGL ES 3.0 context does on
 // every platform that has one (the desktop's window, the browser's canvas):
 // the video start, the engine's start on the window's device and its stop,
-// the game's 9:16 area inside the drawable, the pause, and the frame: the
+// the game's area inside the drawable, the pause, and the frame: the
 // events, the time step, the engine's step. A platform's app adds how its
 // window is made and kept, its keys, and who calls the frames.
 class SdlAppBase {
@@ -36,7 +37,8 @@ protected:
     // graphics do not start; the destructor stops what did.
     bool StartEngine(BasicDevice& device, const RuntimeConfig& runtime, std::string& error);
 
-    // The largest 9:16 area in the drawable; the rest is black margin.
+    // The game's area in the drawable (Screen::GameArea): all of it from a
+    // 9:21 to a 3:4 shape, beyond those the rest is black margin.
     void UpdateLayout();
     SdlPointers::Layout PointerLayout() const { return {m_pointScale, m_drawableH, m_gameX, m_gameY}; }
     // Tells the game that it lost or got back the player; nothing when unchanged.
@@ -59,6 +61,9 @@ protected:
     virtual void OnWindowEvent(const SDL_WindowEvent&) {}
     // After the pause changed.
     virtual void OnPauseChanged(bool /*paused*/) {}
+    // The drawable's edges that the interface stays clear of, in drawable
+    // pixels; a window has none.
+    virtual ScreenInsets DrawableInsets() const { return {}; }
 
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;

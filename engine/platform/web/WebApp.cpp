@@ -36,6 +36,16 @@ EM_JS(void, web_show_failure, (const char* text), {
     if (Module.skyhopShowFailure)
         Module.skyhopShowFailure(UTF8ToString(text));
 });
+// The screen's safe-area insets in canvas pixels: left, top, right, bottom.
+EM_JS(void, web_safe_area, (int* insets), {
+    const v = Module.skyhopSafeArea ? Module.skyhopSafeArea() : [ 0, 0, 0, 0 ];
+    for (let i = 0; i < 4; i++)
+        HEAP32[(insets >> 2) + i] = v[i] | 0;
+});
+// Whether the game is paused (a hidden tab, a lost focus, a phone on its side).
+EM_JS(void, web_paused, (int paused), { Module.skyhopPaused = paused != 0; });
+// A phone held on its side, with the page's card asking to turn it up.
+EM_JS(int, web_turned, (), { return Module.skyhopTurned ? 1 : 0; });
 // How many flushes of the data folder IndexedDB refused (full, blocked, gone).
 EM_JS(int, web_flush_failures, (), { return Module.skyhopFlushFailures | 0; });
 // The scene on screen, for the page (and the browser tests, which wait on it).
@@ -57,6 +67,8 @@ struct WebApp::Impl : SdlAppBase {
     bool firstFrameShown = false;
     bool hidden = false;
     bool unfocused = false;
+    bool turned = false;
+    ScreenInsets insets;
     std::string sceneName;
 
     explicit Impl(Config c) : config(std::move(c)), device(config.identity) {}
@@ -114,11 +126,32 @@ struct WebApp::Impl : SdlAppBase {
         }
     }
 
-    // A hidden tab and a lost focus pause alike, as a phone's app switcher does.
-    void RefreshPause() { SetPaused(hidden || unfocused); }
+    // A hidden tab and a lost focus pause alike, as a phone's app switcher
+    // does; so does a phone on its side, under the card asking to turn it.
+    void RefreshPause() { SetPaused(hidden || unfocused || turned); }
+
+    ScreenInsets DrawableInsets() const override { return insets; }
+
+    // The page's safe area and orientation change without a window event
+    // that says so (a rotation, a browser's bars): both are read every frame.
+    void FollowPage() {
+        int v[4] = {0, 0, 0, 0};
+        web_safe_area(v);
+        const ScreenInsets now{v[0], v[1], v[2], v[3]};
+        if (now != insets) {
+            insets = now;
+            UpdateLayout();
+        }
+        const bool nowTurned = web_turned() != 0;
+        if (nowTurned != turned) {
+            turned = nowTurned;
+            RefreshPause();
+        }
+    }
 
     // What the pause wrote (and the log) is safe before the tab may be closed.
     void OnPauseChanged(bool paused) override {
+        web_paused(paused ? 1 : 0);
         if (paused)
             web_flush_data();
     }
@@ -129,6 +162,7 @@ struct WebApp::Impl : SdlAppBase {
         // A frame that ends in a scene load draws what was there before it:
         // the page's first frame is the first one drawn with the scene.
         const bool drawsScene = !SceneManager::IsLoadPending();
+        FollowPage();
         const double start = emscripten_get_now();
         StepFrame();
         web_frame_time(emscripten_get_now() - start);

@@ -20,16 +20,34 @@ EM_JS(char*, web_language, (), {
 
 EM_JS(int, web_online, (), { return navigator.onLine ? 1 : 0; });
 
-// The address was checked to be http(s) before it gets here; noopener keeps
-// the new tab from reaching back into the game's page.
+// The address was checked to be http(s) before it gets here. Asked with
+// "noopener", window.open returns null even when the tab opened, so the new
+// tab is cut from the game's page by hand instead: a null here is a refusal
+// (a pop-up blocker).
 EM_JS(int, web_open_url, (const char* url), {
-    const w = window.open(UTF8ToString(url), "_blank", "noopener");
-    return w ? 1 : 0;
+    const w = window.open(UTF8ToString(url), "_blank");
+    if (!w)
+        return 0;
+    try {
+        w.opener = null;
+    } catch (e) {
+    }
+    return 1;
 });
 
+// Browsers without it (most desktops, some phones) have no vibration to give.
 EM_JS(void, web_vibrate, (int ms), {
-    if (navigator.vibrate)
-        navigator.vibrate(ms);
+    try {
+        if (typeof navigator.vibrate == "function")
+            navigator.vibrate(ms);
+    } catch (e) {
+    }
+});
+
+// 0 kept, 1 not kept, 2 held by another tab.
+EM_JS(int, web_data_keeping, (), {
+    const state = Module.skyhopStorage;
+    return state == "unavailable" ? 1 : state == "elsewhere" ? 2 : 0;
 });
 
 // clang-format on
@@ -56,6 +74,17 @@ bool WebDevice::OpenURL(const std::string& url) {
     if (!DeviceCommon::AcceptWebAddress(url))
         return false;
     return web_open_url(url.c_str()) != 0;
+}
+
+DataKeeping WebDevice::dataKeeping() const {
+    switch (web_data_keeping()) {
+        case 1:
+            return DataKeeping::NotKept;
+        case 2:
+            return DataKeeping::HeldElsewhere;
+        default:
+            return DataKeeping::Kept;
+    }
 }
 
 void WebDevice::Vibrate(int milliseconds) {

@@ -24,6 +24,10 @@ public:
     // the browser paces frames to the display: those wishes are only kept.
     bool OpenURL(const std::string& url) override;
     void Vibrate(int milliseconds) override;
+    // A page cannot close its own tab.
+    bool canQuit() const override { return false; }
+    // What the page could do with the data folder (skyhop_web.js).
+    DataKeeping dataKeeping() const override;
     std::filesystem::path persistentDataPath() const override { return m_dataPath; }
 
 private:

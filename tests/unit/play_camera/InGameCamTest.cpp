@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -229,8 +230,11 @@ TEST_P(InGameCamSideTest, MarkersOnTheScreenEdgesBecomeTheViewsEdgesInTheWorld) 
 
     // High up the stack, as at the end of a long run.
     go->transform()->SetLocalPosition({0.f, 40.f, -10.f});
-    const float halfH = GLOBAL::fCamSize;
-    const float halfW = halfH * static_cast<float>(c.width) / static_cast<float>(c.height);
+    // A screen taller than 9:16 keeps the 9:16 view's width and sees more
+    // above and below; a wider one keeps its height.
+    const float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+    const float halfH = GLOBAL::fCamSize * std::max(1.f, (9.f / 16.f) / aspect);
+    const float halfW = halfH * aspect;
     const Vector3 left = scr->getSideWorldPos(InGameCam::SideType::Left);
     const Vector3 right = scr->getSideWorldPos(InGameCam::SideType::Right);
     const Vector3 top = scr->getSideWorldPos(InGameCam::SideType::Top);

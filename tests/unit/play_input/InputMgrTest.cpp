@@ -281,7 +281,11 @@ TEST(InputMgrConversion, ScreenPixelsToInterfaceUnits) {
         {540, 960, {0, 960}, {-540, 960}},
         {1440, 1920, {720, 960}, {0, 0}},  // a wider screen is centred too
         {1440, 1920, {0, 0}, {-720, -960}},
-        {1080, 2400, {1080, 2400}, {432, 960}},  // a taller one: one scale for both axes
+        // A taller one fits the reference's width and grows from the middle:
+        // the canvas is 1080 x 2400 units, one a pixel.
+        {1080, 2400, {1080, 2400}, {540, 1200}},
+        {1080, 2400, {540, 1200}, {0, 0}},
+        {1170, 2532, {1170, 2532}, {540, 1168.615f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.px.x << "," << c.px.y);

@@ -225,6 +225,25 @@ TEST(LocalAnalyticsTest, TheStartsSignInIsWrittenWhateverTheWorkersTiming) {
     engine::Engine::Reset();
 }
 
+// A page has no threads: there the answer comes at once, on the caller's thread.
+TEST(LocalAnalyticsTest, WithoutWorkerThreadsTheReadinessAnswersAtOnce) {
+    testsupport::TempDir dir;
+    for (bool enabled : {true, false}) {
+        LocalAnalyticsService local(dir.path(), enabled, false);
+        int answers = 0;
+        bool ready = !enabled;
+        std::thread::id answeredOn;
+        local.CheckReady([&](bool ok) {
+            ++answers;
+            ready = ok;
+            answeredOn = std::this_thread::get_id();
+        });
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(ready, enabled);
+        EXPECT_EQ(answeredOn, std::this_thread::get_id());
+    }
+}
+
 TEST(LocalAnalyticsTest, EventsBecomeJsonLinesAndTheReadinessAnswersOnAWorker) {
     testsupport::TempDir dir;
     LocalAnalyticsService local(dir.path(), true);

@@ -258,7 +258,7 @@ TEST(LocalisedText, EveryTextTheGameAsksForIsThereInAllFiveLanguages) {
         "Sys_Game_Exit",       "Sys_Rate_Us",    "Wrd_Ok",         "Wrd_Cancel",
         "Wrd_Close",           "Later",          "Comment",        "Msg_OneDayDisable",
         "Wrd_Continue",        "Msg_Puzzle_Add", "Msg_Use_Puzzle", "Msg_Download_Success",
-        "Msg_Download_Failed", "Msg_Ads_Failed", "Msg_Save_Failed"};
+        "Msg_Download_Failed", "Msg_Ads_Failed", "Msg_Save_Failed", "Msg_Storage_Unavailable", "Msg_Open_Elsewhere"};
     // The story's sixteen captions.
     for (int i = 0; i < 16; ++i)
         asked.push_back((i < 10 ? "Story_Text_0" : "Story_Text_") + std::to_string(i));

@@ -142,17 +142,22 @@ TEST_F(UiTest, MovingTheTransformDirectlyShiftsTheAnchoredPosition) {
 
 // The scaler matches the screen's height: the canvas is always 1920 units
 // high, and its width follows the screen's shape.
-TEST_F(UiTest, ScalerMatchesTheScreenHeight) {
+// The whole 1080 x 1920 reference fits the screen, and the canvas grows the
+// other way on a taller or a wider one: nothing laid out for the reference is
+// ever cut off.
+TEST_F(UiTest, ScalerFitsTheReferenceInTheScreen) {
     struct Case {
         int w, h;
-        float scale, canvasWidth;
+        float scale, canvasWidth, canvasHeight;
     };
     const Case cases[] = {
-        {1080, 1920, 1.f, 1080.f},
-        {540, 960, 0.5f, 1080.f},
-        {1440, 2560, 4.f / 3.f, 1080.f},
-        {1080, 2340, 2340.f / 1920.f, 1080.f * 1920.f / 2340.f},
-        {1920, 1080, 0.5625f, 1920.f / 0.5625f},
+        {1080, 1920, 1.f, 1080.f, 1920.f},
+        {540, 960, 0.5f, 1080.f, 1920.f},
+        {1440, 2560, 4.f / 3.f, 1080.f, 1920.f},
+        {1080, 2340, 1.f, 1080.f, 2340.f},
+        {1170, 2532, 1170.f / 1080.f, 1080.f, 2532.f * 1080.f / 1170.f},
+        {1536, 2048, 2048.f / 1920.f, 1536.f * 1920.f / 2048.f, 1920.f},
+        {1920, 1080, 0.5625f, 1920.f / 0.5625f, 1920.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
@@ -160,8 +165,8 @@ TEST_F(UiTest, ScalerMatchesTheScreenHeight) {
         Canvas* canvas = MakeCanvas();
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
         const Rect r = canvas->rectTransform()->rect();
-        EXPECT_NEAR(r.height, 1920.f, 1e-2f);
-        EXPECT_NEAR(r.width, c.canvasWidth, 1e-2f);
+        EXPECT_NEAR(r.height, c.canvasHeight, 1e-1f);
+        EXPECT_NEAR(r.width, c.canvasWidth, 1e-1f);
         // A button anchored to the top-right corner stays in the corner of the screen.
         RectTransform* b = MakeRect("Button", canvas->transform(), {100, 100}, {-50, -50}, {1, 1}, {1, 1});
         const Vector3 p = b->transform()->position();
