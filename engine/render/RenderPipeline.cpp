@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,19 +16,75 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureLoader.h"
 
 namespace engine {
 
 namespace {
+// One pass as built, before (or instead of) drawing it: everything that
+// decides its pixels.
+struct Pass {
+    RenderQueue queue;
+    Matrix4x4 viewProjection;
+    RectInt viewport;  // framebuffer pixels
+    bool overlay = false;
+    bool clearColor = false;
+    Color background;
+    // Per batch, what its texture and material were when drawn.
+    std::vector<uint64_t> revisions;
+
+    bool Same(const Pass& o) const {
+        return overlay == o.overlay && clearColor == o.clearColor && viewport == o.viewport &&
+               (!clearColor || background == o.background) &&
+               std::memcmp(viewProjection.m, o.viewProjection.m, sizeof viewProjection.m) == 0 &&
+               revisions == o.revisions && queue.SameDrawing(o.queue);
+    }
+};
+
+// A whole frame's passes and the framebuffer they go to.
+struct FrameRecord {
+    std::vector<Pass> passes;  // the first `count` are this frame's; the rest keep their memory
+    size_t count = 0;
+    RectInt screen;
+    int fbW = 0, fbH = 0;
+    uint32_t generation = 0;
+    // Every texture drawn was whole on the device when the frame was built.
+    bool texturesSettled = true;
+
+    Pass& Add() {
+        if (count == passes.size())
+            passes.emplace_back();
+        Pass& pass = passes[count++];
+        pass.queue.Clear();
+        pass.revisions.clear();
+        return pass;
+    }
+    bool Same(const FrameRecord& o) const {
+        if (count != o.count || !(screen == o.screen) || fbW != o.fbW || fbH != o.fbH ||
+            generation != o.generation || !texturesSettled)
+            return false;
+        for (size_t i = 0; i < count; ++i)
+            if (!passes[i].Same(o.passes[i]))
+                return false;
+        return true;
+    }
+};
+
 struct PipelineState {
     std::map<int, RenderPipeline::Submitter> submitters;
     int nextId = 1;
-    RenderQueue queue;
+    RenderQueue queue;  // BuildCameraQueue's
     RenderStats stats;
     int fbX = 0, fbY = 0, fbW = 0, fbH = 0;  // 0 size: the framebuffer is the screen
+    // The frame being built, and the last one drawn: what the framebuffer holds.
+    FrameRecord built, shown;
+    // `shown` is what the framebuffer holds (drawn whole, not lost since).
+    bool shownValid = false;
+    const RenderQueue* lastQueue = &queue;
 };
 PipelineState& P() {
     static PipelineState p;
@@ -151,7 +208,7 @@ const RenderStats& RenderPipeline::lastFrameStats() {
     return P().stats;
 }
 const RenderQueue& RenderPipeline::lastQueue() {
-    return P().queue;
+    return *P().lastQueue;
 }
 
 const RenderQueue& RenderPipeline::BuildCameraQueue(const Camera& camera) {
@@ -162,44 +219,48 @@ const RenderQueue& RenderPipeline::BuildCameraQueue(const Camera& camera) {
     Collect(view, p.queue, stats);
     RunSubmitters(view, p.queue);
     p.queue.Build();
+    p.lastQueue = &p.queue;
     return p.queue;
 }
 
-void RenderPipeline::Render() {
-    PipelineState& p = P();
-    RenderStats stats;
-    const bool device = GraphicsDevice::active();
-    const Vector2 origin{static_cast<float>(p.fbX), static_cast<float>(p.fbY)};
-    const RectInt screen{p.fbX, p.fbY, Screen::width(), Screen::height()};
-    if (device) {
-        TextureLoader::BeginDraw();
-        // Decoded atlases go up a slice a frame, before anything asks for them whole.
-        TextureLoader::UploadSlices();
-        // The letterbox margins are black; the screen itself is cleared by its cameras.
-        if (p.fbW > 0 && p.fbH > 0 && (p.fbW != screen.width || p.fbH != screen.height))
-            GraphicsDevice::Clear({0, 0, p.fbW, p.fbH}, true, Color::black(), true);
+namespace {
+// What the batches' textures and materials were as the frame was built, and
+// whether every texture it draws is whole on the device.
+void NoteRevisions(Pass& pass, bool device, bool& settled) {
+    for (const RenderBatch& batch : pass.queue.batches()) {
+        const Texture* texture = batch.state.texture;
+        pass.revisions.push_back(texture ? texture->revision() : 0);
+        pass.revisions.push_back(batch.state.material ? batch.state.material->revision() : 0);
+        if (device && texture && !texture->uploaded())
+            settled = false;
     }
-    const auto cameras = Camera::allCameras();
-    if (device && cameras.empty())
-        GraphicsDevice::Clear(screen, true, Color::black(), true);
-    for (Camera* camera : cameras) {
+}
+
+// Collects every pass of the frame into `frame` without drawing anything.
+void BuildFrame(PipelineState& p, FrameRecord& frame, RenderStats& stats, bool device) {
+    frame.count = 0;
+    frame.screen = {p.fbX, p.fbY, Screen::width(), Screen::height()};
+    frame.fbW = p.fbW;
+    frame.fbH = p.fbH;
+    frame.generation = device ? GraphicsDevice::generation() : 0;
+    frame.texturesSettled = true;
+    for (Camera* camera : Camera::allCameras()) {
         const RenderView view = CameraView(*camera);
         if (view.pixelRect.empty())
             continue;
-        const RectInt viewport{view.pixelRect.x + p.fbX, view.pixelRect.y + p.fbY, view.pixelRect.width,
-                               view.pixelRect.height};
-        if (device)
-            GraphicsDevice::Clear(viewport, camera->clearFlags() == CameraClearFlags::SolidColor,
-                                  camera->backgroundColor(), true);
-        p.queue.Clear();
-        Collect(view, p.queue, stats);
-        RunSubmitters(view, p.queue);
-        p.queue.Build();
+        Pass& pass = frame.Add();
+        pass.overlay = false;
+        pass.viewProjection = view.viewProjection;
+        pass.viewport = {view.pixelRect.x + p.fbX, view.pixelRect.y + p.fbY, view.pixelRect.width,
+                         view.pixelRect.height};
+        pass.clearColor = camera->clearFlags() == CameraClearFlags::SolidColor;
+        pass.background = camera->backgroundColor();
+        Collect(view, pass.queue, stats);
+        RunSubmitters(view, pass.queue);
+        pass.queue.Build();
+        NoteRevisions(pass, device, frame.texturesSettled);
         ++stats.passes;
-        stats.quads += static_cast<int>(p.queue.quadCount());
-        stats.drawCalls += device ? GraphicsDevice::DrawQueue(p.queue, view.viewProjection, viewport, origin,
-                                                              &stats.texturesNotReady)
-                                  : static_cast<int>(p.queue.batches().size());
+        stats.quads += static_cast<int>(pass.queue.quadCount());
     }
 
     // The overlay: screen pixels, origin bottom-left, over every camera.
@@ -211,22 +272,80 @@ void RenderPipeline::Render() {
                            static_cast<float>(Screen::height())};
     overlay.screenWidth = Screen::width();
     overlay.screenHeight = Screen::height();
-    p.queue.Clear();
-    RunSubmitters(overlay, p.queue);
-    if (p.queue.commandCount() > 0) {
-        p.queue.Build();
-        ++stats.passes;
-        stats.quads += static_cast<int>(p.queue.quadCount());
-        if (device)
-            GraphicsDevice::Clear(screen, false, Color::black(), true);
-        stats.drawCalls += device ? GraphicsDevice::DrawQueue(p.queue, overlay.viewProjection, screen, origin,
-                                                              &stats.texturesNotReady)
-                                  : static_cast<int>(p.queue.batches().size());
+    Pass& pass = frame.Add();
+    RunSubmitters(overlay, pass.queue);
+    if (pass.queue.commandCount() == 0) {
+        --frame.count;
+        return;
     }
-    if (device)
+    pass.overlay = true;
+    pass.viewProjection = overlay.viewProjection;
+    pass.viewport = frame.screen;
+    pass.clearColor = false;
+    pass.background = Color::black();
+    pass.queue.Build();
+    NoteRevisions(pass, device, frame.texturesSettled);
+    ++stats.passes;
+    stats.quads += static_cast<int>(pass.queue.quadCount());
+}
+
+void DrawFrame(const PipelineState& p, const FrameRecord& frame, RenderStats& stats) {
+    const RectInt& screen = frame.screen;
+    const Vector2 origin{static_cast<float>(screen.x), static_cast<float>(screen.y)};
+    // The letterbox margins are black; the screen itself is cleared by its cameras.
+    if (p.fbW > 0 && p.fbH > 0 && (p.fbW != screen.width || p.fbH != screen.height))
+        GraphicsDevice::Clear({0, 0, p.fbW, p.fbH}, true, Color::black(), true);
+    if (Camera::allCameras().empty())
+        GraphicsDevice::Clear(screen, true, Color::black(), true);
+    for (size_t i = 0; i < frame.count; ++i) {
+        const Pass& pass = frame.passes[i];
+        // An overlay keeps what the cameras drew; only its masks start afresh.
+        GraphicsDevice::Clear(pass.viewport, pass.clearColor, pass.background, true);
+        stats.drawCalls += GraphicsDevice::DrawQueue(pass.queue, pass.viewProjection, pass.viewport, origin,
+                                                     &stats.texturesNotReady);
+    }
+}
+}  // namespace
+
+void RenderPipeline::Render() {
+    PipelineState& p = P();
+    RenderStats stats;
+    const bool device = GraphicsDevice::active();
+    if (device) {
+        TextureLoader::BeginDraw();
+        // Decoded atlases go up a slice a frame, before anything asks for them whole.
+        TextureLoader::UploadSlices();
+    }
+    BuildFrame(p, p.built, stats, device);
+    // A frame that would draw the very pixels the framebuffer holds is not
+    // drawn: a still screen costs the rasteriser nothing, and the platform
+    // does not present it either.
+    if (p.shownValid && p.built.Same(p.shown)) {
+        stats.drawCalls = p.stats.drawCalls;
+        stats.drawn = false;
+        if (device)
+            TextureLoader::EndDraw(true);
+        p.lastQueue = p.built.count ? &p.built.passes[p.built.count - 1].queue : &p.queue;
+        p.stats = stats;
+        return;
+    }
+    if (device) {
+        DrawFrame(p, p.built, stats);
         TextureLoader::EndDraw(stats.texturesNotReady == 0);
+    } else {
+        for (size_t i = 0; i < p.built.count; ++i)
+            stats.drawCalls += static_cast<int>(p.built.passes[i].queue.batches().size());
+    }
+    std::swap(p.built, p.shown);
+    // A frame with batches left out is drawn again whole once their textures are there.
+    p.shownValid = stats.texturesNotReady == 0;
+    p.lastQueue = p.shown.count ? &p.shown.passes[p.shown.count - 1].queue : &p.queue;
     p.stats = stats;
     Log().Note(stats);
+}
+
+void RenderPipeline::InvalidateFrame() {
+    P().shownValid = false;
 }
 
 void RenderPipeline::Reset() {
@@ -234,6 +353,10 @@ void RenderPipeline::Reset() {
     p.submitters.clear();
     p.queue.Clear();
     p.stats = {};
+    p.built = {};
+    p.shown = {};
+    p.shownValid = false;
+    p.lastQueue = &p.queue;
 }
 
 }  // namespace engine

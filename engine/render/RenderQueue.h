@@ -105,6 +105,9 @@ public:
     const std::vector<SpriteVertex>& vertices() const { return m_vertices; }
     const std::vector<uint32_t>& indices() const { return m_indices; }
     size_t commandCount() const { return m_commands.size(); }
+    // True when drawing this queue gives the same pixels as drawing `other`
+    // with the same view and textures: the same batches of the same vertices.
+    bool SameDrawing(const RenderQueue& other) const;
     // Quads (or their equivalent in triangles: two make one) submitted.
     size_t quadCount() const { return m_triangles / 2; }
 

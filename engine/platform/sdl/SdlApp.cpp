@@ -234,13 +234,17 @@ struct SdlApp::Impl : SdlAppBase {
                 break;
             // A frame drawn while an atlas it uses is still decoding is not shown:
             // the window keeps the one before rather than show a scene in pieces.
-            if (RenderPipeline::lastFrameStats().texturesNotReady == 0)
+            // A frame equal to the one on screen was not drawn and is not presented.
+            const RenderStats& stats = RenderPipeline::lastFrameStats();
+            const bool presented = stats.drawn && stats.texturesNotReady == 0;
+            if (presented)
                 SDL_GL_SwapWindow(m_window);
-            // A hidden or minimised window does not block on vsync: an uncapped game
-            // is held to 60 frames a second there rather than spin.
+            // A hidden or minimised window does not block on vsync, and neither does a
+            // frame not presented: an uncapped game is held to 60 frames a second
+            // there rather than spin, ticking on until something changes.
             const bool hidden = SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);
             const int target = device.targetFrameRate();
-            pacer.EndFrame(hidden && target <= 0 ? 60 : target);
+            pacer.EndFrame((hidden || !presented) && target <= 0 ? 60 : target);
         }
         return 0;
     }
