@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <span>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,14 +36,19 @@ struct Pass {
     bool overlay = false;
     bool clearColor = false;
     Color background;
-    // Per batch, what its texture and material were when drawn.
+    // Per command drawn, what its texture and material were as it was built.
     std::vector<uint64_t> revisions;
 
-    bool Same(const Pass& o) const {
+    // The same view, viewport and clear: its commands can be compared one by one.
+    bool SameFrame(const Pass& o) const {
         return overlay == o.overlay && clearColor == o.clearColor && viewport == o.viewport &&
                (!clearColor || background == o.background) &&
-               std::memcmp(viewProjection.m, o.viewProjection.m, sizeof viewProjection.m) == 0 &&
-               revisions == o.revisions && queue.SameDrawing(o.queue);
+               std::memcmp(viewProjection.m, o.viewProjection.m, sizeof viewProjection.m) == 0;
+    }
+    bool Same(const Pass& o) const { return SameFrame(o) && revisions == o.revisions && queue.SameDrawing(o.queue); }
+    bool SameCommand(size_t i, const Pass& o, size_t j) const {
+        return revisions[2 * i] == o.revisions[2 * j] && revisions[2 * i + 1] == o.revisions[2 * j + 1] &&
+               queue.SameCommand(i, o.queue, j);
     }
 };
 
@@ -63,9 +70,13 @@ struct FrameRecord {
         pass.revisions.clear();
         return pass;
     }
+    // The same passes into the same framebuffer, every texture whole.
+    bool SameTarget(const FrameRecord& o) const {
+        return count == o.count && screen == o.screen && fbW == o.fbW && fbH == o.fbH &&
+               generation == o.generation && texturesSettled;
+    }
     bool Same(const FrameRecord& o) const {
-        if (count != o.count || !(screen == o.screen) || fbW != o.fbW || fbH != o.fbH ||
-            generation != o.generation || !texturesSettled)
+        if (!SameTarget(o))
             return false;
         for (size_t i = 0; i < count; ++i)
             if (!passes[i].Same(o.passes[i]))
@@ -84,6 +95,9 @@ struct PipelineState {
     FrameRecord built, shown;
     // `shown` is what the framebuffer holds (drawn whole, not lost since).
     bool shownValid = false;
+    // The framebuffer keeps its pixels from one frame to the next: a frame
+    // that changes a part of the screen redraws only that part.
+    bool partialRedraw = false;
     const RenderQueue* lastQueue = &queue;
 };
 PipelineState& P() {
@@ -93,7 +107,15 @@ PipelineState& P() {
 
 // For the benchmarks in bench/: with SKYHOP_FRAME_LOG naming a file, every
 // frame drawn is noted (the steady clock's seconds, the scene, draw calls,
-// quads, textures not ready) and written there when the process ends.
+// quads, textures not ready, pixels redrawn) and written there when the
+// process ends. A frame not drawn (equal to the one shown) is not noted.
+long long Redrawn(const RenderStats& stats) {
+    long long pixels = 0;
+    for (const RectInt& r : stats.damageRects)
+        pixels += r.area();
+    return pixels;
+}
+
 class FrameLog {
 public:
     FrameLog() {
@@ -108,8 +130,8 @@ public:
         if (!f)
             return;
         for (const Entry& e : m_entries)
-            std::fprintf(f, "%.6f\t%s\t%d\t%d\t%d\n", e.seconds, e.scene.c_str(), e.drawCalls, e.quads,
-                         e.notReady);
+            std::fprintf(f, "%.6f\t%s\t%d\t%d\t%d\t%lld\n", e.seconds, e.scene.c_str(), e.drawCalls, e.quads,
+                         e.notReady, e.redrawn);
         std::fclose(f);
     }
     void Note(const RenderStats& stats) {
@@ -119,7 +141,7 @@ public:
         const double now =
             std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
         m_entries.push_back({now, scene ? scene->name() : std::string(), stats.drawCalls, stats.quads,
-                             stats.texturesNotReady});
+                             stats.texturesNotReady, Redrawn(stats)});
     }
 
 private:
@@ -127,6 +149,7 @@ private:
         double seconds;
         std::string scene;
         int drawCalls, quads, notReady;
+        long long redrawn;  // pixels
     };
     std::string m_path;
     std::vector<Entry> m_entries;
@@ -227,13 +250,155 @@ namespace {
 // What the batches' textures and materials were as the frame was built, and
 // whether every texture it draws is whole on the device.
 void NoteRevisions(Pass& pass, bool device, bool& settled) {
-    for (const RenderBatch& batch : pass.queue.batches()) {
-        const Texture* texture = batch.state.texture;
-        pass.revisions.push_back(texture ? texture->revision() : 0);
-        pass.revisions.push_back(batch.state.material ? batch.state.material->revision() : 0);
-        if (device && texture && !texture->uploaded())
+    const RenderQueue& q = pass.queue;
+    for (size_t i = 0; i < q.drawnCount(); ++i) {
+        const DrawState& state = q.drawnState(i);
+        pass.revisions.push_back(state.texture ? state.texture->revision() : 0);
+        pass.revisions.push_back(state.material ? state.material->revision() : 0);
+        if (device && state.texture && !state.texture->uploaded())
             settled = false;
     }
+}
+
+// Where a command draws in the framebuffer: its vertices through the pass's
+// view, a pixel wider all round for filtering and rounding, cut to its clip
+// and the viewport. A stencil clear reaches the whole viewport.
+RectInt CommandBounds(const Pass& pass, size_t i, Vector2 origin) {
+    const RenderQueue& q = pass.queue;
+    const std::span<const SpriteVertex> vertices = q.drawnVertices(i);
+    if (q.drawnClearsStencil(i) || vertices.empty())
+        return pass.viewport;
+    const float* m = pass.viewProjection.m;
+    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (const SpriteVertex& v : vertices) {
+        const Vector3 p = v.position;
+        const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+        if (!(w > 0.f))
+            return pass.viewport;
+        const float nx = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w;
+        const float ny = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
+        x0 = std::min(x0, nx), x1 = std::max(x1, nx), y0 = std::min(y0, ny), y1 = std::max(y1, ny);
+    }
+    const RectInt& vp = pass.viewport;
+    // Far outside the screen is only as far as the viewport.
+    auto toX = [&](float n) { return vp.x + (std::clamp(n, -2.f, 2.f) * 0.5f + 0.5f) * vp.width; };
+    auto toY = [&](float n) { return vp.y + (std::clamp(n, -2.f, 2.f) * 0.5f + 0.5f) * vp.height; };
+    const int px0 = static_cast<int>(std::floor(toX(x0))) - 1, py0 = static_cast<int>(std::floor(toY(y0))) - 1;
+    const int px1 = static_cast<int>(std::ceil(toX(x1))) + 1, py1 = static_cast<int>(std::ceil(toY(y1))) + 1;
+    RectInt r{px0, py0, px1 - px0, py1 - py0};
+    const RectInt& clip = q.drawnState(i).clip;
+    if (!clip.empty())
+        r = r.Intersect({clip.x + static_cast<int>(origin.x), clip.y + static_cast<int>(origin.y), clip.width,
+                         clip.height});
+    return r.Intersect(vp);
+}
+
+// The parts of the framebuffer a frame redraws: a few rectangles, so that
+// two small changes far apart (a cloud at the top, a character at the
+// bottom) cost their own size and not the whole screen between them.
+class DamageList {
+public:
+    static constexpr size_t kMaxRects = 6;
+
+    void Add(RectInt r) {
+        if (r.empty())
+            return;
+        m_rects.push_back(r);
+        // Overlapping or near neighbours become one: drawing the frame once
+        // more per rectangle costs more than the few pixels between them.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < m_rects.size() && !merged; ++i)
+                for (size_t j = i + 1; j < m_rects.size() && !merged; ++j) {
+                    const RectInt u = m_rects[i].Union(m_rects[j]);
+                    if (u.area() * 4 <= (m_rects[i].area() + m_rects[j].area()) * 5) {
+                        m_rects[i] = u;
+                        m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(j));
+                        merged = true;
+                    }
+                }
+        }
+        while (m_rects.size() > kMaxRects)
+            MergeCheapestPair();
+    }
+    const std::vector<RectInt>& rects() const { return m_rects; }
+    long long area() const {
+        long long total = 0;
+        for (const RectInt& r : m_rects)
+            total += r.area();
+        return total;
+    }
+
+private:
+    void MergeCheapestPair() {
+        size_t bi = 0, bj = 1;
+        long long best = std::numeric_limits<long long>::max();
+        for (size_t i = 0; i < m_rects.size(); ++i)
+            for (size_t j = i + 1; j < m_rects.size(); ++j) {
+                const long long growth =
+                    m_rects[i].Union(m_rects[j]).area() - m_rects[i].area() - m_rects[j].area();
+                if (growth < best)
+                    best = growth, bi = i, bj = j;
+            }
+        m_rects[bi] = m_rects[bi].Union(m_rects[bj]);
+        m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+    std::vector<RectInt> m_rects;
+};
+
+// What changed between two builds of one pass, in framebuffer pixels: the
+// old and new bounds of every command that differs. Commands are matched in
+// drawing order: the run alike at the start and at the end is left alone, and
+// between them pairs are compared one to one when both frames have as many,
+// else all of them count.
+void PassDamage(const Pass& now, const Pass& before, Vector2 origin, DamageList& damage) {
+    if (!now.SameFrame(before)) {
+        damage.Add(now.viewport.Union(before.viewport));
+        return;
+    }
+    const size_t nNow = now.queue.drawnCount(), nBefore = before.queue.drawnCount();
+    size_t head = 0;
+    while (head < nNow && head < nBefore && now.SameCommand(head, before, head))
+        ++head;
+    size_t tail = 0;
+    while (tail < nNow - head && tail < nBefore - head &&
+           now.SameCommand(nNow - 1 - tail, before, nBefore - 1 - tail))
+        ++tail;
+    const size_t endNow = nNow - tail, endBefore = nBefore - tail;
+    if (endNow - head == endBefore - head) {
+        for (size_t i = head; i < endNow; ++i)
+            if (!now.SameCommand(i, before, i))
+                damage.Add(CommandBounds(now, i, origin).Union(CommandBounds(before, i, origin)));
+        return;
+    }
+    RectInt changed;
+    for (size_t i = head; i < endNow; ++i)
+        changed = changed.Union(CommandBounds(now, i, origin));
+    for (size_t i = head; i < endBefore; ++i)
+        changed = changed.Union(CommandBounds(before, i, origin));
+    damage.Add(changed);
+}
+
+// The parts of the framebuffer the frame `now` must redraw over `before`;
+// the whole framebuffer when they go to different targets or passes.
+std::vector<RectInt> FrameDamage(const FrameRecord& now, const FrameRecord& before, RectInt whole) {
+    if (!now.SameTarget(before))
+        return {whole};
+    const Vector2 origin{static_cast<float>(now.screen.x), static_cast<float>(now.screen.y)};
+    DamageList damage;
+    for (size_t i = 0; i < now.count; ++i)
+        PassDamage(now.passes[i], before.passes[i], origin, damage);
+    // Past about half the screen a part costs as much as the whole, and the
+    // bookkeeping of the rest is not worth it.
+    if (damage.rects().empty() || damage.area() * 2 > now.screen.area())
+        return {whole};
+    std::vector<RectInt> rects;
+    for (const RectInt& r : damage.rects())
+        if (!r.Intersect(whole).empty())
+            rects.push_back(r.Intersect(whole));
+    if (rects.empty())
+        rects.push_back(whole);
+    return rects;
 }
 
 // Collects every pass of the frame into `frame` without drawing anything.
@@ -329,8 +494,22 @@ void RenderPipeline::Render() {
         p.stats = stats;
         return;
     }
+    const RectInt whole = p.fbW > 0 && p.fbH > 0 ? RectInt{0, 0, p.fbW, p.fbH} : p.built.screen;
+    stats.damageRects = p.shownValid && p.partialRedraw ? FrameDamage(p.built, p.shown, whole)
+                                                        : std::vector<RectInt>{whole};
+    for (const RectInt& r : stats.damageRects)
+        stats.damage = stats.damage.Union(r);
     if (device) {
-        DrawFrame(p, p.built, stats);
+        if (stats.damage == whole) {
+            DrawFrame(p, p.built, stats);
+        } else {
+            // The frame once per part, each cut to its part.
+            for (const RectInt& r : stats.damageRects) {
+                GraphicsDevice::SetDamage(r);
+                DrawFrame(p, p.built, stats);
+            }
+            GraphicsDevice::SetDamage({});
+        }
         TextureLoader::EndDraw(stats.texturesNotReady == 0);
     } else {
         for (size_t i = 0; i < p.built.count; ++i)
@@ -348,6 +527,10 @@ void RenderPipeline::InvalidateFrame() {
     P().shownValid = false;
 }
 
+void RenderPipeline::SetPartialRedraw(bool keepsPixels) {
+    P().partialRedraw = keepsPixels;
+}
+
 void RenderPipeline::Reset() {
     PipelineState& p = P();
     p.submitters.clear();
@@ -356,6 +539,7 @@ void RenderPipeline::Reset() {
     p.built = {};
     p.shown = {};
     p.shownValid = false;
+    p.partialRedraw = false;
     p.lastQueue = &p.queue;
 }
 

@@ -39,6 +39,12 @@ struct RenderStats {
     // already holds: nothing was drawn, and the platform presents nothing.
     // The counts above are then the frame's as it stands (the one shown).
     bool drawn = true;
+    // What was redrawn, in framebuffer pixels: all of it, or the few parts
+    // where the frame differs from the one before when the framebuffer keeps
+    // its pixels (SetPartialRedraw); none when nothing was drawn. A platform
+    // that can presents only these parts. `damage` holds them all.
+    std::vector<RectInt> damageRects;
+    RectInt damage;
 };
 
 // The frame's drawing, step 6 of the frame: for every camera by depth, clear
@@ -62,6 +68,12 @@ public:
     // The framebuffer lost what was drawn in it (a window uncovered, a canvas
     // resized, another context): the next frame is drawn whole.
     static void InvalidateFrame();
+    // Whether the framebuffer keeps what was drawn into it from one frame to
+    // the next (an offscreen target; a window that presents by copying a part
+    // of its back buffer): then a frame that changes a part of the screen
+    // redraws only that part, scissored. Off (the default): every frame drawn
+    // is drawn whole. Reset turns it off.
+    static void SetPartialRedraw(bool keepsPixels);
 
     // Where the screen sits in the framebuffer (the desktop letterboxes):
     // the screen's pixels are offset by (x, y) in a framebuffer of

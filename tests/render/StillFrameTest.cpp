@@ -1,9 +1,10 @@
 // A frame that would draw what the screen already shows is neither drawn nor
 // presented; anything that changes a pixel (a move, a colour, a material, a
 // texture, the camera, a lost framebuffer) is drawn on the very next frame,
-// and the picture is the one a full redraw gives.
+// only where it changed, and the picture is the one a full redraw gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,6 +118,21 @@ TEST_F(StillFrameTest, AStillSceneDrawsNothingForASecondAndDrawsTheFirstPress) {
     EXPECT_TRUE(Drawn()) << "the frame of the press was not drawn";
     const Frame moved = rendertest::ReadFrame(*m_app);
     EXPECT_NE(moved.rgba, before.rgba);
+    // Only the box's old and new place was redrawn: 32 texels at 1.37 pixels
+    // each, a pixel apart, with a pixel's margin round them.
+    const RectInt damage = RenderPipeline::lastFrameStats().damage;
+    const int side = static_cast<int>(32 * 1.37f);
+    EXPECT_GE(damage.width, side + 1);
+    EXPECT_LE(damage.width, side + 5);
+    EXPECT_GE(damage.height, side);
+    EXPECT_LE(damage.height, side + 4);
+    // It holds the box both where it was and where it is (centred 20 pixels
+    // left of and 10 above the middle, y from the bottom).
+    const int cx = kWidth / 2 - 20, cy = kHeight / 2 + 10;
+    EXPECT_LE(damage.x, cx - side / 2);
+    EXPECT_GE(damage.x + damage.width, cx + side / 2 + 1);
+    EXPECT_LE(damage.y, cy - side / 2);
+    EXPECT_GE(damage.y + damage.height, cy + side / 2);
     m_app->Step(1);
     EXPECT_FALSE(Drawn());
     // Pixel for pixel what drawing the whole frame afresh gives.
@@ -140,6 +156,11 @@ TEST_F(StillFrameTest, EveryChangeThatShowsIsDrawnOnTheNextFrame) {
         {"the texture's filter", [&] { m_texture->SetFilterMode(FilterMode::Point); }},
         {"the camera's background", [&] { m_camera->SetBackgroundColor(Color::FromBytes(90, 20, 20)); }},
         {"the camera's size", [&] { m_camera->SetOrthographicSize(1.1f); }},
+        {"a jump of five pixels",
+         [&] {
+             m_box->transform()->SetLocalPosition(m_box->transform()->localPosition() +
+                                                  Vector3{0.05f, 0.f, 0.f});
+         }},
         {"a turn", [&] { m_box->transform()->SetLocalRotation(Quaternion::Euler(0.f, 0.f, 10.f)); }},
         {"a sorting change with a second sprite",
          [&] {
@@ -158,6 +179,7 @@ TEST_F(StillFrameTest, EveryChangeThatShowsIsDrawnOnTheNextFrame) {
         change();
         m_app->Step(1);
         EXPECT_TRUE(Drawn());
+        EXPECT_FALSE(RenderPipeline::lastFrameStats().damage.empty());
         const Frame after = rendertest::ReadFrame(*m_app);
         if (what != "the framebuffer lost") {
             EXPECT_NE(after.rgba, before.rgba) << "the change shows nothing: the case tests nothing";
