@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <span>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,7 +45,9 @@ struct Pass {
                (!clearColor || background == o.background) &&
                std::memcmp(viewProjection.m, o.viewProjection.m, sizeof viewProjection.m) == 0;
     }
-    bool Same(const Pass& o) const { return SameFrame(o) && revisions == o.revisions && queue.SameDrawing(o.queue); }
+    bool Same(const Pass& o) const {
+        return SameFrame(o) && revisions == o.revisions && queue.SameDrawing(o.queue);
+    }
     bool SameCommand(size_t i, const Pass& o, size_t j) const {
         return revisions[2 * i] == o.revisions[2 * j] && revisions[2 * i + 1] == o.revisions[2 * j + 1] &&
                queue.SameCommand(i, o.queue, j);
@@ -283,7 +285,8 @@ RectInt CommandBounds(const Pass& pass, size_t i, Vector2 origin) {
     // Far outside the screen is only as far as the viewport.
     auto toX = [&](float n) { return vp.x + (std::clamp(n, -2.f, 2.f) * 0.5f + 0.5f) * vp.width; };
     auto toY = [&](float n) { return vp.y + (std::clamp(n, -2.f, 2.f) * 0.5f + 0.5f) * vp.height; };
-    const int px0 = static_cast<int>(std::floor(toX(x0))) - 1, py0 = static_cast<int>(std::floor(toY(y0))) - 1;
+    const int px0 = static_cast<int>(std::floor(toX(x0))) - 1,
+              py0 = static_cast<int>(std::floor(toY(y0))) - 1;
     const int px1 = static_cast<int>(std::ceil(toX(x1))) + 1, py1 = static_cast<int>(std::ceil(toY(y1))) + 1;
     RectInt r{px0, py0, px1 - px0, py1 - py0};
     const RectInt& clip = q.drawnState(i).clip;
@@ -348,35 +351,44 @@ private:
 
 // What changed between two builds of one pass, in framebuffer pixels: the
 // old and new bounds of every command that differs. Commands are matched in
-// drawing order: the run alike at the start and at the end is left alone, and
-// between them pairs are compared one to one when both frames have as many,
-// else all of them count.
+// drawing order, as a diff of two lists would: where they part, a few
+// commands ahead on either side are searched for the other's next one, so
+// that a particle born or gone costs its own bounds and not those of
+// everything drawn after it.
 void PassDamage(const Pass& now, const Pass& before, Vector2 origin, DamageList& damage) {
     if (!now.SameFrame(before)) {
         damage.Add(now.viewport.Union(before.viewport));
         return;
     }
+    constexpr size_t kLookAhead = 8;
     const size_t nNow = now.queue.drawnCount(), nBefore = before.queue.drawnCount();
-    size_t head = 0;
-    while (head < nNow && head < nBefore && now.SameCommand(head, before, head))
-        ++head;
-    size_t tail = 0;
-    while (tail < nNow - head && tail < nBefore - head &&
-           now.SameCommand(nNow - 1 - tail, before, nBefore - 1 - tail))
-        ++tail;
-    const size_t endNow = nNow - tail, endBefore = nBefore - tail;
-    if (endNow - head == endBefore - head) {
-        for (size_t i = head; i < endNow; ++i)
-            if (!now.SameCommand(i, before, i))
-                damage.Add(CommandBounds(now, i, origin).Union(CommandBounds(before, i, origin)));
-        return;
+    size_t i = 0, j = 0;
+    while (i < nNow && j < nBefore) {
+        if (now.SameCommand(i, before, j)) {
+            ++i, ++j;
+            continue;
+        }
+        // Commands new in this frame (now[i..i+k) before the old one), or gone from it.
+        size_t skipNow = 0, skipBefore = 0;
+        for (size_t k = 1; k <= kLookAhead && !skipNow && !skipBefore; ++k) {
+            if (i + k < nNow && now.SameCommand(i + k, before, j))
+                skipNow = k;
+            else if (j + k < nBefore && now.SameCommand(i, before, j + k))
+                skipBefore = k;
+        }
+        if (!skipNow && !skipBefore)
+            skipNow = skipBefore = 1;  // changed in place
+        for (size_t k = 0; k < skipNow; ++k)
+            damage.Add(CommandBounds(now, i + k, origin));
+        for (size_t k = 0; k < skipBefore; ++k)
+            damage.Add(CommandBounds(before, j + k, origin));
+        i += skipNow;
+        j += skipBefore;
     }
-    RectInt changed;
-    for (size_t i = head; i < endNow; ++i)
-        changed = changed.Union(CommandBounds(now, i, origin));
-    for (size_t i = head; i < endBefore; ++i)
-        changed = changed.Union(CommandBounds(before, i, origin));
-    damage.Add(changed);
+    for (; i < nNow; ++i)
+        damage.Add(CommandBounds(now, i, origin));
+    for (; j < nBefore; ++j)
+        damage.Add(CommandBounds(before, j, origin));
 }
 
 // The parts of the framebuffer the frame `now` must redraw over `before`;
@@ -495,8 +507,8 @@ void RenderPipeline::Render() {
         return;
     }
     const RectInt whole = p.fbW > 0 && p.fbH > 0 ? RectInt{0, 0, p.fbW, p.fbH} : p.built.screen;
-    stats.damageRects = p.shownValid && p.partialRedraw ? FrameDamage(p.built, p.shown, whole)
-                                                        : std::vector<RectInt>{whole};
+    stats.damageRects =
+        p.shownValid && p.partialRedraw ? FrameDamage(p.built, p.shown, whole) : std::vector<RectInt>{whole};
     for (const RectInt& r : stats.damageRects)
         stats.damage = stats.damage.Union(r);
     if (device) {
