@@ -139,13 +139,17 @@ def click(display, pid, fx, fy):
     geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=env, capture_output=True,
                               text=True).stdout
     size = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
-    x, y = int(int(size["WIDTH"]) * fx), int(int(size["HEIGHT"]) * fy)
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], env=env)
+    # On the screen, not sent to the window: SDL takes no events sent by another client.
+    x = int(size["X"]) + int(int(size["WIDTH"]) * fx)
+    y = int(size["Y"]) + int(int(size["HEIGHT"]) * fy)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env)
     return True
 
 
-# The gallery's button on the main screen, as fractions of the window.
+# The gallery's button on the main screen and the play screen's automatic
+# player, as fractions of the window.
 GALLERY_BUTTON = (0.381, 0.91)
+AUTO_PLAY_BUTTON = (0.5, 0.93)
 WINDOW_SECONDS = 10.0
 
 
@@ -164,11 +168,13 @@ def window_cost(exe, display, work):
              ("main, first start (notice open)", ["--scene", "Main"], None, 9.0, WINDOW_SECONDS, None),
              ("main, returning player", [], returning, 9.0, WINDOW_SECONDS, None),
              ("play, before the first tap", ["--scene", "InGame"], None, 3.0, WINDOW_SECONDS, None),
+             ("play, a run (the automatic player)", ["--scene", "InGame"], None, 3.0, WINDOW_SECONDS,
+              AUTO_PLAY_BUTTON),
              ("gallery at rest", [], returning, 9.0, WINDOW_SECONDS, GALLERY_BUTTON),
              ("story", [], None, 4.0, WINDOW_SECONDS, None))
     for what, extra, template, settle, seconds, press in cases:
         if press and not have_xdotool:
-            print(f"  {what:34s} n/a (xdotool is not installed)")
+            print(f"  {what:36s} n/a (xdotool is not installed)")
             continue
         data = os.path.join(work, "data-win")
         if template:
@@ -181,7 +187,7 @@ def window_cost(exe, display, work):
         time.sleep(settle)
         if press:
             click(display, proc.pid, *press)
-            time.sleep(4.0)
+            time.sleep(4.0 if press == GALLERY_BUTTON else 1.0)
         a, ta = B.threads_cpu(proc.pid), time.monotonic()
         time.sleep(seconds)
         b, tb = B.threads_cpu(proc.pid), time.monotonic()
@@ -192,7 +198,12 @@ def window_cost(exe, display, work):
         # The log holds every frame drawn whole or not; a window presents only the whole ones.
         frames = [f for f in B.read_frame_log(log) if ta <= f[0] <= tb and f[4] == 0]
         scenes = sorted({f[1] for f in frames})
-        print(f"  {what:34s} {len(frames) / span:5.1f} presented/s  main thread {main / span:.3f}  "
+        # A frame shown later than two periods after the one before is one dropped (or more).
+        gaps = [later[0] - earlier[0] for earlier, later in zip(frames, frames[1:])]
+        if press == AUTO_PLAY_BUTTON:
+            dropped = sum(1 for g in gaps if g > 2.5 / 60)
+            scenes.append(f"{dropped} gaps over two frames")
+        print(f"  {what:36s} {len(frames) / span:5.1f} presented/s  main thread {main / span:.3f}  "
               f"rasteriser {rast / span:.3f}  process {total / span:.3f} core  peak {peak:.0f} MB"
               f"{'  (' + ', '.join(scenes) + ')' if scenes else ''}")
 
@@ -214,7 +225,7 @@ def godot_still(display, work):
     B.stop(proc)
     main, rast, total = B.cpu_split(proc.pid, a, b)
     span = tb - ta
-    print(f"  {'godot3 low-processor mode, still':34s}        main thread {main / span:.3f}  "
+    print(f"  {'godot3 low-processor mode, still':36s}        main thread {main / span:.3f}  "
           f"rasteriser {rast / span:.3f}  process {total / span:.3f} core")
 
 
