@@ -108,10 +108,14 @@ struct SdlApp::Impl : SdlAppBase {
             error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
             return false;
         }
-        partialPresent = GlxPresent::Create(m_window);
-        // Copying a part of the back buffer never waits for the display: the pacer keeps the rate.
-        if (!partialPresent && SDL_GL_SetSwapInterval(1) != 0)
+        // With vsync a swap shows whole frames without tearing, and the GPU pays
+        // for them. Without it (a virtual display, the software rasteriser) the
+        // window shows only the parts a frame redrew, where the driver can copy
+        // parts of the back buffer; the pacer keeps the rate either way.
+        if (SDL_GL_SetSwapInterval(1) != 0) {
             Debug::LogWarning("SdlApp: no vsync ({})", SDL_GetError());
+            partialPresent = GlxPresent::Create(m_window);
+        }
         if (!StartEngine(device,
                          {config.dataDir, config.assetsDir, config.seed, config.logToFile, config.identity},
                          error)) {
