@@ -165,6 +165,7 @@ def window_cost(exe, display, work):
     returning = returning_player(exe, work)
     have_xdotool = shutil.which("xdotool") is not None
     cases = (("start (logo)", [], None, 1.2, 1.2, None),
+             ("a still screen (the toolkit demo)", ["--scene", "ToolkitDemo"], None, 3.0, WINDOW_SECONDS, None),
              ("main, first start (notice open)", ["--scene", "Main"], None, 9.0, WINDOW_SECONDS, None),
              ("main, returning player", [], returning, 9.0, WINDOW_SECONDS, None),
              ("play, before the first tap", ["--scene", "InGame"], None, 3.0, WINDOW_SECONDS, None),

@@ -488,11 +488,9 @@ void RenderPipeline::Render() {
     PipelineState& p = P();
     RenderStats stats;
     const bool device = GraphicsDevice::active();
-    if (device) {
-        TextureLoader::BeginDraw();
-        // Decoded atlases go up a slice a frame, before anything asks for them whole.
+    // Decoded atlases go up a slice a frame, before anything asks for them whole.
+    if (device)
         TextureLoader::UploadSlices();
-    }
     BuildFrame(p, p.built, stats, device);
     // A frame that would draw the very pixels the framebuffer holds is not
     // drawn: a still screen costs the rasteriser nothing, and the platform
@@ -500,8 +498,8 @@ void RenderPipeline::Render() {
     if (p.shownValid && p.built.Same(p.shown)) {
         stats.drawCalls = p.stats.drawCalls;
         stats.drawn = false;
-        if (device)
-            TextureLoader::EndDraw(true);
+        // Not drawing, the game thread leaves the upload threads be (and the
+        // screen still shows a whole frame).
         p.lastQueue = p.built.count ? &p.built.passes[p.built.count - 1].queue : &p.queue;
         p.stats = stats;
         return;
@@ -512,6 +510,7 @@ void RenderPipeline::Render() {
     for (const RectInt& r : stats.damageRects)
         stats.damage = stats.damage.Union(r);
     if (device) {
+        TextureLoader::BeginDraw();
         if (stats.damage == whole) {
             DrawFrame(p, p.built, stats);
         } else {
