@@ -67,8 +67,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot,
                    "Headless: draw the frames offscreen and save the last one as a PNG");
     std::string size;
-    cli.add_option("--size", size,
-                   "WxH: the headless frame (default 1080x1920) or the window (default 540x960)");
+    cli.add_option(
+        "--size", size,
+        "WxH: the headless frame (default 1080x1920) or the window (default: as last left, else fitted "
+        "to the display)");
     cli.add_flag("--autoplay", o.autoplay, "Headless: play runs of the play scene with the automatic player");
     cli.add_flag("--force-perfect", o.forcePerfect, "Autoplay: every landing counts as perfect");
     cli.add_option("--runs", runs, "Autoplay: the number of runs (default 1)")->type_name("UINT");

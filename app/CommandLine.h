@@ -17,7 +17,7 @@ struct Options {
     // Headless: the last frame as a PNG (needs --frames).
     std::string screenshot;
     // The frame drawn headless (default 1080 × 1920), or the window's size
-    // (default 540 × 960); 0 leaves the default.
+    // (default: as last left, else fitted to the display); 0 leaves the default.
     int width = 0;
     int height = 0;
     // Headless: play runs of the play scene with its automatic player and

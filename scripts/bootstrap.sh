@@ -17,7 +17,7 @@ WEB=0
 PACKAGES=(
   build-essential cmake pkg-config python3
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth x11-apps
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth x11-apps xdotool
   libstb-dev libbox2d-dev nlohmann-json3-dev libssl-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin python3-fonttools fonts-noto-cjk libvorbis-dev liblz4-dev

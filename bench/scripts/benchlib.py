@@ -104,21 +104,23 @@ def cpu_split(pid, before, after):
 
 
 def read_frame_log(path):
-    """[(seconds, scene, draw calls, quads, textures not ready)] of a Skyhop run."""
+    """[(seconds, scene, draw calls, quads, textures not ready, pixels redrawn)]
+    of a Skyhop run (the pixels None in a log from before they were noted)."""
     frames = []
     if not os.path.exists(path):
         return frames
     with open(path) as f:
         for line in f:
             parts = line.rstrip("\n").split("\t")
-            if len(parts) == 5:
-                frames.append((float(parts[0]), parts[1], int(parts[2]), int(parts[3]), int(parts[4])))
+            if len(parts) in (5, 6):
+                frames.append((float(parts[0]), parts[1], int(parts[2]), int(parts[3]), int(parts[4]),
+                               int(parts[5]) if len(parts) == 6 else None))
     return frames
 
 
 def first_whole_frame(frames, scene=None):
     """The time of the first frame drawn whole, of `scene` or of any named scene."""
-    for t, name, _, _, not_ready in frames:
+    for t, name, _, _, not_ready, _ in frames:
         if not_ready == 0 and name and (scene is None or name == scene):
             return t
     return None

@@ -5,9 +5,12 @@
     scene in a window for a returning player (medians of several runs);
   - the boot's loading alone (bench_boot);
   - the peak memory of a headless autoplay of 10 runs;
-  - a window without vsync at the game's 60 fps: cores used by the main
-    thread and the process less the software rasteriser, in the start scene,
-    in play and on the main screen of a returning player;
+  - a window without vsync at the game's 60 fps on still and nearly still
+    screens (the logo, the main screen with the notice open and a returning
+    player's, play before the first tap, the gallery at rest, the story):
+    frames presented a second and the cores of the main thread, the software
+    rasteriser and the whole process; beside them Godot 3's low-processor
+    mode on a still screen;
   - with godot3 installed, Godot 3's empty project to its first frame, and the
     ratio of Skyhop's play scene to it.
 Usage: startup.py BUILD_DIR [RUNS]"""
@@ -125,39 +128,106 @@ def autoplay_memory(exe, work):
     print(f"memory: headless autoplay of 10 runs, peak {B.median(peaks):.1f} MB (median of 3)")
 
 
+def click(display, pid, fx, fy):
+    """A click at a fraction of the window of process `pid` (xdotool)."""
+    env = display.env()
+    found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(pid)], env=env, capture_output=True,
+                           text=True, timeout=10).stdout.split()
+    if not found:
+        return False
+    window = found[-1]
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=env, capture_output=True,
+                              text=True).stdout
+    size = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+    # On the screen, not sent to the window: SDL takes no events sent by another client.
+    x = int(size["X"]) + int(int(size["WIDTH"]) * fx)
+    y = int(size["Y"]) + int(int(size["HEIGHT"]) * fy)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=env)
+    return True
+
+
+# The gallery's button on the main screen and the play screen's automatic
+# player, as fractions of the window.
+GALLERY_BUTTON = (0.381, 0.91)
+AUTO_PLAY_BUTTON = (0.5, 0.93)
+WINDOW_SECONDS = 10.0
+
+
 def window_cost(exe, display, work):
     if not display.name:
         return
-    print("window without vsync at the game's rate (median of 3 runs, 5 s each after 3 s; the main screen after 9 s):")
-    # The main screen of a returning player: after the logo and the
-    # character's entrance, the screen as it stays between runs.
+    print(f"window without vsync at the game's rate, {WINDOW_SECONDS:.0f} s each (the logo: the second it "
+          "stays still); frames presented a second, then cores: the main thread, the software rasteriser "
+          "and the whole process:")
+    # A returning player's main screen: after the logo and the character's
+    # entrance, the screen as it stays between runs. A first start's main
+    # screen has the notice open over it; a first start from the logo tells the story.
     returning = returning_player(exe, work)
-    cases = (("start scene", [], None, 3.0), ("play scene", ["--scene", "InGame"], None, 3.0),
-             ("main screen", [], returning, 9.0))
-    for what, extra, template, settle in cases:
-        fps, main, rest, peak = [], [], [], []
-        for _ in range(3):
-            data = os.path.join(work, "data-win")
-            if template:
-                fresh_copy(template, data)
-            else:
-                shutil.rmtree(data, ignore_errors=True)
-            log = os.path.join(work, "frames-win.txt")
-            proc = subprocess.Popen([exe, "--data-dir", data] + extra, env=display.env({"SKYHOP_FRAME_LOG": log}),
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(settle)
-            a, ta = B.threads_cpu(proc.pid), time.monotonic()
-            time.sleep(5.0)
-            b, tb = B.threads_cpu(proc.pid), time.monotonic()
-            peak.append(B.peak_memory_mb(proc.pid))
-            B.stop(proc)
-            m, r, total = B.cpu_split(proc.pid, a, b)
-            frames = [f for f in B.read_frame_log(log) if ta <= f[0] <= tb]
-            fps.append(len(frames) / (tb - ta))
-            main.append(m / (tb - ta))
-            rest.append((total - r) / (tb - ta))
-        print(f"  {what:12s} {B.median(fps):5.1f} fps  main thread {B.median(main):.2f} core, "
-              f"process less rasteriser {B.median(rest):.2f} core, peak {B.median(peak):.0f} MB")
+    have_xdotool = shutil.which("xdotool") is not None
+    cases = (("start (logo)", [], None, 1.2, 1.2, None),
+             ("a still screen (the toolkit demo)", ["--scene", "ToolkitDemo"], None, 3.0, WINDOW_SECONDS, None),
+             ("main, first start (notice open)", ["--scene", "Main"], None, 9.0, WINDOW_SECONDS, None),
+             ("main, returning player", [], returning, 9.0, WINDOW_SECONDS, None),
+             ("play, before the first tap", ["--scene", "InGame"], None, 3.0, WINDOW_SECONDS, None),
+             ("play, a run (the automatic player)", ["--scene", "InGame"], None, 3.0, WINDOW_SECONDS,
+              AUTO_PLAY_BUTTON),
+             ("gallery at rest", [], returning, 9.0, WINDOW_SECONDS, GALLERY_BUTTON),
+             ("story", [], None, 4.0, WINDOW_SECONDS, None))
+    for what, extra, template, settle, seconds, press in cases:
+        if press and not have_xdotool:
+            print(f"  {what:36s} n/a (xdotool is not installed)")
+            continue
+        data = os.path.join(work, "data-win")
+        if template:
+            fresh_copy(template, data)
+        else:
+            shutil.rmtree(data, ignore_errors=True)
+        log = os.path.join(work, "frames-win.txt")
+        proc = subprocess.Popen([exe, "--data-dir", data] + extra, env=display.env({"SKYHOP_FRAME_LOG": log}),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(settle)
+        if press:
+            click(display, proc.pid, *press)
+            time.sleep(4.0 if press == GALLERY_BUTTON else 1.0)
+        a, ta = B.threads_cpu(proc.pid), time.monotonic()
+        time.sleep(seconds)
+        b, tb = B.threads_cpu(proc.pid), time.monotonic()
+        peak = B.peak_memory_mb(proc.pid)
+        B.stop(proc)
+        main, rast, total = B.cpu_split(proc.pid, a, b)
+        span = tb - ta
+        # The log holds every frame drawn whole or not; a window presents only the whole ones.
+        frames = [f for f in B.read_frame_log(log) if ta <= f[0] <= tb and f[4] == 0]
+        scenes = sorted({f[1] for f in frames})
+        # A frame shown later than two periods after the one before is one dropped (or more).
+        gaps = [later[0] - earlier[0] for earlier, later in zip(frames, frames[1:])]
+        if press == AUTO_PLAY_BUTTON:
+            dropped = sum(1 for g in gaps if g > 2.5 / 60)
+            scenes.append(f"{dropped} gaps over two frames")
+        print(f"  {what:36s} {len(frames) / span:5.1f} presented/s  main thread {main / span:.3f}  "
+              f"rasteriser {rast / span:.3f}  process {total / span:.3f} core  peak {peak:.0f} MB"
+              f"{'  (' + ', '.join(scenes) + ')' if scenes else ''}")
+
+
+def godot_still(display, work):
+    """Godot 3's low-processor mode, which redraws only what asks for it, on a
+    still screen of the same size: the whole process's cores over the same time."""
+    godot = shutil.which("godot3")
+    if not godot or not display.name:
+        return
+    project = os.path.join(work, "still")
+    shutil.copytree(os.path.join(B.project_root(), "bench", "peer", "still"), project, dirs_exist_ok=True)
+    proc = subprocess.Popen([godot, "--path", project], env=display.env(), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    time.sleep(3.0)
+    a, ta = B.threads_cpu(proc.pid), time.monotonic()
+    time.sleep(WINDOW_SECONDS)
+    b, tb = B.threads_cpu(proc.pid), time.monotonic()
+    B.stop(proc)
+    main, rast, total = B.cpu_split(proc.pid, a, b)
+    span = tb - ta
+    print(f"  {'godot3 low-processor mode, still':36s}        main thread {main / span:.3f}  "
+          f"rasteriser {rast / span:.3f}  process {total / span:.3f} core")
 
 
 def godot_empty(display, runs, work):
@@ -201,6 +271,7 @@ def main():
         boot_loading(build)
         autoplay_memory(exe, work)
         window_cost(exe, display, work)
+        godot_still(display, work)
         yardstick = godot_empty(display, runs, work)
         play = results.get(("window", "play scene"))
         if yardstick and play:

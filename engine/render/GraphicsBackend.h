@@ -52,6 +52,10 @@ public:
     virtual bool FinishSharedTexture(uint32_t /*handle*/) { return false; }
     virtual void DestroyTexture(uint32_t handle) = 0;
 
+    // From now on every clear and draw is cut to `area` of the framebuffer
+    // (pixels, origin bottom-left); empty: nothing is cut. A backend that
+    // ignores it draws whole frames, which gives the same picture.
+    virtual void SetDamage(RectInt /*area*/) {}
     virtual void Clear(RectInt area, bool color, Color clearColor, bool stencil) = 0;
     // Leaves out the batches whose texture is still being decoded (when draws
     // do not wait for it), counting them in `texturesNotReady` when given.

@@ -108,6 +108,10 @@ void GraphicsDevice::DestroyTexture(uint32_t handle) {
         S().backend->DestroyTexture(handle);
 }
 
+void GraphicsDevice::SetDamage(RectInt area) {
+    if (S().active)
+        S().backend->SetDamage(area);
+}
 void GraphicsDevice::Clear(RectInt area, bool color, Color clearColor, bool stencil) {
     if (S().active)
         S().backend->Clear(area, color, clearColor, stencil);

@@ -46,6 +46,9 @@ public:
     static bool FinishSharedTexture(uint32_t handle);
     static void DestroyTexture(uint32_t handle);
 
+    // Cuts every clear and draw to this area of the framebuffer (a frame that
+    // redraws only what changed); empty: nothing is cut.
+    static void SetDamage(RectInt area);
     // Clears a rectangle of the framebuffer (pixels, origin bottom-left).
     static void Clear(RectInt area, bool color, Color clearColor, bool stencil);
     // Draws a built queue through a view's matrix into the viewport

@@ -40,10 +40,12 @@ const Material& Material::DefaultSprite() {
 
 std::shared_ptr<Material> Material::Clone() const {
     auto copy = std::shared_ptr<Material>(new Material(*this));
+    copy->m_revision = NextDrawRevision();
     return copy;
 }
 
 void Material::SetFloat(std::string_view property, float value) {
+    m_revision = NextDrawRevision();
     auto it = m_floats.find(property);
     if (it != m_floats.end())
         it->second = value;
@@ -57,6 +59,7 @@ float Material::GetFloat(std::string_view property, float fallback) const {
 }
 
 void Material::SetColor(std::string_view property, Color value) {
+    m_revision = NextDrawRevision();
     auto it = m_colors.find(property);
     if (it != m_colors.end())
         it->second = value;
@@ -76,6 +79,7 @@ bool Material::HasProperty(std::string_view property) const {
 }
 
 void Material::SetTextureOffset(std::string_view property, Vector2 offset) {
+    m_revision = NextDrawRevision();
     if (property == kMainTex)
         m_mainOffset = offset;
 }
@@ -83,6 +87,7 @@ Vector2 Material::GetTextureOffset(std::string_view property) const {
     return property == kMainTex ? m_mainOffset : Vector2{};
 }
 void Material::SetTextureScale(std::string_view property, Vector2 scale) {
+    m_revision = NextDrawRevision();
     if (property == kMainTex)
         m_mainScale = scale;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawRevision.h"
 
 namespace engine {
 
@@ -56,9 +57,19 @@ public:
     void SetTextureScale(std::string_view property, Vector2 scale);
     Vector2 GetTextureScale(std::string_view property) const;
     Vector2 mainTextureOffset() const { return m_mainOffset; }
-    void SetMainTextureOffset(Vector2 offset) { m_mainOffset = offset; }
+    void SetMainTextureOffset(Vector2 offset) {
+        m_mainOffset = offset;
+        m_revision = NextDrawRevision();
+    }
     Vector2 mainTextureScale() const { return m_mainScale; }
-    void SetMainTextureScale(Vector2 scale) { m_mainScale = scale; }
+    void SetMainTextureScale(Vector2 scale) {
+        m_mainScale = scale;
+        m_revision = NextDrawRevision();
+    }
+
+    // Changes whenever a parameter is set (and differs between any two
+    // materials): a frame drawn with it need not be drawn again while it holds.
+    uint64_t revision() const { return m_revision; }
 
 private:
     explicit Material(ShaderKind shader, std::string name);
@@ -68,6 +79,7 @@ private:
     std::map<std::string, Color, std::less<>> m_colors;
     Vector2 m_mainOffset{0.f, 0.f};
     Vector2 m_mainScale{1.f, 1.f};
+    uint64_t m_revision = NextDrawRevision();
 };
 
 }  // namespace engine

@@ -40,6 +40,23 @@ struct Rect {
 struct RectInt {
     int x = 0, y = 0, width = 0, height = 0;
     bool empty() const { return width <= 0 || height <= 0; }
+    // The part both cover (empty when they do not meet).
+    RectInt Intersect(const RectInt& o) const {
+        const int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+        const int x1 = std::min(x + width, o.x + o.width), y1 = std::min(y + height, o.y + o.height);
+        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    RectInt Union(const RectInt& o) const {
+        if (o.empty())
+            return *this;
+        if (empty())
+            return o;
+        const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+        const int x1 = std::max(x + width, o.x + o.width), y1 = std::max(y + height, o.y + o.height);
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    long long area() const { return empty() ? 0 : static_cast<long long>(width) * height; }
     bool operator==(const RectInt&) const = default;
 };
 

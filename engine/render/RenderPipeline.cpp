@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,19 +18,89 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureLoader.h"
 
 namespace engine {
 
 namespace {
+// One pass as built, before (or instead of) drawing it: everything that
+// decides its pixels.
+struct Pass {
+    RenderQueue queue;
+    Matrix4x4 viewProjection;
+    RectInt viewport;  // framebuffer pixels
+    bool overlay = false;
+    bool clearColor = false;
+    Color background;
+    // Per command drawn, what its texture and material were as it was built.
+    std::vector<uint64_t> revisions;
+
+    // The same view, viewport and clear: its commands can be compared one by one.
+    bool SameFrame(const Pass& o) const {
+        return overlay == o.overlay && clearColor == o.clearColor && viewport == o.viewport &&
+               (!clearColor || background == o.background) &&
+               std::memcmp(viewProjection.m, o.viewProjection.m, sizeof viewProjection.m) == 0;
+    }
+    bool Same(const Pass& o) const {
+        return SameFrame(o) && revisions == o.revisions && queue.SameDrawing(o.queue);
+    }
+    bool SameCommand(size_t i, const Pass& o, size_t j) const {
+        return revisions[2 * i] == o.revisions[2 * j] && revisions[2 * i + 1] == o.revisions[2 * j + 1] &&
+               queue.SameCommand(i, o.queue, j);
+    }
+};
+
+// A whole frame's passes and the framebuffer they go to.
+struct FrameRecord {
+    std::vector<Pass> passes;  // the first `count` are this frame's; the rest keep their memory
+    size_t count = 0;
+    RectInt screen;
+    int fbW = 0, fbH = 0;
+    uint32_t generation = 0;
+    // Every texture drawn was whole on the device when the frame was built.
+    bool texturesSettled = true;
+
+    Pass& Add() {
+        if (count == passes.size())
+            passes.emplace_back();
+        Pass& pass = passes[count++];
+        pass.queue.Clear();
+        pass.revisions.clear();
+        return pass;
+    }
+    // The same passes into the same framebuffer, every texture whole.
+    bool SameTarget(const FrameRecord& o) const {
+        return count == o.count && screen == o.screen && fbW == o.fbW && fbH == o.fbH &&
+               generation == o.generation && texturesSettled;
+    }
+    bool Same(const FrameRecord& o) const {
+        if (!SameTarget(o))
+            return false;
+        for (size_t i = 0; i < count; ++i)
+            if (!passes[i].Same(o.passes[i]))
+                return false;
+        return true;
+    }
+};
+
 struct PipelineState {
     std::map<int, RenderPipeline::Submitter> submitters;
     int nextId = 1;
-    RenderQueue queue;
+    RenderQueue queue;  // BuildCameraQueue's
     RenderStats stats;
     int fbX = 0, fbY = 0, fbW = 0, fbH = 0;  // 0 size: the framebuffer is the screen
+    // The frame being built, and the last one drawn: what the framebuffer holds.
+    FrameRecord built, shown;
+    // `shown` is what the framebuffer holds (drawn whole, not lost since).
+    bool shownValid = false;
+    // The framebuffer keeps its pixels from one frame to the next: a frame
+    // that changes a part of the screen redraws only that part.
+    bool partialRedraw = false;
+    const RenderQueue* lastQueue = &queue;
 };
 PipelineState& P() {
     static PipelineState p;
@@ -36,7 +109,15 @@ PipelineState& P() {
 
 // For the benchmarks in bench/: with SKYHOP_FRAME_LOG naming a file, every
 // frame drawn is noted (the steady clock's seconds, the scene, draw calls,
-// quads, textures not ready) and written there when the process ends.
+// quads, textures not ready, pixels redrawn) and written there when the
+// process ends. A frame not drawn (equal to the one shown) is not noted.
+long long Redrawn(const RenderStats& stats) {
+    long long pixels = 0;
+    for (const RectInt& r : stats.damageRects)
+        pixels += r.area();
+    return pixels;
+}
+
 class FrameLog {
 public:
     FrameLog() {
@@ -51,8 +132,8 @@ public:
         if (!f)
             return;
         for (const Entry& e : m_entries)
-            std::fprintf(f, "%.6f\t%s\t%d\t%d\t%d\n", e.seconds, e.scene.c_str(), e.drawCalls, e.quads,
-                         e.notReady);
+            std::fprintf(f, "%.6f\t%s\t%d\t%d\t%d\t%lld\n", e.seconds, e.scene.c_str(), e.drawCalls, e.quads,
+                         e.notReady, e.redrawn);
         std::fclose(f);
     }
     void Note(const RenderStats& stats) {
@@ -62,7 +143,7 @@ public:
         const double now =
             std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
         m_entries.push_back({now, scene ? scene->name() : std::string(), stats.drawCalls, stats.quads,
-                             stats.texturesNotReady});
+                             stats.texturesNotReady, Redrawn(stats)});
     }
 
 private:
@@ -70,6 +151,7 @@ private:
         double seconds;
         std::string scene;
         int drawCalls, quads, notReady;
+        long long redrawn;  // pixels
     };
     std::string m_path;
     std::vector<Entry> m_entries;
@@ -151,7 +233,7 @@ const RenderStats& RenderPipeline::lastFrameStats() {
     return P().stats;
 }
 const RenderQueue& RenderPipeline::lastQueue() {
-    return P().queue;
+    return *P().lastQueue;
 }
 
 const RenderQueue& RenderPipeline::BuildCameraQueue(const Camera& camera) {
@@ -162,44 +244,200 @@ const RenderQueue& RenderPipeline::BuildCameraQueue(const Camera& camera) {
     Collect(view, p.queue, stats);
     RunSubmitters(view, p.queue);
     p.queue.Build();
+    p.lastQueue = &p.queue;
     return p.queue;
 }
 
-void RenderPipeline::Render() {
-    PipelineState& p = P();
-    RenderStats stats;
-    const bool device = GraphicsDevice::active();
-    const Vector2 origin{static_cast<float>(p.fbX), static_cast<float>(p.fbY)};
-    const RectInt screen{p.fbX, p.fbY, Screen::width(), Screen::height()};
-    if (device) {
-        TextureLoader::BeginDraw();
-        // Decoded atlases go up a slice a frame, before anything asks for them whole.
-        TextureLoader::UploadSlices();
-        // The letterbox margins are black; the screen itself is cleared by its cameras.
-        if (p.fbW > 0 && p.fbH > 0 && (p.fbW != screen.width || p.fbH != screen.height))
-            GraphicsDevice::Clear({0, 0, p.fbW, p.fbH}, true, Color::black(), true);
+namespace {
+// What the batches' textures and materials were as the frame was built, and
+// whether every texture it draws is whole on the device.
+void NoteRevisions(Pass& pass, bool device, bool& settled) {
+    const RenderQueue& q = pass.queue;
+    for (size_t i = 0; i < q.drawnCount(); ++i) {
+        const DrawState& state = q.drawnState(i);
+        pass.revisions.push_back(state.texture ? state.texture->revision() : 0);
+        pass.revisions.push_back(state.material ? state.material->revision() : 0);
+        if (device && state.texture && !state.texture->uploaded())
+            settled = false;
     }
-    const auto cameras = Camera::allCameras();
-    if (device && cameras.empty())
-        GraphicsDevice::Clear(screen, true, Color::black(), true);
-    for (Camera* camera : cameras) {
+}
+
+// Where a command draws in the framebuffer: its vertices through the pass's
+// view, a pixel wider all round for filtering and rounding, cut to its clip
+// and the viewport. A stencil clear reaches the whole viewport.
+RectInt CommandBounds(const Pass& pass, size_t i, Vector2 origin) {
+    const RenderQueue& q = pass.queue;
+    const std::span<const SpriteVertex> vertices = q.drawnVertices(i);
+    if (q.drawnClearsStencil(i) || vertices.empty())
+        return pass.viewport;
+    const float* m = pass.viewProjection.m;
+    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (const SpriteVertex& v : vertices) {
+        const Vector3 p = v.position;
+        const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+        if (!(w > 0.f))
+            return pass.viewport;
+        const float nx = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w;
+        const float ny = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
+        x0 = std::min(x0, nx), x1 = std::max(x1, nx), y0 = std::min(y0, ny), y1 = std::max(y1, ny);
+    }
+    const RectInt& vp = pass.viewport;
+    // Far outside the screen is only as far as the viewport.
+    auto toX = [&](float n) { return vp.x + (std::clamp(n, -2.f, 2.f) * 0.5f + 0.5f) * vp.width; };
+    auto toY = [&](float n) { return vp.y + (std::clamp(n, -2.f, 2.f) * 0.5f + 0.5f) * vp.height; };
+    const int px0 = static_cast<int>(std::floor(toX(x0))) - 1,
+              py0 = static_cast<int>(std::floor(toY(y0))) - 1;
+    const int px1 = static_cast<int>(std::ceil(toX(x1))) + 1, py1 = static_cast<int>(std::ceil(toY(y1))) + 1;
+    RectInt r{px0, py0, px1 - px0, py1 - py0};
+    const RectInt& clip = q.drawnState(i).clip;
+    if (!clip.empty())
+        r = r.Intersect({clip.x + static_cast<int>(origin.x), clip.y + static_cast<int>(origin.y), clip.width,
+                         clip.height});
+    return r.Intersect(vp);
+}
+
+// The parts of the framebuffer a frame redraws: a few rectangles, so that
+// two small changes far apart (a cloud at the top, a character at the
+// bottom) cost their own size and not the whole screen between them.
+class DamageList {
+public:
+    static constexpr size_t kMaxRects = 6;
+
+    void Add(RectInt r) {
+        if (r.empty())
+            return;
+        m_rects.push_back(r);
+        // Overlapping or near neighbours become one: drawing the frame once
+        // more per rectangle costs more than the few pixels between them.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < m_rects.size() && !merged; ++i)
+                for (size_t j = i + 1; j < m_rects.size() && !merged; ++j) {
+                    const RectInt u = m_rects[i].Union(m_rects[j]);
+                    if (u.area() * 4 <= (m_rects[i].area() + m_rects[j].area()) * 5) {
+                        m_rects[i] = u;
+                        m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(j));
+                        merged = true;
+                    }
+                }
+        }
+        while (m_rects.size() > kMaxRects)
+            MergeCheapestPair();
+    }
+    const std::vector<RectInt>& rects() const { return m_rects; }
+    long long area() const {
+        long long total = 0;
+        for (const RectInt& r : m_rects)
+            total += r.area();
+        return total;
+    }
+
+private:
+    void MergeCheapestPair() {
+        size_t bi = 0, bj = 1;
+        long long best = std::numeric_limits<long long>::max();
+        for (size_t i = 0; i < m_rects.size(); ++i)
+            for (size_t j = i + 1; j < m_rects.size(); ++j) {
+                const long long growth =
+                    m_rects[i].Union(m_rects[j]).area() - m_rects[i].area() - m_rects[j].area();
+                if (growth < best)
+                    best = growth, bi = i, bj = j;
+            }
+        m_rects[bi] = m_rects[bi].Union(m_rects[bj]);
+        m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+    std::vector<RectInt> m_rects;
+};
+
+// What changed between two builds of one pass, in framebuffer pixels: the
+// old and new bounds of every command that differs. Commands are matched in
+// drawing order, as a diff of two lists would: where they part, a few
+// commands ahead on either side are searched for the other's next one, so
+// that a particle born or gone costs its own bounds and not those of
+// everything drawn after it.
+void PassDamage(const Pass& now, const Pass& before, Vector2 origin, DamageList& damage) {
+    if (!now.SameFrame(before)) {
+        damage.Add(now.viewport.Union(before.viewport));
+        return;
+    }
+    constexpr size_t kLookAhead = 8;
+    const size_t nNow = now.queue.drawnCount(), nBefore = before.queue.drawnCount();
+    size_t i = 0, j = 0;
+    while (i < nNow && j < nBefore) {
+        if (now.SameCommand(i, before, j)) {
+            ++i, ++j;
+            continue;
+        }
+        // Commands new in this frame (now[i..i+k) before the old one), or gone from it.
+        size_t skipNow = 0, skipBefore = 0;
+        for (size_t k = 1; k <= kLookAhead && !skipNow && !skipBefore; ++k) {
+            if (i + k < nNow && now.SameCommand(i + k, before, j))
+                skipNow = k;
+            else if (j + k < nBefore && now.SameCommand(i, before, j + k))
+                skipBefore = k;
+        }
+        if (!skipNow && !skipBefore)
+            skipNow = skipBefore = 1;  // changed in place
+        for (size_t k = 0; k < skipNow; ++k)
+            damage.Add(CommandBounds(now, i + k, origin));
+        for (size_t k = 0; k < skipBefore; ++k)
+            damage.Add(CommandBounds(before, j + k, origin));
+        i += skipNow;
+        j += skipBefore;
+    }
+    for (; i < nNow; ++i)
+        damage.Add(CommandBounds(now, i, origin));
+    for (; j < nBefore; ++j)
+        damage.Add(CommandBounds(before, j, origin));
+}
+
+// The parts of the framebuffer the frame `now` must redraw over `before`;
+// the whole framebuffer when they go to different targets or passes.
+std::vector<RectInt> FrameDamage(const FrameRecord& now, const FrameRecord& before, RectInt whole) {
+    if (!now.SameTarget(before))
+        return {whole};
+    const Vector2 origin{static_cast<float>(now.screen.x), static_cast<float>(now.screen.y)};
+    DamageList damage;
+    for (size_t i = 0; i < now.count; ++i)
+        PassDamage(now.passes[i], before.passes[i], origin, damage);
+    // Past about half the screen a part costs as much as the whole, and the
+    // bookkeeping of the rest is not worth it.
+    if (damage.rects().empty() || damage.area() * 2 > now.screen.area())
+        return {whole};
+    std::vector<RectInt> rects;
+    for (const RectInt& r : damage.rects())
+        if (!r.Intersect(whole).empty())
+            rects.push_back(r.Intersect(whole));
+    if (rects.empty())
+        rects.push_back(whole);
+    return rects;
+}
+
+// Collects every pass of the frame into `frame` without drawing anything.
+void BuildFrame(PipelineState& p, FrameRecord& frame, RenderStats& stats, bool device) {
+    frame.count = 0;
+    frame.screen = {p.fbX, p.fbY, Screen::width(), Screen::height()};
+    frame.fbW = p.fbW;
+    frame.fbH = p.fbH;
+    frame.generation = device ? GraphicsDevice::generation() : 0;
+    frame.texturesSettled = true;
+    for (Camera* camera : Camera::allCameras()) {
         const RenderView view = CameraView(*camera);
         if (view.pixelRect.empty())
             continue;
-        const RectInt viewport{view.pixelRect.x + p.fbX, view.pixelRect.y + p.fbY, view.pixelRect.width,
-                               view.pixelRect.height};
-        if (device)
-            GraphicsDevice::Clear(viewport, camera->clearFlags() == CameraClearFlags::SolidColor,
-                                  camera->backgroundColor(), true);
-        p.queue.Clear();
-        Collect(view, p.queue, stats);
-        RunSubmitters(view, p.queue);
-        p.queue.Build();
+        Pass& pass = frame.Add();
+        pass.overlay = false;
+        pass.viewProjection = view.viewProjection;
+        pass.viewport = {view.pixelRect.x + p.fbX, view.pixelRect.y + p.fbY, view.pixelRect.width,
+                         view.pixelRect.height};
+        pass.clearColor = camera->clearFlags() == CameraClearFlags::SolidColor;
+        pass.background = camera->backgroundColor();
+        Collect(view, pass.queue, stats);
+        RunSubmitters(view, pass.queue);
+        pass.queue.Build();
+        NoteRevisions(pass, device, frame.texturesSettled);
         ++stats.passes;
-        stats.quads += static_cast<int>(p.queue.quadCount());
-        stats.drawCalls += device ? GraphicsDevice::DrawQueue(p.queue, view.viewProjection, viewport, origin,
-                                                              &stats.texturesNotReady)
-                                  : static_cast<int>(p.queue.batches().size());
+        stats.quads += static_cast<int>(pass.queue.quadCount());
     }
 
     // The overlay: screen pixels, origin bottom-left, over every camera.
@@ -211,22 +449,97 @@ void RenderPipeline::Render() {
                            static_cast<float>(Screen::height())};
     overlay.screenWidth = Screen::width();
     overlay.screenHeight = Screen::height();
-    p.queue.Clear();
-    RunSubmitters(overlay, p.queue);
-    if (p.queue.commandCount() > 0) {
-        p.queue.Build();
-        ++stats.passes;
-        stats.quads += static_cast<int>(p.queue.quadCount());
-        if (device)
-            GraphicsDevice::Clear(screen, false, Color::black(), true);
-        stats.drawCalls += device ? GraphicsDevice::DrawQueue(p.queue, overlay.viewProjection, screen, origin,
-                                                              &stats.texturesNotReady)
-                                  : static_cast<int>(p.queue.batches().size());
+    Pass& pass = frame.Add();
+    RunSubmitters(overlay, pass.queue);
+    if (pass.queue.commandCount() == 0) {
+        --frame.count;
+        return;
     }
+    pass.overlay = true;
+    pass.viewProjection = overlay.viewProjection;
+    pass.viewport = frame.screen;
+    pass.clearColor = false;
+    pass.background = Color::black();
+    pass.queue.Build();
+    NoteRevisions(pass, device, frame.texturesSettled);
+    ++stats.passes;
+    stats.quads += static_cast<int>(pass.queue.quadCount());
+}
+
+void DrawFrame(const PipelineState& p, const FrameRecord& frame, RenderStats& stats) {
+    const RectInt& screen = frame.screen;
+    const Vector2 origin{static_cast<float>(screen.x), static_cast<float>(screen.y)};
+    // The letterbox margins are black; the screen itself is cleared by its cameras.
+    if (p.fbW > 0 && p.fbH > 0 && (p.fbW != screen.width || p.fbH != screen.height))
+        GraphicsDevice::Clear({0, 0, p.fbW, p.fbH}, true, Color::black(), true);
+    if (Camera::allCameras().empty())
+        GraphicsDevice::Clear(screen, true, Color::black(), true);
+    for (size_t i = 0; i < frame.count; ++i) {
+        const Pass& pass = frame.passes[i];
+        // An overlay keeps what the cameras drew; only its masks start afresh.
+        GraphicsDevice::Clear(pass.viewport, pass.clearColor, pass.background, true);
+        stats.drawCalls += GraphicsDevice::DrawQueue(pass.queue, pass.viewProjection, pass.viewport, origin,
+                                                     &stats.texturesNotReady);
+    }
+}
+}  // namespace
+
+void RenderPipeline::Render() {
+    PipelineState& p = P();
+    RenderStats stats;
+    const bool device = GraphicsDevice::active();
+    // Decoded atlases go up a slice a frame, before anything asks for them whole.
     if (device)
+        TextureLoader::UploadSlices();
+    BuildFrame(p, p.built, stats, device);
+    // A frame that would draw the very pixels the framebuffer holds is not
+    // drawn: a still screen costs the rasteriser nothing, and the platform
+    // does not present it either.
+    if (p.shownValid && p.built.Same(p.shown)) {
+        stats.drawCalls = p.stats.drawCalls;
+        stats.drawn = false;
+        // Not drawing, the game thread leaves the upload threads be (and the
+        // screen still shows a whole frame).
+        p.lastQueue = p.built.count ? &p.built.passes[p.built.count - 1].queue : &p.queue;
+        p.stats = stats;
+        return;
+    }
+    const RectInt whole = p.fbW > 0 && p.fbH > 0 ? RectInt{0, 0, p.fbW, p.fbH} : p.built.screen;
+    stats.damageRects =
+        p.shownValid && p.partialRedraw ? FrameDamage(p.built, p.shown, whole) : std::vector<RectInt>{whole};
+    for (const RectInt& r : stats.damageRects)
+        stats.damage = stats.damage.Union(r);
+    if (device) {
+        TextureLoader::BeginDraw();
+        if (stats.damage == whole) {
+            DrawFrame(p, p.built, stats);
+        } else {
+            // The frame once per part, each cut to its part.
+            for (const RectInt& r : stats.damageRects) {
+                GraphicsDevice::SetDamage(r);
+                DrawFrame(p, p.built, stats);
+            }
+            GraphicsDevice::SetDamage({});
+        }
         TextureLoader::EndDraw(stats.texturesNotReady == 0);
+    } else {
+        for (size_t i = 0; i < p.built.count; ++i)
+            stats.drawCalls += static_cast<int>(p.built.passes[i].queue.batches().size());
+    }
+    std::swap(p.built, p.shown);
+    // A frame with batches left out is drawn again whole once their textures are there.
+    p.shownValid = stats.texturesNotReady == 0;
+    p.lastQueue = p.shown.count ? &p.shown.passes[p.shown.count - 1].queue : &p.queue;
     p.stats = stats;
     Log().Note(stats);
+}
+
+void RenderPipeline::InvalidateFrame() {
+    P().shownValid = false;
+}
+
+void RenderPipeline::SetPartialRedraw(bool keepsPixels) {
+    P().partialRedraw = keepsPixels;
 }
 
 void RenderPipeline::Reset() {
@@ -234,6 +547,11 @@ void RenderPipeline::Reset() {
     p.submitters.clear();
     p.queue.Clear();
     p.stats = {};
+    p.built = {};
+    p.shown = {};
+    p.shownValid = false;
+    p.partialRedraw = false;
+    p.lastQueue = &p.queue;
 }
 
 }  // namespace engine

@@ -35,6 +35,16 @@ struct RenderStats {
     // Batches left out because their texture was still being decoded: the
     // frame is incomplete, and a window keeps showing the one before.
     int texturesNotReady = 0;
+    // False when the frame would have drawn exactly what the framebuffer
+    // already holds: nothing was drawn, and the platform presents nothing.
+    // The counts above are then the frame's as it stands (the one shown).
+    bool drawn = true;
+    // What was redrawn, in framebuffer pixels: all of it, or the few parts
+    // where the frame differs from the one before when the framebuffer keeps
+    // its pixels (SetPartialRedraw); none when nothing was drawn. A platform
+    // that can presents only these parts. `damage` holds them all.
+    std::vector<RectInt> damageRects;
+    RectInt damage;
 };
 
 // The frame's drawing, step 6 of the frame: for every camera by depth, clear
@@ -53,8 +63,17 @@ public:
     // Adds the render system to the engine's frame (the platform does this
     // after the engine was reset). Returns the system's id.
     static int Install();
-    // Renders the frame now.
+    // Renders the frame now, unless it equals the last one drawn.
     static void Render();
+    // The framebuffer lost what was drawn in it (a window uncovered, a canvas
+    // resized, another context): the next frame is drawn whole.
+    static void InvalidateFrame();
+    // Whether the framebuffer keeps what was drawn into it from one frame to
+    // the next (an offscreen target; a window that presents by copying a part
+    // of its back buffer): then a frame that changes a part of the screen
+    // redraws only that part, scissored. Off (the default): every frame drawn
+    // is drawn whole. Reset turns it off.
+    static void SetPartialRedraw(bool keepsPixels);
 
     // Where the screen sits in the framebuffer (the desktop letterboxes):
     // the screen's pixels are offset by (x, y) in a framebuffer of

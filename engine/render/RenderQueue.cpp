@@ -1,8 +1,12 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include "engine/render/DrawRevision.h"
 
 namespace engine {
 
@@ -13,6 +17,12 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f));
 }
 }  // namespace
+
+uint64_t NextDrawRevision() {
+    // Textures are made on loading threads too.
+    static std::atomic<uint64_t> s_next{0};
+    return ++s_next;
+}
 
 Color32 Color32::From(Color c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
@@ -55,6 +65,38 @@ void RenderQueue::AddMesh(const DrawState& state, const SortKey& key, std::span<
 
 void RenderQueue::AddStencilClear(const SortKey& key) {
     m_commands.push_back({key, static_cast<uint32_t>(m_commands.size()), DrawState{}, 0, 0, kQuad, 0, true});
+}
+
+bool RenderQueue::SameDrawing(const RenderQueue& other) const {
+    if (m_batches.size() != other.m_batches.size() || m_indices != other.m_indices ||
+        m_vertices.size() != other.m_vertices.size())
+        return false;
+    for (size_t i = 0; i < m_batches.size(); ++i) {
+        const RenderBatch& a = m_batches[i];
+        const RenderBatch& b = other.m_batches[i];
+        if (!(a.state == b.state) || a.firstIndex != b.firstIndex || a.indexCount != b.indexCount ||
+            a.clearStencil != b.clearStencil)
+            return false;
+    }
+    // Bytes, not floats: a vertex that moved by the least bit is a change.
+    static_assert(sizeof(SpriteVertex) == 24, "SpriteVertex has no padding to compare");
+    return m_vertices.empty() || std::memcmp(m_vertices.data(), other.m_vertices.data(),
+                                             m_vertices.size() * sizeof(SpriteVertex)) == 0;
+}
+
+bool RenderQueue::SameCommand(size_t i, const RenderQueue& other, size_t j) const {
+    const Command& a = m_commands[m_order[i]];
+    const Command& b = other.m_commands[other.m_order[j]];
+    if (!(a.state == b.state) || a.clearStencil != b.clearStencil || a.vertexCount != b.vertexCount ||
+        a.indexCount != b.indexCount || (a.firstIndex == kQuad) != (b.firstIndex == kQuad))
+        return false;
+    if (a.firstIndex != kQuad && !std::equal(m_sourceIndices.begin() + a.firstIndex,
+                                             m_sourceIndices.begin() + a.firstIndex + a.indexCount,
+                                             other.m_sourceIndices.begin() + b.firstIndex))
+        return false;
+    return a.vertexCount == 0 ||
+           std::memcmp(m_vertices.data() + a.firstVertex, other.m_vertices.data() + b.firstVertex,
+                       a.vertexCount * sizeof(SpriteVertex)) == 0;
 }
 
 void RenderQueue::Build() {

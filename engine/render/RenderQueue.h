@@ -105,6 +105,22 @@ public:
     const std::vector<SpriteVertex>& vertices() const { return m_vertices; }
     const std::vector<uint32_t>& indices() const { return m_indices; }
     size_t commandCount() const { return m_commands.size(); }
+    // True when drawing this queue gives the same pixels as drawing `other`
+    // with the same view and textures: the same batches of the same vertices.
+    bool SameDrawing(const RenderQueue& other) const;
+
+    // The commands in drawing order (after Build), for telling which of them
+    // changed between two frames.
+    size_t drawnCount() const { return m_order.size(); }
+    const DrawState& drawnState(size_t i) const { return m_commands[m_order[i]].state; }
+    std::span<const SpriteVertex> drawnVertices(size_t i) const {
+        const Command& c = m_commands[m_order[i]];
+        return {m_vertices.data() + c.firstVertex, c.vertexCount};
+    }
+    bool drawnClearsStencil(size_t i) const { return m_commands[m_order[i]].clearStencil; }
+    // True when the i-th command drawn here and the j-th drawn in `other` draw
+    // the same triangles in the same state.
+    bool SameCommand(size_t i, const RenderQueue& other, size_t j) const;
     // Quads (or their equivalent in triangles: two make one) submitted.
     size_t quadCount() const { return m_triangles / 2; }
 

@@ -213,6 +213,7 @@ bool Texture::TakeDecoded(bool wait) const {
             GraphicsDevice::DestroyTexture(m_handle);
         m_handle = result.handle;
         m_deviceGeneration = result.generation;
+        m_revision = NextDrawRevision();
         m_uploadedRows = m_height;
         m_dirty = false;
         // Sampling asked for while it was on its way.
@@ -251,6 +252,7 @@ void Texture::Upload(size_t& budget) const {
         m_handle = GraphicsDevice::CreateTexture(m_width, m_height, whole ? m_pixels.data() : nullptr,
                                                  bilinear, repeat);
         m_deviceGeneration = GraphicsDevice::generation();
+        m_revision = NextDrawRevision();
         m_uploadedRows = whole ? m_height : 0;
         m_pendingRowsEnd = m_height;
         budget -= whole ? allBytes : 0;
@@ -278,6 +280,7 @@ void Texture::SetFilterMode(FilterMode mode) {
     if (m_filter == mode)
         return;
     m_filter = mode;
+    m_revision = NextDrawRevision();
     if (m_handle && m_deviceGeneration == GraphicsDevice::generation())
         GraphicsDevice::SetTextureSampling(m_handle, m_filter == FilterMode::Bilinear,
                                            m_wrap == TextureWrapMode::Repeat);
@@ -287,6 +290,7 @@ void Texture::SetWrapMode(TextureWrapMode mode) {
     if (m_wrap == mode)
         return;
     m_wrap = mode;
+    m_revision = NextDrawRevision();
     if (m_handle && m_deviceGeneration == GraphicsDevice::generation())
         GraphicsDevice::SetTextureSampling(m_handle, m_filter == FilterMode::Bilinear,
                                            m_wrap == TextureWrapMode::Repeat);
@@ -317,6 +321,7 @@ bool Texture::SetPixels(std::vector<uint8_t> rgba) {
     m_dirty = true;
     m_uploadedRows = 0;
     m_pendingRowsEnd = m_height;
+    m_revision = NextDrawRevision();
     return true;
 }
 
@@ -345,6 +350,7 @@ bool Texture::SetPixels(int x, int y, int blockWidth, int blockHeight, const uin
         m_pendingRowsEnd = std::max(m_pendingRowsEnd, y + blockHeight);
     }
     m_dirty = true;
+    m_revision = NextDrawRevision();
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/DrawRevision.h"
+
 namespace engine {
 
 class TextureDecodeJob;
@@ -79,6 +81,9 @@ public:
     bool decoding() const;
     // On the current device whole, or never to be (no file, a failed decode).
     bool uploaded() const;
+    // Changes whenever what a draw of it shows may change (its pixels, its
+    // sampling, its device copy) and differs between any two textures.
+    uint64_t revision() const { return m_revision; }
 
 private:
     friend class TextureLoader;
@@ -108,6 +113,7 @@ private:
     mutable int m_pendingRowsEnd = 0;
     mutable bool m_opaque = false;  // of the current handle's storage
     mutable std::shared_ptr<TextureDecodeJob> m_job;
+    mutable uint64_t m_revision = NextDrawRevision();
 };
 
 }  // namespace engine

@@ -99,10 +99,16 @@ struct State {
     GLuint target = 0;
     size_t vboBytes = 0, iboBytes = 0;
     std::string description;
+    RectInt damage;  // empty: nothing is cut
 };
 State& S() {
     static State s;
     return s;
+}
+
+// A scissor cut to the frame's damage.
+RectInt Cut(RectInt area) {
+    return S().damage.empty() ? area : area.Intersect(S().damage);
 }
 
 GLuint Compile(GLenum type, const char* source) {
@@ -281,6 +287,7 @@ void GlesGraphics::Shutdown() {
     }
     s.vao = s.vbo = s.ibo = s.white = 0;
     s.active = false;
+    s.damage = {};
 }
 
 const char* GlesGraphics::description() const {
@@ -391,7 +398,12 @@ void GlesGraphics::DestroyTexture(uint32_t handle) {
     glDeleteTextures(1, &t);
 }
 
+void GlesGraphics::SetDamage(RectInt area) {
+    S().damage = area;
+}
+
 void GlesGraphics::Clear(RectInt area, bool color, Color c, bool stencil) {
+    area = Cut(area);
     if (!S().active || area.empty() || (!color && !stencil))
         return;
     glEnable(GL_SCISSOR_TEST);
@@ -463,13 +475,16 @@ int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProje
             }
         }
         if (b.clearStencil) {
-            glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+            const RectInt all = Cut(viewport);
+            glScissor(all.x, all.y, all.width, all.height);
             glStencilMask(0xFF);
             glClearStencil(0);
             glClear(GL_STENCIL_BUFFER_BIT);
         }
         // Clip rectangles are screen pixels; the scissor is the viewport cut by them.
-        RectInt sc = viewport;
+        RectInt sc = Cut(viewport);
+        if (sc.empty())
+            continue;
         if (!b.state.clip.empty()) {
             const int cx = b.state.clip.x + static_cast<int>(screenOrigin.x);
             const int cy = b.state.clip.y + static_cast<int>(screenOrigin.y);

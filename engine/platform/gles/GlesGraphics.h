@@ -25,6 +25,7 @@ public:
     bool FinishSharedTexture(uint32_t handle) override;
     void DestroyTexture(uint32_t handle) override;
 
+    void SetDamage(RectInt area) override;
     void Clear(RectInt area, bool color, Color clearColor, bool stencil) override;
     int DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProjection, RectInt viewport,
                   Vector2 screenOrigin, int* texturesNotReady) override;

@@ -24,6 +24,8 @@ HeadlessApp::HeadlessApp(Config config) : m_config(std::move(config)), m_device(
     Screen::SetSize(m_config.width, m_config.height);
     RenderPipeline::Reset();
     RenderPipeline::SetFramebufferLayout(0, 0, m_config.width, m_config.height);
+    // The offscreen target keeps its pixels: a frame redraws only what changed.
+    RenderPipeline::SetPartialRedraw(true);
     Runtime::Start(
         {m_config.dataDir, m_config.assetsDir, m_config.seed, m_config.logToFile, m_config.identity});
     if (m_config.render)

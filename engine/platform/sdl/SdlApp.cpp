@@ -14,6 +14,7 @@
 #include "engine/device/WindowPlacement.h"
 #include "engine/platform/audio/SdlAudio.h"
 #include "engine/platform/desktop/DesktopDevice.h"
+#include "engine/platform/sdl/GlxPresent.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdlbase/SdlAppBase.h"
 #include "engine/render/RenderPipeline.h"
@@ -49,6 +50,9 @@ struct SdlApp::Impl : SdlAppBase {
     std::vector<WindowPlacement::Area> displays;
     // The frame is known once the window manager has framed the window.
     bool frameFitted = false;
+    // Where the driver can show a part of the back buffer, frames are shown
+    // that way and redraw only what changed; otherwise whole, by swapping.
+    std::unique_ptr<GlxPresent> partialPresent;
 
     explicit Impl(Config c) : config(std::move(c)), device(config.identity, config.dataDir) {}
     ~Impl() override {
@@ -104,14 +108,21 @@ struct SdlApp::Impl : SdlAppBase {
             error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
             return false;
         }
-        if (SDL_GL_SetSwapInterval(1) != 0)
+        // With vsync a swap shows whole frames without tearing, and the GPU pays
+        // for them. Without it (a virtual display, the software rasteriser) the
+        // window shows only the parts a frame redrew, where the driver can copy
+        // parts of the back buffer; the pacer keeps the rate either way.
+        if (SDL_GL_SetSwapInterval(1) != 0) {
             Debug::LogWarning("SdlApp: no vsync ({})", SDL_GetError());
+            partialPresent = GlxPresent::Create(m_window);
+        }
         if (!StartEngine(device,
                          {config.dataDir, config.assetsDir, config.seed, config.logToFile, config.identity},
                          error)) {
             failure = Failure::NoGraphics;
             return false;
         }
+        RenderPipeline::SetPartialRedraw(partialPresent != nullptr);
         StartUploads();
         PreloadSdlAudio();
         // A window never waits for a decode at a draw; it shows the last whole frame instead.
@@ -234,15 +245,28 @@ struct SdlApp::Impl : SdlAppBase {
                 break;
             // A frame drawn while an atlas it uses is still decoding is not shown:
             // the window keeps the one before rather than show a scene in pieces.
-            if (RenderPipeline::lastFrameStats().texturesNotReady == 0)
-                SDL_GL_SwapWindow(m_window);
-            // A hidden or minimised window does not block on vsync: an uncapped game
-            // is held to 60 frames a second there rather than spin.
+            // A frame equal to the one on screen was not drawn and is not presented.
+            const RenderStats& stats = RenderPipeline::lastFrameStats();
+            const bool presented = stats.drawn && stats.texturesNotReady == 0;
+            if (presented)
+                Present(stats.damageRects);
+            // A hidden or minimised window does not block on vsync, and neither does a
+            // frame not presented: an uncapped game is held to 60 frames a second
+            // there rather than spin, ticking on until something changes.
             const bool hidden = SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);
             const int target = device.targetFrameRate();
-            pacer.EndFrame(hidden && target <= 0 ? 60 : target);
+            pacer.EndFrame((hidden || !presented || partialPresent) && target <= 0 ? 60 : target);
         }
         return 0;
+    }
+
+    void Present(const std::vector<RectInt>& parts) {
+        if (!partialPresent) {
+            SDL_GL_SwapWindow(m_window);
+            return;
+        }
+        for (const RectInt& r : parts)
+            partialPresent->Present(r.x, r.y, r.width, r.height);
     }
 };
 

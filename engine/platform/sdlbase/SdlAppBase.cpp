@@ -141,6 +141,20 @@ bool SdlAppBase::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateLayout();
+                // What the window or canvas showed may be gone (uncovered, resized,
+                // restored): a still screen is drawn once more.
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        RenderPipeline::InvalidateFrame();
+                        break;
+                    default:
+                        break;
+                }
                 OnWindowEvent(e.window);
                 break;
             case SDL_KEYDOWN:

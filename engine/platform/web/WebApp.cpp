@@ -14,6 +14,7 @@
 #include "engine/platform/web/WebDevice.h"
 #include "engine/platform/web/WebImages.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/TextureLoader.h"
 
 namespace engine {
@@ -170,7 +171,9 @@ struct WebApp::Impl : SdlAppBase {
         // scene's first frame is one frame long, so nothing leaps past its start.
         if (!drawsScene)
             ForgetClock();
-        if (drawsScene && !firstFrameShown) {
+        // The page keeps the first frame's picture: it must be a frame drawn,
+        // since one equal to the last is not drawn into the canvas at all.
+        if (drawsScene && !firstFrameShown && RenderPipeline::lastFrameStats().drawn) {
             firstFrameShown = true;
             web_first_frame();
         }
