@@ -17,6 +17,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/TextureLoader.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ struct PipelineState {
     RenderQueue queue;
     RenderStats stats;
     int fbX = 0, fbY = 0, fbW = 0, fbH = 0;  // 0 size: the framebuffer is the screen
+    const Scene* lastScene = nullptr;        // the scene of the last frame drawn
 };
 PipelineState& P() {
     static PipelineState p;
@@ -172,6 +174,13 @@ void RenderPipeline::Render() {
     const Vector2 origin{static_cast<float>(p.fbX), static_cast<float>(p.fbY)};
     const RectInt screen{p.fbX, p.fbY, Screen::width(), Screen::height()};
     if (device) {
+        // What no scene holds goes before the frame is drawn: after a scene
+        // change every atlas the new scene did not take up, else those whose
+        // last hold went (a screen closed). A scene is made before the one it
+        // replaces goes, so the two never share an address.
+        const Scene* scene = SceneManager::GetActiveScene();
+        SpriteAtlas::ReleaseUnheld(scene != p.lastScene);
+        p.lastScene = scene;
         TextureLoader::BeginDraw();
         // Decoded atlases go up a slice a frame, before anything asks for them whole.
         TextureLoader::UploadSlices();

@@ -71,6 +71,12 @@ public:
     bool decoding() const;
     // On the current device whole, or never to be (no file, a failed decode).
     bool uploaded() const;
+    // Lets go of the device's copy and of the decoded pixels; the next draw or
+    // preload reads the file again, as at the first. A texture made from
+    // pixels, or a readable one, keeps its pixels: nothing could give them back.
+    void Release();
+    // Holds pixels or a device copy, or has a decode on its way.
+    bool resident() const;
 
 private:
     friend class TextureLoader;
