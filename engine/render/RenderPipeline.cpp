@@ -8,6 +8,9 @@
 #include <map>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +26,17 @@
 namespace engine {
 
 namespace {
+
+// An atlas let go frees tens of megabytes (its decode's pixels, the
+// rasteriser's copy), mostly in blocks the C library keeps in its heaps once
+// the first big block was freed: handed back here, or a process that visited
+// the gallery would stay as large as it was there.
+void GiveMemoryBack() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 struct PipelineState {
     std::map<int, RenderPipeline::Submitter> submitters;
     int nextId = 1;
@@ -30,7 +44,9 @@ struct PipelineState {
     RenderStats stats;
     int fbX = 0, fbY = 0, fbW = 0, fbH = 0;  // 0 size: the framebuffer is the screen
     const Scene* lastScene = nullptr;        // the scene of the last frame drawn
+    int giveBackIn = 0;                      // frames until memory freed by a release goes back
 };
+constexpr int kGiveBackFrames = 3;
 PipelineState& P() {
     static PipelineState p;
     return p;
@@ -179,7 +195,12 @@ void RenderPipeline::Render() {
         // last hold went (a screen closed). A scene is made before the one it
         // replaces goes, so the two never share an address.
         const Scene* scene = SceneManager::GetActiveScene();
-        SpriteAtlas::ReleaseUnheld(scene != p.lastScene);
+        // The rasteriser frees a texture once the frames that drew it are
+        // done: the memory goes back a few frames after the release.
+        if (SpriteAtlas::ReleaseUnheld(scene != p.lastScene) > 0)
+            p.giveBackIn = kGiveBackFrames;
+        else if (p.giveBackIn > 0 && --p.giveBackIn == 0)
+            GiveMemoryBack();
         p.lastScene = scene;
         TextureLoader::BeginDraw();
         // Decoded atlases go up a slice a frame, before anything asks for them whole.

@@ -13,12 +13,13 @@ namespace engine {
 
 void SdlPlatform::Register() {
 #if defined(__GLIBC__)
-    // An atlas's pixels (a decode's, the rasteriser's copy) are tens of
+    // An atlas page's pixels (a decode's, the rasteriser's copy) are tens of
     // megabytes and go when no scene holds the atlas. The C library would
-    // raise its threshold for mapping big blocks after the first went, keep
-    // the later ones in its heap, and never hand that memory back: fixed here,
-    // a block of a megabyte or more is mapped and returned whole when freed.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // raise its threshold for mapping big blocks after the first went and keep
+    // the later ones in its heap, where they are not handed back: blocks of
+    // 16 MB or more are always mapped and returned whole when freed. The
+    // frame's own big blocks (the window's picture, 8 MB) stay below.
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
 #endif
     RegisterSdlAudio(false);
     RegisterTtfFonts();
