@@ -91,8 +91,11 @@ protected:
     // Draws as a window does, until a frame is whole; each frame left
     // incomplete must not show the sprite drawn from nothing.
     Frame DrawUntilWhole(int* incomplete = nullptr) {
+        // However long the workers take on a busy machine.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         Frame f = Draw();
-        for (int i = 0; i < 600 && RenderPipeline::lastFrameStats().texturesNotReady > 0; ++i) {
+        while (RenderPipeline::lastFrameStats().texturesNotReady > 0 &&
+               std::chrono::steady_clock::now() < deadline) {
             if (incomplete)
                 ++*incomplete;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

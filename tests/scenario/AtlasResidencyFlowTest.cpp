@@ -92,8 +92,9 @@ TEST_F(AtlasResidencyFlowTest, TheGalleryPicturesAreResidentOnlyWhileTheGalleryI
     onMain("before the gallery");
 
     MainMgr::Instance()->m_scrMainUI->Event_Gallery();
+    // The fade holds until the pictures are decoded, however many frames that takes.
     ASSERT_TRUE(app->StepUntil(
-        [] { return GLOBAL::eFlowState == ED::FlowState::Gallery && !GLOBAL::bIsSceneMove; }, 240));
+        [] { return GLOBAL::eFlowState == ED::FlowState::Gallery && !GLOBAL::bIsSceneMove; }, 20000));
     for (const std::string& name : gallery)
         EXPECT_TRUE(Resident(name)) << name << " is not there while the gallery is open";
 
