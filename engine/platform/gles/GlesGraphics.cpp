@@ -103,26 +103,32 @@ uint16_t Unorm16(float t) {
     return static_cast<uint16_t>(std::clamp(t, 0.f, 1.f) * 65535.f + 0.5f);
 }
 
-// The pass's vertices straight into the device's buffer, mapped afresh (the
-// previous pass's store is orphaned, so nothing waits for its draws); false
-// when the driver would not map it.
+// The pass's vertices straight into the device's buffer. Mapped with its
+// old contents given up, so a driver with draws of the previous pass still
+// in flight gives fresh storage rather than waiting for them; the store is
+// made anew only when it grows. False when the driver would not map it.
 // WebGL maps nothing: there the pass is packed into memory of ours and
 // handed over (the browser copies it whatever the call).
 template <typename T, typename Fill>
 bool Stream(GLenum target, size_t& capacity, size_t count, Fill fill) {
     const size_t bytes = count * sizeof(T);
-    capacity = std::max(bytes, capacity);
 #ifdef __EMSCRIPTEN__
     static std::vector<T> packed;
     packed.resize(count);
     fill(packed.data());
-    glBufferData(target, static_cast<GLsizeiptr>(bytes), packed.data(), GL_STREAM_DRAW);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), packed.data());
     return true;
 #else
-    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    void* mapped =
-        glMapBufferRange(target, 0, static_cast<GLsizeiptr>(bytes),
-                         GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    void* mapped = glMapBufferRange(target, 0, static_cast<GLsizeiptr>(bytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
     if (!mapped)
         return false;
     fill(static_cast<T*>(mapped));
