@@ -123,9 +123,9 @@ public:
     // The loaded atlas one of whose pages is that texture; null for another texture.
     static std::shared_ptr<engine::SpriteAtlas> getAtlasOf(const engine::Texture* texture);
     // Every atlas the game draws from, the four above and the sprite manager's,
-    // loaded and their pixels decoded and uploaded over the coming frames: a
-    // boot asks while its logo shows and waits for done() before the first
-    // scene that needs them.
+    // loaded and their pixels decoded and uploaded over the coming frames (the
+    // boot's benchmark times it). Those no scene holds go again at the next
+    // scene change: the game itself holds what each scene needs instead.
     static std::shared_ptr<engine::TextureLoader::Request> preloadAtlas();
     // True when the atlas "[Atlas]/<strName>" is loaded, now or before. False
     // when the resource folder holds no such atlas; nothing is remembered
