@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The peer benchmark, `make bench-peer`: the same scene (2,000 moving sprites
 from one atlas at 1080 x 1920, in a window without vsync, held to 60 frames a
-second) in Skyhop ("PeerBench") and, when godot3 is installed, in the small
-Godot 3 project in bench/peer/godot under its GLES3 and GLES2 renderers.
+second, then 10,000) in Skyhop ("PeerBench", "PeerBench10k") and, when godot3
+is installed, in the small Godot 3 project in bench/peer/godot under its GLES3
+and GLES2 renderers, drawing each sprite's trimmed region (as Skyhop does: the
+fair peer) and its whole region.
 For each: per frame, the main thread's CPU, the software rasteriser's CPU
 (Mesa's llvmpipe threads), the frame time and the draw calls; the peak memory;
 then the ratios of Skyhop to each. Medians of RUNS runs.
-Usage: peer.py BUILD_DIR [RUNS] [SECONDS]"""
+Usage: peer.py BUILD_DIR [RUNS] [SECONDS] [COUNTS, e.g. 2000,10000]"""
 import os
 import re
 import shutil
@@ -44,7 +46,10 @@ def measure(cmd, env, seconds, frames_between):
     }
 
 
-def skyhop_run(exe, display, seconds, work):
+SCENES = {2000: "PeerBench", 10000: "PeerBench10k"}
+
+
+def skyhop_run(exe, display, seconds, work, count):
     log = os.path.join(work, "frames.txt")
     data = os.path.join(work, "data")
     shutil.rmtree(data, ignore_errors=True)
@@ -53,11 +58,11 @@ def skyhop_run(exe, display, seconds, work):
         frames = [f for f in B.read_frame_log(log) if ta <= f[0] <= tb]
         return len(frames), B.median([f[2] for f in frames])
 
-    return measure([exe, "--scene", "PeerBench", "--size", "1080x1920", "--data-dir", data],
+    return measure([exe, "--scene", SCENES[count], "--size", "1080x1920", "--data-dir", data],
                    display.env({"SKYHOP_FRAME_LOG": log}), seconds, frames_between)
 
 
-def godot_run(godot, project, driver, display, seconds):
+def godot_run(godot, project, driver, display, seconds, count, trimmed):
     start = time.monotonic()
 
     def frames_between(ta, tb, lines):
@@ -75,7 +80,8 @@ def godot_run(godot, project, driver, display, seconds):
         return rate * (tb - ta), B.median([t[2] for t in inside])
 
     return measure([godot, "--path", project, "--video-driver", driver, "--resolution", "1080x1920",
-                    "--", f"--seconds={WARMUP + seconds + 5}"], display.env(), seconds, frames_between)
+                    "--", f"--seconds={WARMUP + seconds + 5}", f"--sprites={count}"] + (["--trimmed"] if trimmed else []),
+                   display.env(), seconds, frames_between)
 
 
 def summarise(name, runs):
@@ -100,33 +106,38 @@ def main():
     if not display.name:
         print("bench-peer: no display (Xvfb is needed); nothing measured")
         return
+    counts = [int(c) for c in sys.argv[4].split(",")] if len(sys.argv) > 4 else [2000, 10000]
     try:
-        print(f"peer scene: 2,000 sprites from one atlas, 1080 x 1920 window, {runs} runs of {seconds:.0f} s;"
-              " CPU and time per frame (medians)")
-        sky = summarise("Skyhop", [skyhop_run(exe, display, seconds, work) for _ in range(runs)])
         godot = shutil.which("godot3")
-        if not godot:
-            print("  godot3 is not installed (apt-get install godot3): no peer figures")
-            return
         project = os.path.join(work, "godot")
-        shutil.copytree(os.path.join(B.project_root(), "bench", "peer", "godot"), project)
-        atlas = os.path.join(os.path.dirname(exe), "assets", "Atlas", "Effect Atlas")
-        shutil.copy(atlas + ".png", os.path.join(project, "atlas.png"))
-        shutil.copy(atlas + ".json", os.path.join(project, "atlas.json"))
-        peers = {}
-        for driver in ("GLES3", "GLES2"):
-            peers[driver] = summarise(f"Godot {driver}",
-                                      [godot_run(godot, project, driver, display, seconds) for _ in range(runs)])
-        if sky:
-            print("  ratios Skyhop / Godot (below 1: Skyhop costs less):")
-            for driver, g in peers.items():
-                if not g:
-                    continue
-                print(f"    {driver}: main thread {B.fmt(B.ratio(sky['main'], g['main']), '', 2)}, "
-                      f"process {B.fmt(B.ratio(sky['total'], g['total']), '', 2)}, "
-                      f"rasteriser {B.fmt(B.ratio(sky['rast'], g['rast']), '', 2)}, "
-                      f"frame time {B.fmt(B.ratio(sky['frame'], g['frame']), '', 2)}, "
-                      f"peak memory {B.fmt(B.ratio(sky['peak'], g['peak']), '', 2)}")
+        if godot:
+            shutil.copytree(os.path.join(B.project_root(), "bench", "peer", "godot"), project)
+            atlas = os.path.join(os.path.dirname(exe), "assets", "Atlas", "Effect Atlas")
+            shutil.copy(atlas + ".png", os.path.join(project, "atlas.png"))
+            shutil.copy(atlas + ".json", os.path.join(project, "atlas.json"))
+        for count in counts:
+            print(f"peer scene: {count:,} sprites from one atlas, 1080 x 1920 window, {runs} runs of {seconds:.0f} s;"
+                  " CPU and time per frame (medians)")
+            sky = summarise("Skyhop", [skyhop_run(exe, display, seconds, work, count) for _ in range(runs)])
+            if not godot:
+                print("  godot3 is not installed (apt-get install godot3): no peer figures")
+                continue
+            peers = {}
+            for trimmed in (True, False):
+                for driver in ("GLES3", "GLES2"):
+                    name = f"Godot {driver}" + (" trimmed" if trimmed else " whole")
+                    peers[name] = summarise(name, [godot_run(godot, project, driver, display, seconds, count, trimmed)
+                                                   for _ in range(runs)])
+            if sky:
+                print("  ratios Skyhop / Godot (below 1: Skyhop costs less; trimmed regions are the fair peer):")
+                for name, g in peers.items():
+                    if not g:
+                        continue
+                    print(f"    {name}: main thread {B.fmt(B.ratio(sky['main'], g['main']), '', 2)}, "
+                          f"process {B.fmt(B.ratio(sky['total'], g['total']), '', 2)}, "
+                          f"rasteriser {B.fmt(B.ratio(sky['rast'], g['rast']), '', 2)}, "
+                          f"frame time {B.fmt(B.ratio(sky['frame'], g['frame']), '', 2)}, "
+                          f"peak memory {B.fmt(B.ratio(sky['peak'], g['peak']), '', 2)}")
     finally:
         display.close()
         shutil.rmtree(work, ignore_errors=True)

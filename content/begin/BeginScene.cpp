@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/GLOBAL.h"
 #include "game/shell/BeginMgr.h"
 
 namespace content::begin {
@@ -47,6 +48,8 @@ std::shared_ptr<AnimationClip> FadeClip() {
 }
 
 void Build(Scene&) {
+    // The scene's atlases go with it: held by an object of its own.
+    GLOBAL::setSceneAtlasHold(GameObject::Create("SceneAtlases"), "Begin");
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
     camGo->transform()->SetLocalPosition({0.f, 0.f, -10.f});

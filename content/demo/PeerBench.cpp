@@ -20,7 +20,9 @@ namespace content {
 namespace {
 using namespace engine;
 
+// The scene as the benchmark compares it, and five times as many sprites.
 constexpr int kSprites = 2000;
+constexpr int kManySprites = 10000;
 // The view: 1080 × 1920 pixels at 100 pixels per unit, centred on the origin.
 constexpr float kHalfW = 5.4f, kHalfH = 9.6f;
 
@@ -56,7 +58,7 @@ public:
     }
 };
 
-void Build() {
+void Build(int count) {
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
     camGo->transform()->SetLocalPosition({0.f, 0.f, -10.f});
@@ -68,10 +70,10 @@ void Build() {
     if (!atlas || atlas->spriteCount() == 0)
         return;
     auto* drift = GameObject::Create("Drift")->AddComponent<Drift>();
-    drift->movers.reserve(kSprites);
+    drift->movers.reserve(static_cast<size_t>(count));
     Lcg rng;
     const auto& sprites = atlas->sprites();
-    for (int i = 0; i < kSprites; ++i) {
+    for (int i = 0; i < count; ++i) {
         GameObject* go = GameObject::Create("Sprite");
         auto* sr = go->AddComponent<SpriteRenderer>();
         sr->SetSprite(sprites[static_cast<size_t>(i) % sprites.size()]);
@@ -85,7 +87,8 @@ void Build() {
 }  // namespace
 
 void RegisterPeerBench() {
-    SceneManager::RegisterScene("PeerBench", [](Scene&) { Build(); });
+    SceneManager::RegisterScene("PeerBench", [](Scene&) { Build(kSprites); });
+    SceneManager::RegisterScene("PeerBench10k", [](Scene&) { Build(kManySprites); });
 }
 
 }  // namespace content

@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/base/GLOBAL.h"
 #include "game/base/UIRoot.h"
 #include "game/screens/UI_Gallery.h"
 #include "game/screens/UI_Main.h"
@@ -67,6 +68,8 @@ Animation* BuildFade() {
 }
 
 void Build(Scene&) {
+    // The scene's atlases go with it: held by an object of its own.
+    GLOBAL::setSceneAtlasHold(GameObject::Create("SceneAtlases"), "Main");
     auto* mgr = GameObject::Create("MainMgr")->AddComponent<MainMgr>();
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 

@@ -183,6 +183,8 @@ engine::RectTransform* Marker(const char* name, Transform* canvas, engine::Vecto
 }
 
 void Build(engine::Scene&) {
+    // The scene's atlases go with it: held by an object of its own.
+    GLOBAL::setSceneAtlasHold(GameObject::Create("SceneAtlases"), "InGame");
     auto* mgr = GameObject::Create("InGameMgr")->AddComponent<InGameMgr>();
     GameObject::Create("InputMgr")->AddComponent<InputMgr>();
     GameObject::Create("BoxItemCulling")->AddComponent<BoxItemCulling>()->m_scrMgr = mgr;

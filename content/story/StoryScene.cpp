@@ -567,6 +567,8 @@ void BuildInterface(StoryManager* mgr) {
 }
 
 void Build(Scene&) {
+    // The scene's atlases go with it: held by an object of its own.
+    GLOBAL::setSceneAtlasHold(GameObject::Create("SceneAtlases"), "Story");
     const Atlases a;
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 

@@ -11,6 +11,9 @@
 #include <span>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +24,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLoader.h"
 
@@ -87,6 +91,16 @@ struct FrameRecord {
     }
 };
 
+// An atlas let go frees tens of megabytes (its decode's pixels, the
+// rasteriser's copy), mostly in blocks the C library keeps in its heaps once
+// the first big block was freed: handed back here, or a process that visited
+// the gallery would stay as large as it was there.
+void GiveMemoryBack() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 struct PipelineState {
     std::map<int, RenderPipeline::Submitter> submitters;
     int nextId = 1;
@@ -101,7 +115,10 @@ struct PipelineState {
     // that changes a part of the screen redraws only that part.
     bool partialRedraw = false;
     const RenderQueue* lastQueue = &queue;
+    const Scene* lastScene = nullptr;  // the scene of the last frame drawn
+    int giveBackIn = 0;                // frames until memory freed by a release goes back
 };
+constexpr int kGiveBackFrames = 3;
 PipelineState& P() {
     static PipelineState p;
     return p;
@@ -488,9 +505,22 @@ void RenderPipeline::Render() {
     PipelineState& p = P();
     RenderStats stats;
     const bool device = GraphicsDevice::active();
-    // Decoded atlases go up a slice a frame, before anything asks for them whole.
-    if (device)
+    if (device) {
+        // What no scene holds goes before the frame is built: after a scene
+        // change every atlas the new scene did not take up, else those whose
+        // last hold went (a screen closed). A scene is made before the one it
+        // replaces goes, so the two never share an address.
+        const Scene* scene = SceneManager::GetActiveScene();
+        // The rasteriser frees a texture once the frames that drew it are
+        // done: the memory goes back a few frames after the release.
+        if (SpriteAtlas::ReleaseUnheld(scene != p.lastScene) > 0)
+            p.giveBackIn = kGiveBackFrames;
+        else if (p.giveBackIn > 0 && --p.giveBackIn == 0)
+            GiveMemoryBack();
+        p.lastScene = scene;
+        // Decoded atlases go up a slice a frame, before anything asks for them whole.
         TextureLoader::UploadSlices();
+    }
     BuildFrame(p, p.built, stats, device);
     // A frame that would draw the very pixels the framebuffer holds is not
     // drawn: a still screen costs the rasteriser nothing, and the platform

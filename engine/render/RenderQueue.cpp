@@ -103,7 +103,7 @@ void RenderQueue::Build() {
     m_order.resize(m_commands.size());
     for (uint32_t i = 0; i < m_order.size(); ++i)
         m_order[i] = i;
-    std::sort(m_order.begin(), m_order.end(), [this](uint32_t ia, uint32_t ib) {
+    const auto before = [this](uint32_t ia, uint32_t ib) {
         const Command& a = m_commands[ia];
         const Command& b = m_commands[ib];
         if (a.key.bucket != b.key.bucket)
@@ -115,7 +115,11 @@ void RenderQueue::Build() {
         if (a.key.depth != b.key.depth)
             return a.key.depth > b.key.depth;
         return a.sequence < b.sequence;
-    });
+    };
+    // Most passes are submitted in drawing order already (one layer of
+    // sprites, an interface in hierarchy order): a look settles it.
+    if (!std::is_sorted(m_order.begin(), m_order.end(), before))
+        std::sort(m_order.begin(), m_order.end(), before);
 
     m_indices.clear();
     m_indices.reserve(m_triangles * 3);

@@ -278,7 +278,16 @@ std::vector<std::filesystem::path> SpriteAtlas::PageFiles(const std::filesystem:
     return files;
 }
 
-std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath, bool readable) {
+namespace {
+// The WhileHeld atlases alive, for ReleaseUnheld. Game thread only.
+std::vector<std::weak_ptr<SpriteAtlas>>& HeldAtlases() {
+    static std::vector<std::weak_ptr<SpriteAtlas>> atlases;
+    return atlases;
+}
+}  // namespace
+
+std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath, bool readable,
+                                               Residency residency) {
     auto jsonFile = Resources::Resolve(resourcePath, {".json"});
     if (!jsonFile) {
         Debug::LogError("SpriteAtlas: no atlas at \"{}\"", resourcePath);
@@ -286,6 +295,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath, bo
     }
     const LoadedAtlases::Key key = LoadedAtlases::KeyOf(*jsonFile, readable);
     if (auto known = LoadedAtlases::Get().Find(key)) {
+        if (residency == Residency::Always)
+            known->m_whileHeld = false;
         // As a fresh load would: the first may have come before the device.
         known->PreloadAtLoad();
         return known;
@@ -317,8 +328,61 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath, bo
         Debug::LogError("SpriteAtlas: the atlas \"{}\" is damaged: {}", resourcePath, error);
         return nullptr;
     }
+    atlas->m_whileHeld = residency == Residency::WhileHeld;
     atlas->PreloadAtLoad();
-    return LoadedAtlases::Get().Keep(key, std::move(atlas));
+    std::shared_ptr<SpriteAtlas> kept = LoadedAtlases::Get().Keep(key, std::move(atlas));
+    auto& held = HeldAtlases();
+    if (kept && kept->m_whileHeld &&
+        std::none_of(held.begin(), held.end(), [&kept](const auto& w) { return w.lock() == kept; }))
+        held.push_back(kept);
+    return kept;
+}
+
+AtlasHold SpriteAtlas::Hold() {
+    ++m_holds;
+    m_releaseDue = false;
+    // Back on their way before the scene's first frame: the pages its sprites
+    // were handed out from (every page of a single-page atlas).
+    if (GraphicsDevice::active()) {
+        std::vector<std::shared_ptr<Texture>> asked;
+        for (size_t page = 0; page < m_pages.size(); ++page)
+            if (m_pages[page] && (m_pages.size() == 1 || m_pageAsked[page].load(std::memory_order_relaxed)))
+                asked.push_back(m_pages[page]);
+        TextureLoader::Preload(asked);
+    }
+    return AtlasHold(shared_from_this());
+}
+
+void SpriteAtlas::Unhold() {
+    if (m_holds > 0 && --m_holds == 0 && m_whileHeld)
+        m_releaseDue = true;
+}
+
+bool SpriteAtlas::resident() const {
+    return std::any_of(m_pages.begin(), m_pages.end(), [](const auto& t) { return t && t->resident(); });
+}
+
+int SpriteAtlas::ReleaseUnheld(bool everyUnheld) {
+    auto& atlases = HeldAtlases();
+    int released = 0;
+    for (auto it = atlases.begin(); it != atlases.end();) {
+        std::shared_ptr<SpriteAtlas> atlas = it->lock();
+        if (!atlas) {
+            it = atlases.erase(it);
+            continue;
+        }
+        ++it;
+        if (!atlas->m_whileHeld || atlas->m_holds > 0 || !(everyUnheld || atlas->m_releaseDue))
+            continue;
+        atlas->m_releaseDue = false;
+        if (!atlas->resident())
+            continue;
+        for (const auto& page : atlas->m_pages)
+            if (page)
+                page->Release();
+        ++released;
+    }
+    return released;
 }
 
 void SpriteAtlas::PreloadAtLoad() const {
@@ -326,7 +390,7 @@ void SpriteAtlas::PreloadAtLoad() const {
     // that asked for it is still being built, not at its first draw. A paged
     // atlas holds pages a scene may never draw (one box skin of four): each
     // starts with the first of its sprites handed out.
-    if (m_pages.size() == 1)
+    if (m_pages.size() == 1 && (!m_whileHeld || m_holds > 0))
         TextureLoader::Preload({m_pages.front()});
 }
 

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/AtlasHold.h"
+
 namespace engine {
 
 class Sprite;
@@ -17,8 +19,13 @@ class Texture;
 // The sprites packed into one texture or a few (pages), with the animation
 // sets drawn from them, as the atlas packer writes them: "<Name>.json" beside
 // "<Name>.png" and, for a paged atlas, "<Name>_1.png", "<Name>_2.png", ...
-class SpriteAtlas {
+class SpriteAtlas : public std::enable_shared_from_this<SpriteAtlas> {
 public:
+    // How long its pages stay on the device: from the load for as long as the
+    // atlas lives (tools, tests, demo scenes), or only while something holds
+    // it (Hold; the game's scenes), decoded again when it is held again.
+    enum class Residency : uint8_t { Always, WhileHeld };
+
     struct Animation {
         float fps = 12.f;
         std::vector<std::string> frames;  // sprite names, in order
@@ -31,7 +38,10 @@ public:
     // `readable` keeps the pixels on the CPU for copying. The same description
     // file asked for again, by any path, gives the same atlas while that one
     // is alive, so its textures are decoded and uploaded once.
-    static std::shared_ptr<SpriteAtlas> Load(std::string_view resourcePath, bool readable = false);
+    // A WhileHeld atlas starts no decode at its load: its first hold does.
+    // Asked for as Always, an atlas loaded WhileHeld stays resident from then on.
+    static std::shared_ptr<SpriteAtlas> Load(std::string_view resourcePath, bool readable = false,
+                                             Residency residency = Residency::Always);
     // From a description's text and its texture (tests, tools).
     static std::shared_ptr<SpriteAtlas> FromJson(std::string_view json, std::shared_ptr<Texture> texture,
                                                  std::string name, std::string* error = nullptr);
@@ -67,7 +77,23 @@ public:
     // Null when there is no such set or animation.
     const Animation* GetAnimation(std::string_view set, std::string_view animation) const;
 
+    Residency residency() const { return m_whileHeld ? Residency::WhileHeld : Residency::Always; }
+    // A claim on the atlas's pages: the pages asked for before start their
+    // decode again if they were let go. Game thread only.
+    AtlasHold Hold();
+    int holdCount() const { return m_holds; }
+    // Any page holds pixels or a device copy, or is on its way.
+    bool resident() const;
+    // Lets go of the pages of every WhileHeld atlas nobody holds: with
+    // `everyUnheld` (a scene was replaced) all of them, else those whose last
+    // hold went since the last call, so an atlas a scene draws without holding
+    // it is read once for that scene, not every frame. Before a frame is drawn.
+    // How many atlases were let go.
+    static int ReleaseUnheld(bool everyUnheld);
+
 private:
+    friend class AtlasHold;
+    void Unhold();
     // From a parsed description: Load reads it once for the textures' names and the sprites.
     static std::shared_ptr<SpriteAtlas> FromDocument(const nlohmann::json& doc,
                                                      std::vector<std::shared_ptr<Texture>> pages,
@@ -85,6 +111,9 @@ private:
     std::vector<size_t> m_spritePage;  // of each sprite
     std::unordered_map<std::string, size_t> m_byName;
     AnimationSets m_animations;
+    bool m_whileHeld = false;
+    int m_holds = 0;
+    bool m_releaseDue = false;  // its last hold went; let go at the next ReleaseUnheld
 };
 
 }  // namespace engine

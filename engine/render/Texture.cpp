@@ -240,6 +240,34 @@ bool Texture::uploaded() const {
     return m_handle && m_deviceGeneration == GraphicsDevice::generation() && !m_dirty;
 }
 
+void Texture::Release() {
+    if (m_file.empty())
+        return;
+    // What is on its way is for nobody now; a handle it made is deleted with the job.
+    if (m_job) {
+        m_job->Abandon();
+        m_job.reset();
+    }
+    if (m_handle && GraphicsDevice::active() && m_deviceGeneration == GraphicsDevice::generation())
+        GraphicsDevice::DestroyTexture(m_handle);
+    m_handle = 0;
+    m_dirty = true;
+    m_uploadedRows = 0;
+    m_pendingRowsEnd = m_height;
+    if (!m_readable) {
+        std::vector<uint8_t>().swap(m_pixels);
+        m_decoded = false;
+    }
+    TextureLoader::Forget(*this);
+}
+
+bool Texture::resident() const {
+    if (m_file.empty())
+        return true;
+    const bool onDevice = m_handle && m_deviceGeneration == GraphicsDevice::generation();
+    return onDevice || m_job || !m_pixels.empty();
+}
+
 void Texture::Upload(size_t& budget) const {
     const bool bilinear = m_filter == FilterMode::Bilinear;
     const bool repeat = m_wrap == TextureWrapMode::Repeat;

@@ -84,6 +84,12 @@ public:
     // Changes whenever what a draw of it shows may change (its pixels, its
     // sampling, its device copy) and differs between any two textures.
     uint64_t revision() const { return m_revision; }
+    // Lets go of the device's copy and of the decoded pixels; the next draw or
+    // preload reads the file again, as at the first. A texture made from
+    // pixels, or a readable one, keeps its pixels: nothing could give them back.
+    void Release();
+    // Holds pixels or a device copy, or has a decode on its way.
+    bool resident() const;
 
 private:
     friend class TextureLoader;

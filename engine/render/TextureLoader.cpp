@@ -658,6 +658,16 @@ void TextureLoader::Track(const std::shared_ptr<Texture>& texture) {
     uploads.push_back(texture);
 }
 
+void TextureLoader::Forget(const Texture& texture) {
+    auto& uploads = L().uploads;
+    uploads.erase(std::remove_if(uploads.begin(), uploads.end(),
+                                 [&texture](const std::weak_ptr<Texture>& w) {
+                                     auto t = w.lock();
+                                     return !t || t.get() == &texture;
+                                 }),
+                  uploads.end());
+}
+
 void TextureLoader::UploadSlices(double seconds, size_t sliceBytes) {
     if (!GraphicsDevice::active())
         return;

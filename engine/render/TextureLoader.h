@@ -116,6 +116,8 @@ private:
     // started goes to them now; false when it stays the game thread's.
     static bool UploadOnThread(const std::shared_ptr<TextureDecodeJob>& job);
     static void Track(const std::shared_ptr<Texture>& texture);
+    // A released texture is no longer waited for (Texture::Release).
+    static void Forget(const Texture& texture);
 };
 
 }  // namespace engine

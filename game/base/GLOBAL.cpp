@@ -12,6 +12,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
+#include "engine/render/AtlasHolder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
@@ -135,10 +136,61 @@ engine::GameObject* GLOBAL::getObjectLoad(std::string_view strPath, engine::Game
 }
 
 void GLOBAL::loadAtlas() {
-    // A missing atlas is logged by the loader; the others still load, each
-    // starting its decode as it loads.
+    // A missing atlas is logged by the loader; the others still load.
     for (std::string_view name : kAtlasNames)
         setAtlasLoad(name);
+    if (!listSharedHold.empty())
+        return;
+    for (std::string_view name : kSharedAtlasNames)
+        if (engine::AtlasHold hold = getAtlasHold(name))
+            listSharedHold.push_back(std::move(hold));
+}
+
+std::span<const std::string_view> GLOBAL::getSceneAtlas(std::string_view strScene) {
+    // What each scene draws from the moment it starts, so that its first
+    // frame finds them on their way. The box skins' atlas is in every scene
+    // but the logo's: the main screen's wipe carries the four colours.
+    static constexpr std::array<std::string_view, 1> kBegin = {"Atlas_Begin"};
+    static constexpr std::array<std::string_view, 4> kMain = {"Background Atlas", "Main Atlas", "Unit Atlas",
+                                                              "Atlas_Box"};
+    static constexpr std::array<std::string_view, 5> kInGame = {"Background Atlas", "InGame Atlas",
+                                                                "Unit Atlas", "Effect Atlas", "Atlas_Box"};
+    static constexpr std::array<std::string_view, 5> kStory = {"Story Atlas", "Background Atlas",
+                                                               "Unit Atlas", "Effect Atlas", "Atlas_Box"};
+    if (strScene == "Begin")
+        return kBegin;
+    if (strScene == "Main")
+        return kMain;
+    if (strScene == "InGame")
+        return kInGame;
+    if (strScene == "Story")
+        return kStory;
+    return {};
+}
+
+void GLOBAL::setSceneAtlasHold(engine::GameObject* goRoot, std::string_view strScene) {
+    if (!goRoot)
+        return;
+    auto* holder = goRoot->GetComponent<engine::AtlasHolder>();
+    if (!holder)
+        holder = goRoot->AddComponent<engine::AtlasHolder>();
+    for (std::string_view name : getSceneAtlas(strScene))
+        holder->Hold(getAtlasLoaded(name));
+}
+
+std::shared_ptr<engine::SpriteAtlas> GLOBAL::getAtlasOf(const engine::Texture* texture) {
+    if (!texture)
+        return nullptr;
+    for (const auto& [name, atlas] : dicAtlas)
+        for (const auto& page : atlas->pages())
+            if (page.get() == texture)
+                return atlas;
+    return nullptr;
+}
+
+engine::AtlasHold GLOBAL::getAtlasHold(std::string_view strName) {
+    std::shared_ptr<engine::SpriteAtlas> atlas = getAtlasLoaded(strName);
+    return atlas ? atlas->Hold() : engine::AtlasHold();
 }
 
 std::shared_ptr<engine::TextureLoader::Request> GLOBAL::preloadAtlas() {
@@ -163,7 +215,10 @@ std::shared_ptr<engine::TextureLoader::Request> GLOBAL::preloadAtlas() {
 bool GLOBAL::setAtlasLoad(std::string_view strName) {
     if (dicAtlas.find(strName) != dicAtlas.end())
         return true;
-    std::shared_ptr<engine::SpriteAtlas> atlas = engine::SpriteAtlas::Load("[Atlas]/" + std::string(strName));
+    // Resident while a scene or a screen holds it: the game's atlases are
+    // far more than a phone keeps on its device at once.
+    std::shared_ptr<engine::SpriteAtlas> atlas = engine::SpriteAtlas::Load(
+        "[Atlas]/" + std::string(strName), false, engine::SpriteAtlas::Residency::WhileHeld);
     if (!atlas)
         return false;
     dicAtlas.emplace(std::string(strName), std::move(atlas));
@@ -177,6 +232,7 @@ std::shared_ptr<engine::SpriteAtlas> GLOBAL::getAtlasLoaded(std::string_view str
 }
 
 void GLOBAL::releaseAtlas() {
+    listSharedHold.clear();
     dicAtlas.clear();
 }
 

@@ -4,10 +4,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/render/AtlasHold.h"
 #include "engine/render/TextureLoader.h"
 #include "game/base/ED.h"
 
@@ -15,6 +18,7 @@ namespace engine {
 class GameObject;
 class Sprite;
 class SpriteAtlas;
+class Texture;
 }  // namespace engine
 
 // The process-wide state through which the scenes hand control to one another.
@@ -98,13 +102,30 @@ public:
     // interface, the image fonts, the box skins and the gallery pictures.
     static constexpr std::array<std::string_view, 4> kAtlasNames = {"Atlas_Main", "Atlas_Font", "Atlas_Box",
                                                                     "Atlas_Picture"};
+    // The atlases any scene may draw at any moment (the interface, the image
+    // fonts, the popups): the game holds them from its loading to its end.
+    static constexpr std::array<std::string_view, 3> kSharedAtlasNames = {"Atlas_Main", "Atlas_Font",
+                                                                          "Atlas_Popup"};
     // Loads the four atlases above; each is read from disk only once per process.
-    // Their pixels start decoding on worker threads at once (when anything is drawn).
+    // The shared ones are held from now on and start decoding on worker
+    // threads at once (when anything is drawn); the others wait for a scene
+    // that holds them.
     static void loadAtlas();
+    // The atlases the scene of that name draws from besides the shared ones;
+    // empty for a scene the game does not know (the demo scenes).
+    static std::span<const std::string_view> getSceneAtlas(std::string_view strScene);
+    // Holds the scene's atlases (getSceneAtlas) on goRoot for as long as it
+    // lives: the scene's root, so that they go with the scene.
+    static void setSceneAtlasHold(engine::GameObject* goRoot, std::string_view strScene);
+    // A hold on the atlas "[Atlas]/<strName>", loaded on first use; empty when
+    // the resource folder holds no such atlas.
+    static engine::AtlasHold getAtlasHold(std::string_view strName);
+    // The loaded atlas one of whose pages is that texture; null for another texture.
+    static std::shared_ptr<engine::SpriteAtlas> getAtlasOf(const engine::Texture* texture);
     // Every atlas the game draws from, the four above and the sprite manager's,
-    // loaded and their pixels decoded and uploaded over the coming frames: a
-    // boot asks while its logo shows and waits for done() before the first
-    // scene that needs them.
+    // loaded and their pixels decoded and uploaded over the coming frames (the
+    // boot's benchmark times it). Those no scene holds go again at the next
+    // scene change: the game itself holds what each scene needs instead.
     static std::shared_ptr<engine::TextureLoader::Request> preloadAtlas();
     // True when the atlas "[Atlas]/<strName>" is loaded, now or before. False
     // when the resource folder holds no such atlas; nothing is remembered
@@ -121,6 +142,8 @@ public:
     static void releaseAtlas();
 
 private:
+    // The shared atlases' holds, from loadAtlas to releaseAtlas.
+    static inline std::vector<engine::AtlasHold> listSharedHold;
     // Loaded atlases by name, kept for the rest of the process. One the
     // sprite manager holds too ("InGame Atlas") is the same object, with one
     // texture: SpriteAtlas::Load gives one atlas per description file.

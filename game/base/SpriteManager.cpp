@@ -27,10 +27,9 @@ const std::vector<std::string>& SpriteManager::AtlasPaths() {
 
 void SpriteManager::Init() {
     // A missing atlas is logged by the loader; the others still serve.
-    // Each starts its decode as it loads (a paged atlas each page as its
-    // first sprite is asked for), so the first draw finds them ready.
+    // Each decodes while a scene holds it (GLOBAL::setSceneAtlasHold).
     for (const std::string& path : AtlasPaths())
-        AddAtlas(engine::SpriteAtlas::Load(path));
+        AddAtlas(engine::SpriteAtlas::Load(path, false, engine::SpriteAtlas::Residency::WhileHeld));
 }
 
 std::shared_ptr<engine::SpriteAtlas> SpriteManager::GetAtlas(std::string_view name) const {

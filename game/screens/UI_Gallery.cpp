@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/device/Device.h"
+#include "engine/render/AtlasHolder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
@@ -140,6 +141,19 @@ void UI_Gallery::setCreateItem() {
     Place(getItem(n - 1), -getNextPos(0, n - 1), 0.5f);
     m_nCurPage = 0;
     setRefresh_Info(0);
+}
+
+void UI_Gallery::setHold_Pictures() {
+    engine::AtlasHolder* holder = gameObject()->GetComponent<engine::AtlasHolder>();
+    if (!holder)
+        holder = gameObject()->AddComponent<engine::AtlasHolder>();
+    for (const auto& item : m_listItem)
+        if (item)
+            holder->Hold(GLOBAL::getAtlasLoaded(item->PictureRow().m_Resources));
+    if (engine::GameObject* root = m_goRoot.get())
+        for (engine::Image* image : root->GetComponentsInChildren<engine::Image>(true))
+            if (const auto& sprite = image->sprite())
+                holder->Hold(GLOBAL::getAtlasOf(sprite->texture()));
     setPreload();
 }
 
@@ -172,6 +186,7 @@ float UI_Gallery::getNextPos(int i, int j) {
 
 void UI_Gallery::setEnable(bool bIsEnable) {
     if (bIsEnable) {
+        setHold_Pictures();
         m_bIsPlay = true;
         m_scrFullPicture->setDisable();
         m_goBottomRoot->SetActive(true);
@@ -181,6 +196,10 @@ void UI_Gallery::setEnable(bool bIsEnable) {
     } else {
         m_bIsPlay = false;
         SoundMgr::Instance()->setStop_FX(ED::SoundType::BGM_Gallery, 1.f);
+        // The pictures go before the main screen's next frame is drawn.
+        if (auto* holder = gameObject()->GetComponent<engine::AtlasHolder>())
+            holder->ReleaseAll();
+        m_preload.reset();
     }
     // The main screen hides the gallery before it sets it up, before the
     // wiring is checked: this one guard stays.

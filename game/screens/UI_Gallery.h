@@ -105,6 +105,10 @@ public:
     bool IsPieceEffectPlaying() const { return m_bIsPieceEffect; }
     // The slot drawn by the last purchase; -1 before any.
     int getLastOpenedSlot() const { return m_nLastOpenedSlot; }
+    // Holds the atlases the screen draws from (its own art and the pictures)
+    // and starts their decodes: asked for as the move to the gallery begins,
+    // let go when the gallery closes, so the main screen never keeps them.
+    void setHold_Pictures();
     // Every texture the screen draws from (its own art and the pictures) is
     // decoded and on the device: opening the gallery then costs no frame.
     bool IsPicturesReady() const { return !m_preload || m_preload->done(); }

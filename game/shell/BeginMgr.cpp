@@ -47,6 +47,9 @@ engine::Routine BeginMgr::coStart() {
     for (int i = 0; i < kLogoWaitFrames && engine::RenderPipeline::lastFrameStats().texturesNotReady > 0; ++i)
         co_await engine::NextFrame();
     co_await coLoadProcessData();
+    // The next scene's atlases decode while the logo shows; held here until
+    // that scene holds them itself, so its first frame is whole.
+    GLOBAL::setSceneAtlasHold(gameObject(), getNextScene());
     setPrepare_Notice();
     m_bIsLoaded = true;
 
@@ -65,6 +68,11 @@ void BeginMgr::setPrepare_Notice() {
         m_reqNotice = engine::TextureLoader::Preload(atlas->pages());
     else
         engine::Debug::LogWarning("BeginMgr: the notice's atlas {} did not load", kNoticeAtlas);
+}
+
+const char* BeginMgr::getNextScene() {
+    return Account::Instance()->IsFirstConnect() && engine::SceneManager::HasScene("Story") ? "Story"
+                                                                                            : "Main";
 }
 
 void BeginMgr::setPlay_Step(Step eStep) {

@@ -55,6 +55,8 @@ private:
     engine::Routine coStart();
     // Starts decoding the notice's picture when the main screen will open the notice.
     void setPrepare_Notice();
+    // The scene the logo hands over to: the story on a first start, else the main screen.
+    static const char* getNextScene();
     std::shared_ptr<engine::TextureLoader::Request> m_reqNotice;
     bool m_bIsLoaded = false;
     bool m_bIsFinished = false;

@@ -224,6 +224,9 @@ void MainMgr::setPlay_MoveFade(const char* strObj, ED::FlowState eNext) {
     if (!IsScreenReady(eNext))
         return;
     m_eNextScene = eNext;
+    // The gallery's pictures decode while the fade covers the main screen.
+    if (eNext == ED::FlowState::Gallery)
+        m_scrGalleryUI->setHold_Pictures();
     GLOBAL::bIsSceneMove = true;
     m_strSceneMoveObj = strObj ? strObj : "";
     m_animFadeInOut->gameObject()->SetActive(true);
@@ -234,7 +237,7 @@ void MainMgr::setPlay_MoveFade(const char* strObj, ED::FlowState eNext) {
 }
 
 void MainMgr::setCheck_MoveScreen() {
-    // The gallery's pictures decode on the loader's workers from the scene's
+    // The gallery's pictures decode on the loader's workers from the move's
     // start; should they not be ready when the fade covers the screen, the
     // fade holds there, frames going on, rather than a frame waiting for them.
     if (GLOBAL::eFlowState == ED::FlowState::Main && m_eNextScene == ED::FlowState::Gallery &&

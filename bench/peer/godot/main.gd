@@ -1,9 +1,11 @@
 extends Node2D
-# 2,000 sprites from one atlas drifting and bouncing over 1080 x 1920, moved
-# by one script as Skyhop's scene moves them by one behaviour. The same
-# random numbers (a 32-bit LCG) place them. At the end it prints its frames.
+# 2,000 sprites (--sprites=N) from one atlas drifting and bouncing over
+# 1080 x 1920, moved by one script as Skyhop's scene moves them by one
+# behaviour. The same random numbers (a 32-bit LCG) place them. With
+# --trimmed each sprite draws only the part of its region that is not clear
+# (the atlas's "trim"), where the whole region would sit, as Skyhop's quads
+# do. Once a second it prints its frames.
 
-const SPRITES = 2000
 const HALF_W = 540.0
 const HALF_H = 960.0
 const PPU = 100.0
@@ -14,6 +16,8 @@ var frames = 0
 var started_ms = 0
 var last_tick_ms = 0
 var seconds = 10.0
+var sprites = 2000
+var trimmed = false
 
 func next_random():
 	state = (state * 1664525 + 1013904223) & 0xffffffff
@@ -23,6 +27,10 @@ func _ready():
 	for arg in OS.get_cmdline_args():
 		if arg.begins_with("--seconds="):
 			seconds = float(arg.substr(10))
+		elif arg.begins_with("--sprites="):
+			sprites = int(arg.substr(10))
+		elif arg == "--trimmed":
+			trimmed = true
 	var image = Image.new()
 	image.load("res://atlas.png")
 	var texture = ImageTexture.new()
@@ -32,13 +40,22 @@ func _ready():
 	var description = parse_json(file.get_as_text())
 	file.close()
 	var rects = []
+	var offsets = []
 	for s in description["sprites"]:
-		rects.append(Rect2(s["x"], s["y"], s["w"], s["h"]))
-	for i in range(SPRITES):
+		if trimmed and s.has("trim"):
+			var t = s["trim"]
+			rects.append(Rect2(s["x"] + t[0], s["y"] + t[1], t[2], t[3]))
+			# The trim's centre from the whole region's, y down as in the image.
+			offsets.append(Vector2(t[0] + t[2] * 0.5 - s["w"] * 0.5, t[1] + t[3] * 0.5 - s["h"] * 0.5))
+		else:
+			rects.append(Rect2(s["x"], s["y"], s["w"], s["h"]))
+			offsets.append(Vector2.ZERO)
+	for i in range(sprites):
 		var sprite = Sprite.new()
 		sprite.texture = texture
 		sprite.region_enabled = true
 		sprite.region_rect = rects[i % rects.size()]
+		sprite.offset = offsets[i % rects.size()]
 		var x = (next_random() * 2.0 - 1.0) * HALF_W
 		var y = (next_random() * 2.0 - 1.0) * HALF_H
 		var vx = (next_random() * 2.0 - 1.0) * 2.0 * PPU

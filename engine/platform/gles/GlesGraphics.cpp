@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/render/GraphicsDevice.h"
@@ -20,7 +21,7 @@ namespace {
 // state (its material and stencil), so choosing the program never splits a
 // batch that would have been one.
 constexpr const char* kVertexShader = R"(#version 300 es
-layout(location = 0) in vec3 a_position;
+layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform mat4 u_viewProjection;
@@ -28,7 +29,7 @@ uniform vec4 u_mainTexST;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
-    vec4 p = u_viewProjection * vec4(a_position, 1.0);
+    vec4 p = u_viewProjection * vec4(a_position, 0.0, 1.0);
     gl_Position = vec4(p.xy, 0.0, p.w);
     // Texture rows run from the top, so an upward offset lowers v.
     v_uv = vec2(a_uv.x * u_mainTexST.x + u_mainTexST.z, a_uv.y * u_mainTexST.y - u_mainTexST.w);
@@ -86,6 +87,54 @@ constexpr const char* kFragmentBodies[kModes] = {
 }
 )",
 };
+
+// What the device reads per vertex: 16 bytes, two thirds of the queue's
+// own. A 2D pass needs no depth (cameras look straight down z, and the clip
+// depth is 0 whatever it is); texture coordinates lie in 0..1 and keep
+// 1/65535 of a texture's side, a sixteenth of a texel of the largest atlas.
+struct GpuVertex {
+    float x, y;
+    uint16_t u, v;
+    Color32 color;
+};
+static_assert(sizeof(GpuVertex) == 16);
+
+uint16_t Unorm16(float t) {
+    return static_cast<uint16_t>(std::clamp(t, 0.f, 1.f) * 65535.f + 0.5f);
+}
+
+// The pass's vertices straight into the device's buffer. Mapped with its
+// old contents given up, so a driver with draws of the previous pass still
+// in flight gives fresh storage rather than waiting for them; the store is
+// made anew only when it grows. False when the driver would not map it.
+// WebGL maps nothing: there the pass is packed into memory of ours and
+// handed over (the browser copies it whatever the call).
+template <typename T, typename Fill>
+bool Stream(GLenum target, size_t& capacity, size_t count, Fill fill) {
+    const size_t bytes = count * sizeof(T);
+#ifdef __EMSCRIPTEN__
+    static std::vector<T> packed;
+    packed.resize(count);
+    fill(packed.data());
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), packed.data());
+    return true;
+#else
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    void* mapped = glMapBufferRange(target, 0, static_cast<GLsizeiptr>(bytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+    if (!mapped)
+        return false;
+    fill(static_cast<T*>(mapped));
+    return glUnmapBuffer(target) == GL_TRUE;
+#endif
+}
 
 struct Program {
     GLuint id = 0;
@@ -248,16 +297,15 @@ bool GlesGraphics::Initialize() {
     glGenBuffers(1, &s.ibo);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-    const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+    const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_UNSIGNED_SHORT, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(GpuVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+                          reinterpret_cast<void*>(offsetof(GpuVertex, color)));
     glBindVertexArray(0);
     s.vboBytes = s.iboBytes = 0;
 
@@ -434,19 +482,31 @@ int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProje
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-    // One upload of the whole pass; growing the store is the only reallocation.
-    const size_t vBytes = vertices.size() * sizeof(SpriteVertex);
-    const size_t iBytes = indices.size() * sizeof(uint32_t);
-    if (vBytes > s.vboBytes) {
-        s.vboBytes = std::max(vBytes, s.vboBytes * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.vboBytes), nullptr, GL_DYNAMIC_DRAW);
+    // The pass is written once, packed, where the device reads it; indices
+    // take two bytes while the pass's vertices allow (nearly always).
+    const bool shortIndices = vertices.size() <= 65536;
+    const bool streamed =
+        Stream<GpuVertex>(
+            GL_ARRAY_BUFFER, s.vboBytes, vertices.size(),
+            [&vertices](GpuVertex* out) {
+                for (const SpriteVertex& v : vertices)
+                    *out++ = {v.position.x, v.position.y, Unorm16(v.uv.x), Unorm16(v.uv.y), v.color};
+            }) &&
+        (shortIndices ? Stream<uint16_t>(GL_ELEMENT_ARRAY_BUFFER, s.iboBytes, indices.size(),
+                                         [&indices](uint16_t* out) {
+                                             for (uint32_t i : indices)
+                                                 *out++ = static_cast<uint16_t>(i);
+                                         })
+                      : Stream<uint32_t>(
+                            GL_ELEMENT_ARRAY_BUFFER, s.iboBytes, indices.size(),
+                            [&indices](uint32_t* out) { std::copy(indices.begin(), indices.end(), out); }));
+    if (!streamed) {
+        Debug::LogError("GraphicsDevice: the pass's vertices could not be written to the device");
+        glBindVertexArray(0);
+        return 0;
     }
-    if (iBytes > s.iboBytes) {
-        s.iboBytes = std::max(iBytes, s.iboBytes * 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.iboBytes), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vBytes), vertices.data());
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iBytes), indices.data());
+    const GLenum indexType = shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    const size_t indexSize = shortIndices ? sizeof(uint16_t) : sizeof(uint32_t);
 
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glActiveTexture(GL_TEXTURE0);
@@ -551,8 +611,8 @@ int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProje
                 glEnable(GL_BLEND);
         }
         ApplyStencil(b.state.stencil);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), indexType,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * indexSize));
         ++calls;
     }
     glDisable(GL_STENCIL_TEST);

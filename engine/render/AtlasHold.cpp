@@ -1,0 +1,26 @@
+#include "engine/render/AtlasHold.h"
+
+#include <utility>
+
+#include "engine/render/SpriteAtlas.h"
+
+namespace engine {
+
+AtlasHold::~AtlasHold() {
+    Reset();
+}
+
+AtlasHold& AtlasHold::operator=(AtlasHold&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        m_atlas = std::move(other.m_atlas);
+    }
+    return *this;
+}
+
+void AtlasHold::Reset() {
+    if (std::shared_ptr<SpriteAtlas> atlas = std::move(m_atlas))
+        atlas->Unhold();
+}
+
+}  // namespace engine
