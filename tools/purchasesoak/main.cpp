@@ -17,6 +17,7 @@
 #include <string>
 
 #include "content/ContentRegistry.h"
+#include "content/demo/DemoScenes.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "game/base/UIPopupMgr.h"
 #include "game/profile/Account.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
     }
 
     content::RegisterAll();
+    // The buyer plays on the gallery scene made for trying it on its own.
+    content::demo::RegisterAll();
     engine::HeadlessApp::Config config;
     config.dataDir = data;
     config.assetsDir = assets;
