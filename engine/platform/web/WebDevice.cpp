@@ -44,15 +44,16 @@ EM_JS(int, web_offer_download, (const char* name, const char* bytes, int length)
 EM_JS(int, web_pick_file, (int maxBytes), {
     if (!Module.skyhopPickFile)
         return 0;
-    return Module.skyhopPickFile(maxBytes >>> 0) ? 1 : 0;
+    return Module.skyhopPickFile(maxBytes) ? 1 : 0;
 });
 // -2 while nothing was picked (or a pick is still being read), -1 for a pick
-// that came to nothing, else the picked file's length.
+// that came to nothing, else the picked file's length. (Loose equality: the
+// C++ formatter splits a strict one; a comment inside would end the body.)
 EM_JS(int, web_picked_length, (), {
     const picked = Module.skyhopPicked;
-    if (picked == = undefined)
+    if (typeof picked == "undefined")
         return -2;
-    return picked == = null ? -1 : picked.length;
+    return picked ? picked.length : -1;
 });
 EM_JS(void, web_take_picked, (char* into), {
     if (into && Module.skyhopPicked)
