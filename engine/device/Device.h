@@ -68,8 +68,9 @@ public:
     // Hands `bytes` to the player as a file named `fileName` to keep. False
     // when the device cannot.
     virtual bool OfferFileDownload(std::string_view fileName, std::string_view bytes);
-    // What a picked file brings: its bytes, or nothing when none was picked
-    // or it could not be read (or was larger than asked for).
+    // What a picked file brings: its bytes; no bytes (an empty text) when it
+    // could not be read or was larger than asked for; nullopt when the
+    // player picked nothing.
     using PickedFile = std::function<void(std::optional<std::string> bytes)>;
     // Lets the player pick a file to load; `done` is called later, between
     // frames, at most once. A new pick replaces one still open, whose `done`

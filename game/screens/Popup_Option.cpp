@@ -221,8 +221,7 @@ void Popup_Option::Event_LoadFromFile() {
 
 void Popup_Option::LoadPickedFile(std::optional<std::string> bytes) {
     if (!bytes) {
-        // Nothing picked, or too large to be a save: said in the log; a
-        // player who closed the picker needs no message.
+        // A player who closed the picker needs no message.
         engine::Debug::Log("Popup_Option: no file was loaded");
         return;
     }

@@ -46,8 +46,8 @@ EM_JS(int, web_pick_file, (int maxBytes), {
         return 0;
     return Module.skyhopPickFile(maxBytes) ? 1 : 0;
 });
-// -2 while nothing was picked (or a pick is still being read), -1 for a pick
-// that came to nothing, else the picked file's length. (Loose equality: the
+// -2 while no pick has been answered (or the file is still being read), -1
+// when the player picked nothing, else the picked file's length. (Loose equality: the
 // C++ formatter splits a strict one; a comment inside would end the body.)
 EM_JS(int, web_picked_length, (), {
     const picked = Module.skyhopPicked;
@@ -126,6 +126,9 @@ void WebDevice::DeliverPickedFile() {
         bytes.emplace(static_cast<size_t>(length), '\0');
         web_take_picked(bytes->data());
     } else {
+        // Picked but too large: no bytes, which the game refuses as not a save.
+        if (length >= 0)
+            bytes.emplace();
         web_take_picked(nullptr);
     }
     // Taken out first: the game may ask for another pick from its answer.

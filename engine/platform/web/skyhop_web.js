@@ -374,8 +374,8 @@
     return true;
   };
 
-  // The picked file's bytes land in Module.skyhopPicked (null for a pick that
-  // came to nothing), where the game takes them after its next frame.
+  // The picked file's bytes land in Module.skyhopPicked (null when the
+  // player picked nothing), where the game takes them after its next frame.
   Module.skyhopPickFile = function (maxBytes) {
     var input = document.createElement('input');
     input.type = 'file';
@@ -386,17 +386,22 @@
     }
     input.addEventListener('change', function () {
       var file = input.files && input.files[0];
-      if (!file || file.size > maxBytes) {
-        if (file)
-          console.warn('Load: ' + file.name + ' is ' + file.size + ' bytes, more than a save can be');
+      if (!file) {
         answer(null);
+        return;
+      }
+      // A file picked but not to be had comes as no bytes, which the game
+      // refuses as it does any file that is not a save.
+      if (file.size > maxBytes) {
+        console.warn('Load: ' + file.name + ' is ' + file.size + ' bytes, more than a save can be');
+        answer(new Uint8Array(0));
         return;
       }
       file.arrayBuffer().then(function (buffer) {
         answer(new Uint8Array(buffer));
       }, function (err) {
         console.warn('Load: ' + file.name + ' could not be read: ' + err);
-        answer(null);
+        answer(new Uint8Array(0));
       });
     });
     input.addEventListener('cancel', function () { answer(null); });
