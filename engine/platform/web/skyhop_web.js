@@ -413,7 +413,6 @@
   // Once the data folder is in IndexedDB (an import just wrote it), the page
   // starts again from it; the game has stopped its frames meanwhile.
   Module.skyhopReloadWhenSaved = function () {
-    Module.skyhopReloading = true;
     Module.skyhopFlushData();
     (function wait() {
       if (Module.skyhopFlushIdle())
