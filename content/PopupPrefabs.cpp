@@ -214,6 +214,24 @@ GameObject* BuildPopupOption() {
     popup->m_goBtnPrivate = privacy->transform()->parent()->gameObject();
     ui::Bind(popup->m_goBtnPrivate.get(), popup, &Popup_Option::Event_Private);
 
+    // Saving to and loading from a file, under the frame: only a device that
+    // can hand the player files shows them (the page; the desktop has its
+    // `save export` and `save import` commands).
+    RectTransform* transfer = ui::Stretch("Transfer", mainPage->transform());
+    popup->m_goTransfer = transfer->gameObject();
+    const auto transferButton = [&](const char* name, const char* sprite, float x, const char* key,
+                                    void (Popup_Option::*handler)()) {
+        Text* label = PillButton(name, transfer->transform(), "Atlas_Popup", sprite, {x, -590.f},
+                                 {410.f, 130.f}, Color::white(), 40);
+        popup->m_listLabel.emplace_back(label, key);
+        ui::Bind(label->transform()->parent()->gameObject(), popup, handler);
+    };
+    transferButton("SaveToFile", "popup_btn_purple", -215.f, "Wrd_SaveToFile",
+                   &Popup_Option::Event_SaveToFile);
+    transferButton("LoadFromFile", "popup_btn_pink", 215.f, "Wrd_LoadFromFile",
+                   &Popup_Option::Event_LoadFromFile);
+    transfer->gameObject()->SetActive(false);
+
     Text* version = ui::Label("Version", mainPage->transform(), {600.f, 60.f}, {0.f, -446.f}, 32,
                               Color::FromBytes(150, 138, 120));
     popup->m_txtVersion = version;

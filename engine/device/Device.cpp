@@ -39,4 +39,12 @@ AlbumSaveResult DeviceServices::SavePictureToAlbum(std::string_view album, std::
     return PictureAlbum::Save(persistentDataPath(), album, fileName, width, height, rgba);
 }
 
+bool DeviceServices::OfferFileDownload(std::string_view, std::string_view) {
+    return false;
+}
+
+bool DeviceServices::PickFileToLoad(size_t, PickedFile) {
+    return false;
+}
+
 }  // namespace engine

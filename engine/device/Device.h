@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,27 @@ public:
     // album is a folder in the data folder.
     virtual AlbumSaveResult SavePictureToAlbum(std::string_view album, std::string_view fileName, int width,
                                                int height, const std::vector<uint8_t>& rgba);
+
+    // Files the player carries in and out by hand (a page's download and file
+    // picker). Where the device has neither, the calls below do nothing and
+    // say so; the desktop has its own commands for the same files.
+    virtual bool canTransferFiles() const { return false; }
+    // Hands `bytes` to the player as a file named `fileName` to keep. False
+    // when the device cannot.
+    virtual bool OfferFileDownload(std::string_view fileName, std::string_view bytes);
+    // What a picked file brings: its bytes; no bytes (an empty text) when it
+    // could not be read or was larger than asked for; nullopt when the
+    // player picked nothing.
+    using PickedFile = std::function<void(std::optional<std::string> bytes)>;
+    // Lets the player pick a file to load; `done` is called later, between
+    // frames, at most once. A new pick replaces one still open, whose `done`
+    // then hears nothing. False (and `done` never called) when the device cannot.
+    virtual bool PickFileToLoad(size_t maxBytes, PickedFile done);
+    // Starts the game again from the data folder as it is on disk, once every
+    // write has reached the device's storage; no frame of the running game
+    // runs in between, so nothing it holds in memory is written over the
+    // files. False when the device cannot (the game goes on).
+    virtual bool RestartFromSavedData() { return false; }
 };
 
 // The current device; set once by the platform at start-up.

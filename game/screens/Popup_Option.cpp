@@ -12,7 +12,10 @@
 #include "engine/ui/Text.h"
 #include "game/base/GLOBAL.h"
 #include "game/base/GameFlow.h"
+#include "game/base/UIPopupMgr.h"
 #include "game/profile/Account.h"
+#include "game/profile/SaveTransfer.h"
+#include "game/screens/Popup_Msg.h"
 #include "game/tables/TableData.h"
 #include "game/toolkit/SoundMgr.h"
 
@@ -27,6 +30,11 @@ void setSprite(engine::Image* img, const char* name) {
         return;
     img->SetSprite(GLOBAL::getAtlas("Atlas_Main", name));
     img->SetNativeSize();
+}
+
+void showMessage(const char* key) {
+    if (auto* msg = UIPopupMgr::Instance()->setShowPopup<Popup_Msg>(PopupType::Msg))
+        msg->setPlay(key, ED::PopupMsgType::Btn_One_Ok);
 }
 
 }  // namespace
@@ -117,6 +125,8 @@ void Popup_Option::setUp_Language() {
                               GLOBAL::IsLinkSet(GLOBAL::kPrivacyUrlKey));
     if (m_goBtnHomepage)
         m_goBtnHomepage->SetActive(GLOBAL::IsLinkSet(GLOBAL::kHomepageUrlKey));
+    if (m_goTransfer)
+        m_goTransfer->SetActive(engine::Device::Get().canTransferFiles());
 }
 
 void Popup_Option::setClosed() {
@@ -181,6 +191,54 @@ void Popup_Option::Event_MakerHomepage() {
 void Popup_Option::Event_Private() {
     playClick();
     GLOBAL::setOpenWebPage(GLOBAL::getLinkUrl(GLOBAL::kPrivacyUrlKey));
+}
+
+void Popup_Option::Event_SaveToFile() {
+    playClick();
+    engine::DeviceServices& device = engine::Device::Get();
+    std::string why;
+    const std::optional<std::string> text =
+        SaveTransfer::Export(device.persistentDataPath(), device.versionText(), why);
+    if (!text) {
+        engine::Debug::LogWarning("Popup_Option: the progress cannot be saved to a file: {}", why);
+        showMessage("Msg_SaveFile_Failed");
+        return;
+    }
+    if (!device.OfferFileDownload(kTransferFileName, *text)) {
+        engine::Debug::LogWarning("Popup_Option: this device cannot hand the player a file");
+        showMessage("Msg_SaveFile_Failed");
+        return;
+    }
+    engine::Debug::Log("Popup_Option: the progress was offered as {} ({} bytes)", kTransferFileName,
+                       text->size());
+}
+
+void Popup_Option::Event_LoadFromFile() {
+    playClick();
+    if (!engine::Device::Get().PickFileToLoad(SaveTransfer::kMaxBytes, &Popup_Option::LoadPickedFile))
+        showMessage("Msg_LoadFile_Failed");
+}
+
+void Popup_Option::LoadPickedFile(std::optional<std::string> bytes) {
+    if (!bytes) {
+        // A player who closed the picker needs no message.
+        engine::Debug::Log("Popup_Option: no file was loaded");
+        return;
+    }
+    engine::DeviceServices& device = engine::Device::Get();
+    std::string why;
+    if (!SaveTransfer::Import(device.persistentDataPath(), *bytes, why)) {
+        engine::Debug::LogWarning("Popup_Option: the picked file was not loaded: {}; nothing was changed",
+                                  why);
+        showMessage("Msg_LoadFile_Failed");
+        return;
+    }
+    engine::Debug::Log("Popup_Option: progress loaded from a file; the game starts again on it");
+    // What the running game holds in memory is the old progress: it must not
+    // write again before it has read the new one.
+    if (!device.RestartFromSavedData())
+        engine::Debug::LogWarning(
+            "Popup_Option: the game could not restart; the loaded progress shows at the next start");
 }
 
 void Popup_Option::refreshScreenBehind() {

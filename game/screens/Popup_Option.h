@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     engine::Ref<engine::GameObject> m_goBtnPrivate;
     // The maker's homepage button: hidden while the settings give no address.
     engine::Ref<engine::GameObject> m_goBtnHomepage;
+    // "Save to a file" and "Load from a file": shown only where the device
+    // can hand files to the player and take them back (the page).
+    engine::Ref<engine::GameObject> m_goTransfer;
     engine::Ref<engine::Image> m_imgSoundMute;
     engine::Ref<engine::Image> m_imgSoundToggleOnOffBG;
     engine::Ref<engine::Image> m_imgSoundTogglePoint;
@@ -84,6 +88,18 @@ public:
     void Event_LanguageChanged(int index);
     void Event_MakerHomepage();
     void Event_Private();
+    // The preferences and every save as one file for the player to keep.
+    void Event_SaveToFile();
+    // A file picked by the player replaces the progress whole, and the game
+    // starts again on it; a file that is not a whole save changes nothing.
+    void Event_LoadFromFile();
+
+    // The name the saved file is offered under.
+    static constexpr const char* kTransferFileName = "skyhop-save.json";
+    // The picked file's answer: imported into the data folder and the game
+    // restarted on it, or the message why not. Needs no popup: the options
+    // may have closed by the time the player has picked.
+    static void LoadPickedFile(std::optional<std::string> bytes);
 
     void OnExit() override;
 

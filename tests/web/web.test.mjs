@@ -671,3 +671,182 @@ test('serve-web sends the compressed copies, keeps hashed files for good and ans
   assert.equal(other.status, 200);
   await other.arrayBuffer();
 });
+
+// ---- progress that travels: the desktop's exported file in the page, the page's download on the desktop ----
+
+const OPTIONS = { x: 980 / 1080, y: 104 / 1920 };
+const SAVE_TO_FILE = { x: 325 / 1080, y: 1530 / 1920 };
+const LOAD_FROM_FILE = { x: 755 / 1080, y: 1530 / 1920 };
+const SAVE_FILES = { inventory: 'gkwlakffkslRk', pictures: 'qkqhajdrogotkaakfalwkf' };
+// What travels and must arrive the same: gold, best score, language (the
+// worn unit and the pictures are in the save files, compared whole).
+const TRAVELS = ['Reg_Gold', 'Reg_BestScore', 'Reg_Language', 'Reg_InGameCount'];
+
+function runDesktop(args) {
+  return execFileSync(desktop, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+}
+
+// The save files and the preferences from `save dump`, without the folder's name.
+function dumpedSaves(dataDir) {
+  const text = runDesktop(['save', 'dump', '--data-dir', dataDir]);
+  const saves = {};
+  for (const line of text.split('\n')) {
+    const m = /^ {2}(inventory|pictures) \([^)]*\): (.*)$/.exec(line);
+    if (m)
+      saves[m[1]] = m[2];
+  }
+  // The pieces held of each picture: the game fills a short list out to the
+  // picture's pieces with zeros (not held) when it loads it.
+  if (saves.pictures?.startsWith('{')) {
+    const pictures = JSON.parse(saves.pictures);
+    saves.pictures = pictures.m_cArrayData.map((p) => ({
+      picture: p.m_nUniqueIndex,
+      held: p.m_aryHavedPiece.map((v, i) => (v ? i : -1)).filter((i) => i >= 0),
+    }));
+  }
+  const prefs = {};
+  for (const line of text.split('\n')) {
+    const m = /^ {2}(Reg_\w+) = (.*)$/.exec(line);
+    if (m)
+      prefs[m[1]] = Number(m[2]);
+  }
+  return { saves, prefs };
+}
+
+// A desktop folder with progress of its own: runs played, a picture piece
+// bought, the language and gold set as a player would have them.
+function desktopProgress() {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'skyhop-transfer-'));
+  runDesktop(['--headless', '--autoplay', '--force-perfect', '--runs', '3', '--seed', '11', '--data-dir', dataDir]);
+  // A pictures save with pieces of the third picture (the save loader's
+  // sample; its first byte picks the collection).
+  const picture = fs.readFileSync(path.join(here, '../fuzz/seeds/fuzz_save_loader/picture_file')).subarray(1);
+  fs.writeFileSync(path.join(dataDir, SAVE_FILES.pictures), picture);
+  const prefsFile = path.join(dataDir, 'prefs.json');
+  const prefs = JSON.parse(fs.readFileSync(prefsFile, 'utf8'));
+  prefs.Reg_Gold = 4321;
+  prefs.Reg_Language = 1;  // Japanese
+  fs.writeFileSync(prefsFile, JSON.stringify(prefs, null, '\t') + '\n');
+  return dataDir;
+}
+
+async function pageFile(page, name) {
+  return page.evaluate((file) => {
+    try {
+      return Module.FS.readFile(file, { encoding: 'utf8' });
+    } catch (e) {
+      return null;
+    }
+  }, `/data/skyhop/${name}`);
+}
+
+// The page's data folder as the desktop's `save dump` reads it.
+async function pageDump(page) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'skyhop-page-'));
+  try {
+    for (const file of ['prefs.json', ...Object.values(SAVE_FILES)]) {
+      const text = await pageFile(page, file);
+      if (text !== null)
+        fs.writeFileSync(path.join(dir, file), text);
+    }
+    return dumpedSaves(dir);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+async function tapAt(page, where) {
+  const at = await pointAt(page, where);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// The options' own buttons, once the popup is up.
+async function openOptions(page) {
+  await tapAt(page, OPTIONS);
+  await page.waitForTimeout(1500);
+}
+
+// Taps "Load from a file" and answers the browser's picker with `file`.
+async function loadFromFile(page, file) {
+  const chooser = page.waitForEvent('filechooser', { timeout: 10000 });
+  await tapAt(page, LOAD_FROM_FILE);
+  await (await chooser).setFiles(file);
+}
+
+test('a save exported on the desktop loads in the page, a damaged one changes nothing, and the page\'s download imports on the desktop',
+     { timeout: 300000 }, async () => {
+  const from = desktopProgress();
+  const into = fs.mkdtempSync(path.join(os.tmpdir(), 'skyhop-transfer-into-'));
+  const exported = path.join(outDir, 'desktop-export.json');
+  const damaged = path.join(outDir, 'desktop-export-damaged.json');
+  const downloaded = path.join(outDir, 'page-download.json');
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true,
+                                             acceptDownloads: true });
+  try {
+    runDesktop(['save', 'export', exported, '--data-dir', from]);
+    const desktop = dumpedSaves(from);
+    assert.ok(desktop.saves.pictures?.some((p) => p.held.length), 'the desktop folder has no pictures to carry');
+    const text = fs.readFileSync(exported, 'utf8');
+    fs.writeFileSync(damaged, text.slice(0, text.length / 2) + (text[text.length / 2] === 'a' ? 'b' : 'a') +
+                              text.slice(text.length / 2 + 1));
+
+    let { page, problems, lines } = await openGame(context);
+    await skipToMain(page);
+    await waitForPrefs(page, (p) => 'Reg_Gold' in p, 30000, 'the account coming up');
+    await waitForFlush(page);
+    const before = await readPrefs(page);
+    const firstStart = await page.evaluate(() => Module.skyhopFirstFrameAt);
+
+    // A damaged file: refused with a message, the page stays, nothing changes.
+    await openOptions(page);
+    await loadFromFile(page, damaged);
+    const deadline = Date.now() + 10000;
+    while (Date.now() < deadline && !lines.some((l) => l.includes('the picked file was not loaded')))
+      await page.waitForTimeout(200);
+    assert.ok(lines.some((l) => l.includes('the picked file was not loaded')), 'the damaged file was not refused');
+    await page.screenshot({ path: path.join(outDir, 'transfer-damaged.png') });
+    assert.equal(await page.evaluate(() => Module.skyhopFirstFrameAt), firstStart, 'the page started again');
+    assert.deepEqual(await readPrefs(page), before);
+    assert.equal(await pageFile(page, 'backup/prefs.json'), null, 'a refused file left a backup');
+    // The message closes; the options are still there.
+    await page.keyboard.press('Escape');
+    await page.waitForTimeout(800);
+
+    // The desktop's file: imported, the page starts again on it.
+    const reloaded = page.waitForEvent('load', { timeout: 30000 });
+    await loadFromFile(page, exported);
+    await reloaded;
+    await page.waitForFunction(() => typeof Module !== 'undefined' && Module.skyhopFirstFrameAt !== undefined,
+                               null, { timeout: 60000 });
+    // The second start goes to the main screen, in the file's language, and
+    // its notice comes up again.
+    await waitForScene(page, 'Main', 60000);
+    await closeNotice(page);
+    const loaded = await readPrefs(page);
+    for (const key of TRAVELS)
+      assert.equal(loaded[key], desktop.prefs[key], `${key} did not travel from the desktop`);
+    const shown = await pageDump(page);
+    console.log(`the page after loading: ${JSON.stringify(shown.saves)}`);
+    assert.deepEqual(shown.saves, desktop.saves, 'the unit or the pictures did not travel from the desktop');
+    await page.screenshot({ path: path.join(outDir, 'transfer-loaded.png') });
+
+    // The page's download, imported on the desktop, shows the page's values.
+    await page.waitForTimeout(1000);
+    await openOptions(page);
+    await page.screenshot({ path: path.join(outDir, 'transfer-options.png') });
+    const download = page.waitForEvent('download', { timeout: 10000 });
+    await tapAt(page, SAVE_TO_FILE);
+    await (await download).saveAs(downloaded);
+    const pagePrefs = await readPrefs(page);
+    assert.match(runDesktop(['save', 'import', downloaded, '--data-dir', into]), /^imported /);
+    const imported = dumpedSaves(into);
+    for (const key of TRAVELS)
+      assert.equal(imported.prefs[key], pagePrefs[key], `${key} did not travel from the page`);
+    assert.deepEqual(imported.saves, desktop.saves, 'the unit or the pictures did not come back the same');
+    assert.deepEqual(problems.filter((p) => !p.includes('the picked file was not loaded')), []);
+  } finally {
+    await context.close();
+    fs.rmSync(from, { recursive: true, force: true });
+    fs.rmSync(into, { recursive: true, force: true });
+  }
+});

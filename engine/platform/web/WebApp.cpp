@@ -160,6 +160,10 @@ struct WebApp::Impl : SdlAppBase {
     int reportedFlushFailures = 0;
 
     void Frame() {
+        // The page is about to reload onto the data folder as it is on disk
+        // (an imported save): the game in memory must write nothing more.
+        if (device.restarting())
+            return;
         // A frame that ends in a scene load draws what was there before it:
         // the page's first frame is the first one drawn with the scene.
         const bool drawsScene = !SceneManager::IsLoadPending();
@@ -187,12 +191,17 @@ struct WebApp::Impl : SdlAppBase {
             sceneName = scene->name();
             web_scene(sceneName.c_str());
         }
+        // Between frames, where the game's answer to it runs whole.
+        device.DeliverPickedFile();
     }
 
     static void FrameThunk(void* self) { static_cast<Impl*>(self)->Frame(); }
 
     static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
         auto* m = static_cast<Impl*>(self);
+        // A pause would have the game save what it holds over what is reloaded.
+        if (m->device.restarting())
+            return EM_FALSE;
         m->hidden = e->hidden != 0;
         m->RefreshPause();
         return EM_FALSE;

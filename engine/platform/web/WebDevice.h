@@ -30,8 +30,22 @@ public:
     DataKeeping dataKeeping() const override;
     std::filesystem::path persistentDataPath() const override { return m_dataPath; }
 
+    // A download through the page, the browser's file picker, and a reload
+    // of the page once the data folder is in IndexedDB.
+    bool canTransferFiles() const override { return true; }
+    bool OfferFileDownload(std::string_view fileName, std::string_view bytes) override;
+    bool PickFileToLoad(size_t maxBytes, PickedFile done) override;
+    bool RestartFromSavedData() override;
+    // The app calls these after each frame: the picked file, once the page has
+    // read it, goes to the game then; and no frame runs while the page reloads.
+    void DeliverPickedFile();
+    bool restarting() const { return m_restarting; }
+
 private:
     std::filesystem::path m_dataPath;
+    PickedFile m_picked;
+    size_t m_pickLimit = 0;
+    bool m_restarting = false;
 };
 
 }  // namespace engine

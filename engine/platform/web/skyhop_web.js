@@ -512,6 +512,71 @@
   else
     refreshTurn();
 
+  // Progress that travels: the options hand the player their saves as a
+  // download, and load one picked from the device.
+  Module.skyhopOfferDownload = function (name, bytes) {
+    var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // The browser has taken the file by the next turn; the memory goes later
+    // still, for browsers that read the address late.
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    return true;
+  };
+
+  // The picked file's bytes land in Module.skyhopPicked (null when the
+  // player picked nothing), where the game takes them after its next frame.
+  Module.skyhopPickFile = function (maxBytes) {
+    var input = document.createElement('input');
+    input.type = 'file';
+    input.hidden = true;
+    function answer(bytes) {
+      Module.skyhopPicked = bytes;
+      input.remove();
+    }
+    input.addEventListener('change', function () {
+      var file = input.files && input.files[0];
+      if (!file) {
+        answer(null);
+        return;
+      }
+      // A file picked but not to be had comes as no bytes, which the game
+      // refuses as it does any file that is not a save.
+      if (file.size > maxBytes) {
+        console.warn('Load: ' + file.name + ' is ' + file.size + ' bytes, more than a save can be');
+        answer(new Uint8Array(0));
+        return;
+      }
+      file.arrayBuffer().then(function (buffer) {
+        answer(new Uint8Array(buffer));
+      }, function (err) {
+        console.warn('Load: ' + file.name + ' could not be read: ' + err);
+        answer(new Uint8Array(0));
+      });
+    });
+    input.addEventListener('cancel', function () { answer(null); });
+    document.body.appendChild(input);
+    input.click();
+    return true;
+  };
+
+  // Once the data folder is in IndexedDB (an import just wrote it), the page
+  // starts again from it; the game has stopped its frames meanwhile.
+  Module.skyhopReloadWhenSaved = function () {
+    Module.skyhopFlushData();
+    (function wait() {
+      if (Module.skyhopFlushIdle())
+        location.reload();
+      else
+        setTimeout(wait, 20);
+    })();
+  };
+
   // Browsers hold sound until the player touches the page: the first tap,
   // click or key lets the game's audio context play. SDL asks for the same on
   // touchstart, mousedown and keydown; some phones only count the end of a

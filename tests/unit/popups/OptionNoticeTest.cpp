@@ -1,5 +1,7 @@
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/profile/SaveTransfer.h"
 #include "game/screens/Popup_Msg.h"
 #include "game/screens/Popup_Notice.h"
 #include "game/screens/Popup_Option.h"
+#include "game/tables/TableData.h"
 #include "tests/support/TestSupport.h"
 #include "tests/unit/popups/PopupFixture.h"
 
@@ -369,4 +373,132 @@ TEST_F(DialogTest, EachMessageReplacesTheLastOnesLayoutAndCallbacks) {
     EXPECT_EQ(firstAnswers, 0);
     EXPECT_EQ(secondCloses, 1);
     EXPECT_FALSE(msg->m_cbResult);
+}
+
+namespace {
+
+// A device that hands files to the player, as the page does: what it offers
+// and the restarts asked of it are recorded, a pick is answered by the test.
+class TransferDevice : public HeadlessDevice {
+public:
+    using HeadlessDevice::HeadlessDevice;
+    bool canTransferFiles() const override { return true; }
+    bool OfferFileDownload(std::string_view fileName, std::string_view bytes) override {
+        offered.emplace_back(fileName, bytes);
+        return true;
+    }
+    bool PickFileToLoad(size_t maxBytes, PickedFile done) override {
+        pickLimit = maxBytes;
+        pick = std::move(done);
+        return true;
+    }
+    bool RestartFromSavedData() override {
+        ++restarts;
+        return true;
+    }
+    std::vector<std::pair<std::string, std::string>> offered;
+    PickedFile pick;
+    size_t pickLimit = 0;
+    int restarts = 0;
+};
+
+class TransferTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        if (IsSkipped())
+            return;
+        transfer = std::make_unique<TransferDevice>(dir.path());
+        Device::Set(transfer.get());
+    }
+    void TearDown() override {
+        Device::Set(nullptr);
+        DialogTest::TearDown();
+    }
+    // The gold as the preference file on disk has it.
+    int GoldOnDisk() const {
+        std::ifstream in(PrefsFile());
+        const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+        return prefs.is_object() ? prefs.value("Reg_Gold", -1) : -1;
+    }
+    std::string MessageShown() {
+        if (!mgr->IsEnable(PopupType::Msg))
+            return "";
+        auto* msg = dynamic_cast<Popup_Msg*>(mgr->getPopup(PopupType::Msg));
+        return msg && msg->m_txtMsg ? msg->m_txtMsg->text() : "";
+    }
+    std::unique_ptr<TransferDevice> transfer;
+};
+
+}  // namespace
+
+TEST_F(DialogTest, TheFileButtonsAreHiddenWhereTheDeviceCannotHandFilesToThePlayer) {
+    Popup_Option* option = ShowOption();
+    ASSERT_NE(option, nullptr);
+    ASSERT_TRUE(option->m_goTransfer);
+    EXPECT_FALSE(option->m_goTransfer->activeSelf());
+}
+
+TEST_F(TransferTest, TheFileButtonsShowWhereTheDeviceCanHandFilesToThePlayer) {
+    Popup_Option* option = ShowOption();
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE(option->m_goTransfer->activeSelf());
+    std::vector<std::string> words;
+    for (const auto& [txt, key] : option->m_listLabel)
+        if (key == "Wrd_SaveToFile" || key == "Wrd_LoadFromFile")
+            words.push_back(txt->text());
+    EXPECT_EQ(words, (std::vector<std::string>{"Save to a file", "Load from a file"}));
+}
+
+TEST_F(TransferTest, SavingOffersTheWholeProgressAndLoadingItBackReplacesItAndRestarts) {
+    PlayerPrefs::SetInt("Reg_Gold", 1234);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Popup_Option* option = ShowOption();
+    ASSERT_NE(option, nullptr);
+    option->Event_SaveToFile();
+    ASSERT_EQ(transfer->offered.size(), 1u);
+    EXPECT_EQ(transfer->offered[0].first, Popup_Option::kTransferFileName);
+    const std::string file = transfer->offered[0].second;
+
+    // The player spends, then loads the kept file: the folder has the gold
+    // of the file, the old one is kept aside, and the game starts again.
+    PlayerPrefs::SetInt("Reg_Gold", 5);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    option->Event_LoadFromFile();
+    ASSERT_TRUE(transfer->pick);
+    EXPECT_EQ(transfer->pickLimit, SaveTransfer::kMaxBytes);
+    transfer->pick(file);
+    EXPECT_EQ(GoldOnDisk(), 1234);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / SaveTransfer::kBackupFolder / "prefs.json"));
+    EXPECT_EQ(transfer->restarts, 1);
+    EXPECT_EQ(MessageShown(), "");
+}
+
+TEST_F(TransferTest, ADamagedOrForeignFileChangesNothingAndSaysSo) {
+    PlayerPrefs::SetInt("Reg_Gold", 77);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Popup_Option* option = ShowOption();
+    ASSERT_NE(option, nullptr);
+    option->Event_SaveToFile();
+    ASSERT_EQ(transfer->offered.size(), 1u);
+    std::string damaged = transfer->offered[0].second;
+    damaged[damaged.size() / 2] ^= 0x01;
+    const std::string expected = *TableData::getStringData("Msg_LoadFile_Failed");
+    for (const std::string& bytes : {damaged, std::string("not a save at all"), std::string()}) {
+        PlayerPrefs::SetInt("Reg_Gold", 77);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        option->Event_LoadFromFile();
+        ASSERT_TRUE(transfer->pick);
+        transfer->pick(bytes);
+        EXPECT_EQ(GoldOnDisk(), 77);
+        EXPECT_EQ(transfer->restarts, 0);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / SaveTransfer::kBackupFolder));
+        EXPECT_EQ(MessageShown(), expected);
+        mgr->ClosePopup(PopupType::Msg);
+    }
+    // A pick that came to nothing (the picker closed) is no error to show.
+    option->Event_LoadFromFile();
+    transfer->pick(std::nullopt);
+    EXPECT_EQ(MessageShown(), "");
+    EXPECT_EQ(GoldOnDisk(), 77);
 }

@@ -39,10 +39,12 @@ TEST_F(TablesTest, ShippedTablesLoadCleanlyAndAnswerTheStartScreen) {
 
     // The texts the game asks for, in every language.
     const char* const keys[] = {
-        "Sys_Game_Exit",       "Sys_Rate_Us",    "Wrd_Ok",         "Wrd_Cancel",
-        "Wrd_Close",           "Later",          "Comment",        "Msg_OneDayDisable",
-        "Wrd_Continue",        "Msg_Puzzle_Add", "Msg_Use_Puzzle", "Msg_Download_Success",
-        "Msg_Download_Failed", "Msg_Ads_Failed", "Msg_Save_Failed", "Msg_Storage_Unavailable", "Msg_Open_Elsewhere"};
+        "Sys_Game_Exit",       "Sys_Rate_Us",    "Wrd_Ok",           "Wrd_Cancel",
+        "Wrd_Close",           "Later",          "Comment",          "Msg_OneDayDisable",
+        "Wrd_Continue",        "Msg_Puzzle_Add", "Msg_Use_Puzzle",   "Msg_Download_Success",
+        "Msg_Download_Failed", "Msg_Ads_Failed", "Msg_Save_Failed",  "Msg_Storage_Unavailable",
+        "Msg_Open_Elsewhere",  "Wrd_SaveToFile", "Wrd_LoadFromFile", "Msg_SaveFile_Failed",
+        "Msg_LoadFile_Failed"};
     for (const char* key : keys) {
         for (const auto& [language, name] : EnumInfo<ED::LanguageType>::entries) {
             if (language == ED::LanguageType::None)
