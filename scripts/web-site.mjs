@@ -12,7 +12,7 @@
 //   SSIM_CHOICE), else lossless; the ".tex" copies and the PNGs stay behind.
 //   Every shipped WebP is decoded again and checked against its PNG; one under
 //   SSIM_FLOOR fails the build.
-// - Effects go as Ogg Vorbis instead of WAV.
+// - Effects go as Ogg Vorbis instead of WAV; the music at a lower quality.
 // - The resources are split into packages (PACKAGES): the boot's, then the
 //   others, fetched in the background while the logo and the story play.
 // - The game files get their content's hash in their names, so a server can
@@ -36,28 +36,39 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const SSIM_FLOOR = 0.98;
 const SSIM_CHOICE = 0.985;
 const LOSSY_QUALITIES = [82, 90];
-const NEAR_LOSSLESS = [20, 40, 60];
+// cwebp's near-lossless level: the lower, the more it may move a pixel's
+// value (0 the most, 100 none).
+const NEAR_LOSSLESS = [0, 20, 40, 60];
+// The lossless encoder's effort: 9 tries every way of coding the picture,
+// which for the large atlases of flat colours is a fifth smaller than 6.
+const LOSSLESS_EFFORT = '9';
 // Vorbis quality of the effects: short sounds, transparent at 4.
 const EFFECT_QUALITY = '4';
+// Vorbis quality of the music and the sea on the web (about 50 kbit/s for the
+// music): a phone's speaker cannot tell it from the desktop's.
+const MUSIC_QUALITY = '0';
 
 // What goes in which package, by the resource's path; the first match wins,
 // and whatever matches none is the boot's. The boot needs the logo, the
-// fonts, the tables and every atlas's description; the others
+// tables and every atlas's description; the others
 // come one after another in this order while the logo and the story play, and
 // a scene waits for its package and those before it (the story draws the
-// play's boxes, units and sea; the main screen adds its own; the gallery its
-// pictures).
+// play's boxes, units and sea and is the first to write words; the main screen
+// adds its own; the gallery its pictures). The music and the sea come last:
+// the game plays without them, and each starts where it should be playing when
+// it arrives (SoundMgr).
 export const PACKAGES = [
   { name: 'story', match: [/^Atlas\/(Story Atlas|Atlas_Box|Unit Atlas|Effect Atlas|Background Atlas)/,
-                           /^Sound\/(?!BGM_(Main|Play|Gallery)|Main_Wave)/] },
-  { name: 'main', match: [/^Atlas\/(Main Atlas|Atlas_Main|Atlas_Popup|Atlas_Font)/, /^Sound\/(BGM_Main|Main_Wave)/] },
-  { name: 'play', match: [/^Atlas\/InGame Atlas/, /^Sound\/BGM_Play/] },
-  { name: 'gallery', match: [/^Atlas\/(Atlas_Gallery|Atlas_Picture)/, /^Sound\/BGM_Gallery/] },
+                           /^Font\//, /^Sound\/(?!BGM_|Main_Wave)/] },
+  { name: 'main', match: [/^Atlas\/(Main Atlas|Atlas_Main|Atlas_Popup|Atlas_Font)/] },
+  { name: 'play', match: [/^Atlas\/InGame Atlas/] },
+  { name: 'gallery', match: [/^Atlas\/(Atlas_Gallery|Atlas_Picture)/] },
+  { name: 'music', match: [/^Sound\/(BGM_|Main_Wave)/] },
 ];
-// Only pictures and sounds are split off (the logo plays none; a sound the
-// game asks for before it is there stays silent).
+// Only pictures, fonts and sounds are split off (the logo writes no word and
+// plays no sound; a sound the game asks for before it is there stays silent).
 function packageOf(rel) {
-  if (!rel.endsWith('.webp') && !rel.startsWith('Sound/'))
+  if (!rel.endsWith('.webp') && !rel.startsWith('Sound/') && !rel.startsWith('Font/'))
     return 'boot';
   for (const p of PACKAGES)
     if (p.match.some((m) => m.test(rel)))
@@ -165,19 +176,21 @@ export function ssim(a, b) {
 // The smallest WebP of a PNG that keeps it: lossless, or near-lossless or
 // lossy where that is smaller and within SSIM_CHOICE. Its choice is kept
 // beside it, so an unchanged PNG is not encoded again.
+// Its choice is kept only while the candidates are the same.
 async function convertAtlas(src, out) {
   const note = `${out}.json`;
+  const candidates = [
+    ['lossless', ['-lossless', '-z', LOSSLESS_EFFORT, '-exact']],
+    ...NEAR_LOSSLESS.map((n) => [`near-lossless ${n}`, ['-lossless', '-z', LOSSLESS_EFFORT, '-near_lossless', String(n)]]),
+    ...LOSSY_QUALITIES.map((q) => [`lossy q${q}`, ['-q', String(q), '-m', '6', '-alpha_q', '100', '-sharp_yuv']]),
+  ];
+  const tried = JSON.stringify(candidates);
   if (newer(out, src) && newer(note, out)) {
     const kept = JSON.parse(fs.readFileSync(note, 'utf8'));
-    if (kept.bytes === fs.statSync(out).size)
+    if (kept.bytes === fs.statSync(out).size && kept.tried === tried)
       return kept;
   }
   const original = pngRgba(src);
-  const candidates = [
-    ['lossless', ['-lossless', '-z', '6', '-exact']],
-    ...NEAR_LOSSLESS.map((n) => [`near-lossless ${n}`, ['-lossless', '-z', '6', '-near_lossless', String(n)]]),
-    ...LOSSY_QUALITIES.map((q) => [`lossy q${q}`, ['-q', String(q), '-m', '6', '-alpha_q', '100', '-sharp_yuv']]),
-  ];
   let best = null;
   for (const [mode, args] of candidates) {
     const file = `${out}.${mode.replace(/\W+/g, '-')}`;
@@ -194,13 +207,30 @@ async function convertAtlas(src, out) {
   }
   fs.renameSync(best.file, out);
   const chosen = { mode: best.mode, ssim: best.ssim, bytes: best.bytes, pngBytes: fs.statSync(src).size };
-  fs.writeFileSync(note, JSON.stringify(chosen));
+  fs.writeFileSync(note, JSON.stringify({ ...chosen, tried }));
   return chosen;
 }
 
 async function convertEffect(src, out) {
   if (!newer(out, src))
     await run('oggenc', ['--quiet', '-q', EFFECT_QUALITY, src, '-o', out]);
+}
+
+// The music again at MUSIC_QUALITY, through its PCM (oggenc reads no Ogg). The
+// length stays exact to the sample, so a loop still closes without a click.
+// Its quality is noted beside it, so a change of MUSIC_QUALITY encodes it again.
+async function convertMusic(src, out) {
+  const note = `${out}.quality`;
+  if (newer(out, src) && newer(note, out) && fs.readFileSync(note, 'utf8') === MUSIC_QUALITY)
+    return;
+  const pcm = `${out}.wav`;
+  try {
+    await run('oggdec', ['--quiet', src, '-o', pcm]);
+    await run('oggenc', ['--quiet', '-q', MUSIC_QUALITY, pcm, '-o', out]);
+    fs.writeFileSync(note, MUSIC_QUALITY);
+  } finally {
+    fs.rmSync(pcm, { force: true });
+  }
 }
 
 // At most `limit` of the jobs at once.
@@ -236,6 +266,10 @@ async function convertResources(assets, work) {
       const out = path.join(work, outRel);
       fs.mkdirSync(path.dirname(out), { recursive: true });
       jobs.push(() => convertEffect(src, out));
+    } else if (rel.startsWith('Sound/') && rel.endsWith('.ogg')) {
+      const out = path.join(work, rel);
+      fs.mkdirSync(path.dirname(out), { recursive: true });
+      jobs.push(() => convertMusic(src, out));
     } else {
       const out = path.join(work, rel);
       fs.mkdirSync(path.dirname(out), { recursive: true });

@@ -63,7 +63,9 @@ function bytesBy(entries, t) {
   return entries.filter((e) => e.end <= t).reduce((sum, e) => sum + e.bytes, 0);
 }
 
-async function visit(context, base, network) {
+// `also`: moments to wait for besides the first frame and the last package
+// (the story's first frame, which a first visit's whole game may come before).
+async function visit(context, base, network, also = []) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
@@ -84,8 +86,8 @@ async function visit(context, base, network) {
   });
   await page.addInitScript(watch);
   await page.goto(`${base}/skyhop.html`);
-  await page.waitForFunction(() => window.skyhopMoments && 'all' in window.skyhopMoments && 'first' in window.skyhopMoments,
-                             null, { timeout: TIMEOUT, polling: 250 });
+  await page.waitForFunction((more) => window.skyhopMoments && ['all', 'first', ...more].every((k) => k in window.skyhopMoments),
+                             also, { timeout: TIMEOUT, polling: 250 });
   const moments = await page.evaluate(() => window.skyhopMoments);
   // CDP's clock is in seconds, from the document's request on, as the page's
   // is in ms from its navigation (which starts with that request).
@@ -105,7 +107,7 @@ try {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'skyhop-bench-'));
     const context = await launchProfile(profile, PHONE);
     try {
-      const first = await visit(context, base, network);
+      const first = await visit(context, base, network, ['scene:Story']);
       const m = first.moments;
       const playable = m['package:play'] ?? m.first;
       const row = {

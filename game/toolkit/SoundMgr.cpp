@@ -79,6 +79,11 @@ ED::SoundType SoundMgr::TypeOf(const engine::AudioSource& channel) {
 
 void SoundMgr::setPlay_FX(ED::SoundType _eType, float _fVolume, bool _isLoop) {
     const std::shared_ptr<engine::AudioClip> clip = Clip(_eType);
+    m_pendingLoops.erase(_eType);
+    if (!clip && _isLoop && m_dicLater.count(_eType)) {
+        m_pendingLoops[_eType] = _fVolume;
+        return;
+    }
 
     // Already on a channel: start it over there, as it was set up.
     if (clip) {
@@ -117,6 +122,7 @@ void SoundMgr::setPlay_FX(std::shared_ptr<engine::AudioClip> _clip, float _fVolu
 }
 
 void SoundMgr::setStop_FX(ED::SoundType _eType, float _isFade) {
+    m_pendingLoops.erase(_eType);
     for (auto& ch : m_listFX) {
         if (!ch || !ch->isPlaying() || !ch->clip() || TypeOf(*ch) != _eType)
             continue;
@@ -131,6 +137,7 @@ void SoundMgr::setStop_FX(ED::SoundType _eType, float _isFade) {
 }
 
 bool SoundMgr::Pause_FX(ED::SoundType _eType) {
+    m_pendingLoops.erase(_eType);
     for (auto& ch : m_listFX) {
         if (ch && ch->isPlaying() && ch->clip() && TypeOf(*ch) == _eType) {
             ch->Pause();
@@ -178,6 +185,22 @@ void SoundMgr::Update() {
     for (auto& ch : m_listFX)
         if (ch && !ch->isPlaying() && ch->clip())
             ch->SetClip(nullptr);
+    startArrivedLoops();
+}
+
+void SoundMgr::startArrivedLoops() {
+    for (auto it = m_pendingLoops.begin(); it != m_pendingLoops.end();) {
+        const ED::SoundType type = it->first;
+        const float volume = it->second;
+        auto later = m_dicLater.find(type);
+        if (later != m_dicLater.end() && !engine::Resources::Resolve(later->second, {".wav", ".ogg"})) {
+            ++it;
+            continue;
+        }
+        it = m_pendingLoops.erase(it);
+        if (Clip(type))
+            setPlay_FX(type, volume, true);
+    }
 }
 
 std::vector<engine::AudioSource*> SoundMgr::Channels() const {

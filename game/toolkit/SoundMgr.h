@@ -68,6 +68,8 @@ private:
     // The first effect channel not playing, or a new one.
     engine::AudioSource* idleChannelFX();
     // Plays the clip on the channel at the effects volume, muted as the account says.
+    // Starts the pending loops whose files have come.
+    void startArrivedLoops();
     void playOn(engine::AudioSource& channel, std::shared_ptr<engine::AudioClip> clip, bool bIsLoop,
                 float fVolume);
     engine::Routine SoundStopOfFade(engine::Ref<engine::AudioSource> m_as, float m_fade);
@@ -82,5 +84,9 @@ private:
     mutable std::map<ED::SoundType, std::shared_ptr<engine::AudioClip>> m_dicFX;
     // Clips whose files were not there yet at the set-up, by the path to load.
     mutable std::map<ED::SoundType, std::string> m_dicLater;
+    // Loops asked for while their file was still on its way (the browser's
+    // music comes last), by their volume: each starts as soon as it arrives,
+    // unless stopped or paused before.
+    std::map<ED::SoundType, float> m_pendingLoops;
     std::vector<engine::Ref<engine::AudioSource>> m_listFX;
 };

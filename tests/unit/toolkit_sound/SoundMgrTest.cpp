@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ResourcePacks.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -371,6 +373,63 @@ TEST_F(SoundTableRowsTest, RowsLoadInTableOrderUnderTheirKeywords) {
     mgr->setStop_FX(ED_Sound::Jump_Fever);
     EXPECT_TRUE(Holding(ED_Sound::Jump_Fever).at(0)->isPlaying());
 }
+
+// Where the resources come in parts (the browser), the music arrives last:
+// a loop asked for before its file is there starts when the file comes,
+// unless it was stopped or paused meanwhile; an effect is not played late.
+enum class BeforeArrival { Nothing, Stop, Pause, PlayedAgain };
+
+class SoundMgrLateMusicTest : public SoundMgrTest, public ::testing::WithParamInterface<BeforeArrival> {
+protected:
+    void SetUp() override {
+        engine::ResourcePacks::SetSource({[](std::string_view) { return 0.5f; }, [](float) {}});
+        Prepare({{"ButtonClick", "ButtonClick", 0.125},
+                 {"BGM_Main", "BGM_Main", 0.0},
+                 {"Game_Start", "Game_Start", 0.0}});
+    }
+    void TearDown() override {
+        engine::ResourcePacks::SetSource({});
+        SoundMgrTest::TearDown();
+    }
+    void Arrive(const std::string& file, double seconds) {
+        testsupport::WriteToneWav(m_dir / "Sound" / (file + ".wav"), seconds);
+    }
+};
+
+TEST_P(SoundMgrLateMusicTest, ALoopAskedForBeforeItsFileStartsWhenItArrives) {
+    const BeforeArrival before = GetParam();
+    SoundMgr* mgr = Mgr();
+    mgr->setPlay_FX(ED_Sound::BGM_Main, 0.5f, true);
+    mgr->setPlay_FX(ED_Sound::Game_Start);
+    Frames(2);
+    EXPECT_FALSE(mgr->IsPlay_FX(ED_Sound::BGM_Main));
+    if (before == BeforeArrival::Stop)
+        mgr->setStop_FX(ED_Sound::BGM_Main, 1.f);
+    if (before == BeforeArrival::Pause)
+        mgr->Pause_FX(ED_Sound::BGM_Main);
+    if (before == BeforeArrival::PlayedAgain)
+        mgr->setPlay_FX(ED_Sound::BGM_Main, 0.25f, true);
+    Arrive("BGM_Main", 1.0);
+    Arrive("Game_Start", 0.5);
+    Frames(2);
+    EXPECT_FALSE(mgr->IsPlay_FX(ED_Sound::Game_Start)) << "an effect that missed its moment stays silent";
+    if (before == BeforeArrival::Stop || before == BeforeArrival::Pause) {
+        EXPECT_FALSE(mgr->IsPlay_FX(ED_Sound::BGM_Main));
+        return;
+    }
+    ASSERT_TRUE(mgr->IsPlay_FX(ED_Sound::BGM_Main));
+    const auto held = Holding(ED_Sound::BGM_Main);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_TRUE(held[0]->loop());
+    EXPECT_FLOAT_EQ(held[0]->volume(), before == BeforeArrival::PlayedAgain ? 0.25f : 0.5f);
+    Frames(128);
+    EXPECT_TRUE(mgr->IsPlay_FX(ED_Sound::BGM_Main)) << "past its one second: it loops";
+    EXPECT_EQ(Holding(ED_Sound::BGM_Main).size(), 1u) << "started once";
+}
+
+INSTANTIATE_TEST_SUITE_P(BeforeItArrives, SoundMgrLateMusicTest,
+                         ::testing::Values(BeforeArrival::Nothing, BeforeArrival::Stop, BeforeArrival::Pause,
+                                           BeforeArrival::PlayedAgain));
 
 // The built sounds: every type the game plays by type has a clip that loads.
 TEST(SoundMgrBuiltSounds, EveryPlayedTypeHasABuiltClip) {
