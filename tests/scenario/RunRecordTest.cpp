@@ -362,3 +362,47 @@ TEST(RunRecordFormatTest, DamagedTruncatedAndForeignRecordsAreRefused) {
         EXPECT_FALSE(why.empty());
     }
 }
+
+TEST(RunRecordFormatTest, HoldsAndTheOfferWaitAreKeptOnlyWhenARunHadThem) {
+    RunRecord r;
+    r.version = "v";
+    // A run never held reads as a record written before holds were kept.
+    const std::string plain = r.ToText();
+    EXPECT_EQ(plain.find("holds"), std::string::npos);
+    EXPECT_EQ(plain.find("piece_offer_frames"), std::string::npos);
+    std::string why;
+    std::optional<RunRecord> read = RunRecord::Parse(plain, why);
+    ASSERT_TRUE(read) << why;
+    EXPECT_TRUE(read->holds.empty());
+    EXPECT_EQ(read->pieceOfferFrames, 0);
+
+    // Two holds back to back, as a pause during the count back in makes.
+    r.holds = {{0, 30}, {30, 5}, {400, 207}};
+    r.pieceOfferFrames = 77;
+    read = RunRecord::Parse(r.ToText(), why);
+    ASSERT_TRUE(read) << why;
+    ASSERT_EQ(read->holds.size(), 3u);
+    EXPECT_EQ(read->holds[2].afterFrame, 400);
+    EXPECT_EQ(read->holds[2].frames, 207);
+    EXPECT_EQ(read->pieceOfferFrames, 77);
+
+    const struct {
+        const char* name;
+        std::vector<RunRecord::Hold> holds;
+        int64_t offer;
+    } bad[] = {
+        {"a hold of no frames", {{10, 0}}, 0},
+        {"holds out of order", {{100, 5}, {20, 5}}, 0},
+        {"holds overlapping", {{100, 50}, {120, 5}}, 0},
+        {"a hold before the run", {{-3, 5}}, 0},
+        {"an offer wait below zero", {}, -1},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.name);
+        r.holds = b.holds;
+        r.pieceOfferFrames = b.offer;
+        why.clear();
+        EXPECT_FALSE(RunRecord::Parse(r.ToText(), why));
+        EXPECT_FALSE(why.empty());
+    }
+}
