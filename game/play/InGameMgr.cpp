@@ -335,7 +335,17 @@ void InGameMgr::OnPressed() {
 }
 
 bool InGameMgr::IsHeld() const {
-    return GLOBAL::bIsPause || m_bIsResumeCount;
+    if (GLOBAL::bIsPause || m_bIsResumeCount)
+        return true;
+    // A replay stands still in the frames the run stood still in: how the
+    // fixed steps fall into the frames after a hold depends on its length.
+    if (m_pReplay) {
+        const int64_t frame = engine::Time::frameCount() - m_nRunStartFrame;
+        for (const RunRecord::Hold& h : m_pReplay->holds)
+            if (frame > h.afterFrame && frame <= h.afterFrame + h.frames)
+                return true;
+    }
+    return false;
 }
 
 void InGameMgr::setPause(bool bIsPause) {
@@ -350,12 +360,14 @@ void InGameMgr::setPause(bool bIsPause) {
         m_bIsResumeCount = true;
         m_scrUI->setEnable_PauseRelease(false);
         m_coResume = StartRoutine(coResumeCount());
+        noteHoldChange();
         return;
     }
     GLOBAL::bIsPause = bIsPause;
     m_scrUI->setEnable_PauseRelease(bIsPause);
     if (m_scrUnit)
         m_scrUnit->setPause_Anim(bIsPause);
+    noteHoldChange();
 }
 
 engine::Routine InGameMgr::coResumeCount() {
@@ -367,6 +379,7 @@ engine::Routine InGameMgr::coResumeCount() {
     m_scrUI->setResumeCount(0);
     m_bIsResumeCount = false;
     m_coResume = {};
+    noteHoldChange();
     if (m_scrUnit)
         m_scrUnit->setPause_Anim(false);
 }

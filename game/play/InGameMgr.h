@@ -208,6 +208,9 @@ private:
     // The run's record: a new one at each set-up, its events as they happen.
     void setRecordStart();
     void noteRunEvent(RunRecord::Kind eKind);
+    // Live, after anything that holds the run or lets it go: a hold of a run
+    // under way (or counting in) is noted with the frames it lasted.
+    void noteHoldChange();
     // A finished run's record, kept in the data folder when a person played it.
     void setRecordFinish();
     // Replay: what the record says for this step, before it (bInsideStep
@@ -244,6 +247,8 @@ private:
     int64_t m_nOfferFrame = 0;
     int64_t m_nRunStep = 0;
     int64_t m_nRunStartFrame = 0;
+    // The frame of the run after which the hold being noted began; -1 none.
+    int64_t m_nHeldAfterFrame = -1;
     bool m_bNotedPerfect = false;
     // Replay: the continue offer waits for the record's answer, not a button.
     bool m_bIsContinueAwaited = false;

@@ -453,13 +453,18 @@ engine::Routine InGameMgr::coFallingCheck() {
         // The automatic player watches no videos and answers no popup: its run
         // ends without the piece-coin offer, which would otherwise wait for ever.
         // Nor does a replay: what the player answered is no part of the run.
-        UIPopup* piece = m_bIsAuto || m_pReplay ? nullptr : popups->setShowPopup(PopupType::PieceAds);
-        if (piece) {
+        // It waits as long as the player's offer stood, frame for frame.
+        const int64_t nOfferFrame = engine::Time::frameCount();
+        if (m_pReplay) {
+            while (engine::Time::frameCount() - nOfferFrame < m_pReplay->pieceOfferFrames)
+                co_await engine::EndOfFrame();
+        } else if (UIPopup* piece = m_bIsAuto ? nullptr : popups->setShowPopup(PopupType::PieceAds)) {
             // The piece popup belongs to the collection screens; it takes its
             // start by name, so the run needs nothing more of it.
             piece->gameObject()->SendMessage("setPlay");
             while (popups->IsEnable(PopupType::PieceAds))
                 co_await engine::EndOfFrame();
+            m_record.pieceOfferFrames = engine::Time::frameCount() - nOfferFrame;
         }
     } else if (m_nPieceIndex > 0) {
         account->setAddPCoinIncrease();

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "game/base/GLOBAL.h"
 #include "game/play/ActorUnit.h"
 #include "game/play/BoxPattern.h"
 #include "game/play/InGameMgr.h"
@@ -57,6 +58,7 @@ void InGameMgr::setRecordStart() {
     m_record.pattern.previous = pattern->prevPattern;
     m_record.pattern.count = pattern->boxPatternCount;
     m_nRunStep = 0;
+    m_nHeldAfterFrame = -1;
     m_bNotedPerfect = false;
     m_bIsContinueAwaited = false;
 }
@@ -99,7 +101,32 @@ void InGameMgr::noteRunEvent(RunRecord::Kind eKind) {
     m_record.events.push_back({m_nRunStep, eKind});
 }
 
+void InGameMgr::noteHoldChange() {
+    const int64_t frame = engine::Time::frameCount() - m_nRunStartFrame;
+    const bool bIsHeld = GLOBAL::bIsPause || m_bIsResumeCount;
+    if (bIsHeld && m_nHeldAfterFrame < 0) {
+        // Only a run that is moving can be held back: a pause during the
+        // fall or before the start changes no frame of it.
+        const bool bIsMoving =
+            GLOBAL::eInGameState == ED::InGameState::Play ||
+            (GLOBAL::eInGameState == ED::InGameState::Ready && m_scrReadyTimer.IsPlaying());
+        if (bIsMoving && !m_pReplay)
+            m_nHeldAfterFrame = frame;
+    } else if (!bIsHeld && m_nHeldAfterFrame >= 0) {
+        if (frame > m_nHeldAfterFrame)
+            m_record.holds.push_back({m_nHeldAfterFrame, frame - m_nHeldAfterFrame});
+        m_nHeldAfterFrame = -1;
+    }
+}
+
 void InGameMgr::setRecordFinish() {
+    // A hold still open when the run ends lasted up to here.
+    if (m_nHeldAfterFrame >= 0) {
+        const int64_t frame = engine::Time::frameCount() - m_nRunStartFrame;
+        if (frame > m_nHeldAfterFrame)
+            m_record.holds.push_back({m_nHeldAfterFrame, frame - m_nHeldAfterFrame});
+        m_nHeldAfterFrame = -1;
+    }
     m_record.stats = m_stats;
     m_record.steps = m_nRunStep;
     m_record.frames = engine::Time::frameCount() - m_nRunStartFrame;

@@ -128,6 +128,17 @@ std::string RunRecord::ToText() const {
     }
     body["events"] = std::move(flat);
     body["answer_frames"] = answerFrames;
+    // Only when there are some: a run that was never held or asked reads as before.
+    if (!holds.empty()) {
+        nlohmann::ordered_json flatHolds = nlohmann::ordered_json::array();
+        for (const Hold& h : holds) {
+            flatHolds.push_back(h.afterFrame);
+            flatHolds.push_back(h.frames);
+        }
+        body["holds"] = std::move(flatHolds);
+    }
+    if (pieceOfferFrames != 0)
+        body["piece_offer_frames"] = pieceOfferFrames;
     body["spawns"] = StatesToHex(spawns);
     body["result"] = StatsToJson(stats);
     body["frames"] = frames;
@@ -209,6 +220,25 @@ std::optional<RunRecord> RunRecord::Parse(std::string_view text, std::string& wh
             r.events.push_back({step, static_cast<Kind>(kind)});
         }
         r.answerFrames = body.at("answer_frames").get<std::vector<int64_t>>();
+        // Both absent from the records of runs that had none, and from
+        // records written before they were kept.
+        if (body.contains("holds")) {
+            const nlohmann::json& holds = body["holds"];
+            if (!holds.is_array() || holds.size() % 2 != 0)
+                throw std::runtime_error("holds");
+            int64_t end = 0;
+            for (size_t i = 0; i < holds.size(); i += 2) {
+                const Hold h{holds[i].get<int64_t>(), holds[i + 1].get<int64_t>()};
+                // In order, apart and each at least a frame long.
+                if (h.afterFrame < end || h.frames <= 0)
+                    throw std::runtime_error("holds");
+                end = h.afterFrame + h.frames;
+                r.holds.push_back(h);
+            }
+        }
+        r.pieceOfferFrames = body.value("piece_offer_frames", int64_t{0});
+        if (r.pieceOfferFrames < 0)
+            throw std::runtime_error("piece_offer_frames");
         if (!HexToStates(body.at("spawns").get<std::string>(), r.spawns))
             throw std::runtime_error("spawns");
         StatsFromJson(body.at("result"), r.stats);

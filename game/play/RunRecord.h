@@ -30,6 +30,13 @@ struct RunRecord {
         int64_t step = 0;
         Kind kind = Kind::Jump;
     };
+    // A stretch in which the run stood still (paused, then counting back in):
+    // the frames of the run after which it began, and how many it lasted.
+    // Its steps are no part of the run, but its frames are.
+    struct Hold {
+        int64_t afterFrame = 0;
+        int64_t frames = 0;
+    };
     // The account values the run reads.
     struct AccountState {
         int32_t unit = 0;  // item index of the worn unit
@@ -71,6 +78,11 @@ struct RunRecord {
     // For each answer to the continue offer, the frames it came after the
     // offer: the answer ends the offer in that frame, however the steps fell.
     std::vector<int64_t> answerFrames;
+    // The holds, in order; a run that was never paused has none.
+    std::vector<Hold> holds;
+    // The frames the end of the run waited behind the piece-coin offer: a
+    // replay asks nothing, so it waits as long instead.
+    int64_t pieceOfferFrames = 0;
     // The generator's state as each box was made: the boxes come out the same
     // however many random numbers the effects drew in between.
     std::vector<engine::Random::State> spawns;

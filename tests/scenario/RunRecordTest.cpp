@@ -21,6 +21,7 @@
 #include "game/play/Popup_Continue.h"
 #include "game/play/RunRecord.h"
 #include "game/profile/Account.h"
+#include "game/screens/Popup_PieceAds.h"
 #include "game/services/GamesService.h"
 #include "support/PlayState.h"
 #include "support/TestSupport.h"
@@ -166,11 +167,15 @@ void TakeTheContinue(engine::HeadlessApp& app) {
 struct Case {
     const char* name;
     Steer steer;
-    // The replay skips the time the run stood paused: its frames count without it.
-    bool paused;
     // What the run must have had, so the case tests what it says.
     std::function<bool(const RunStats&, const RunRecord&)> had;
 };
+
+// A player with runs behind them and no piece yet finds one on floor 10.
+void APieceOnFloorTen(Account& a) {
+    a.m_nInGameCount = 1;
+    a.m_nPieceInGameCount = 0;
+}
 
 }  // namespace
 
@@ -184,13 +189,11 @@ TEST_F(RunRecordTest, EachRunReplaysToTheSameReport) {
     const Case cases[] = {
         {"plain, by taps",
          {nullptr, nullptr, true},
-         false,
          [&](const RunStats& s, const RunRecord& r) {
              return s.floors > 3 && count(r, RunRecord::Kind::Jump) > 3;
          }},
         {"a continue taken",
          {nullptr, [](engine::HeadlessApp& app, InGameMgr&, int64_t) { TakeTheContinue(app); }},
-         false,
          [](const RunStats& s, const RunRecord&) { return s.continueTaken; }},
         {"a fever",
          {nullptr,
@@ -200,29 +203,49 @@ TEST_F(RunRecordTest, EachRunReplaysToTheSameReport) {
                   mgr.flipForcePerfectAuto();
           },
           false, kFeverSeed},
-         false,
          [&](const RunStats& s, const RunRecord& r) {
              return s.fevers > 0 && count(r, RunRecord::Kind::PerfectOff) == 1;
          }},
         {"a piece caught",
-         {[](Account& a) {
-              // A player with runs behind them and no piece yet finds one on floor 10.
-              a.m_nInGameCount = 1;
-              a.m_nPieceInGameCount = 0;
-          },
-          nullptr},
-         false,
+         {APieceOnFloorTen, nullptr},
          [](const RunStats& s, const RunRecord&) { return s.pieceIndex == 10 && s.pieceCollected; }},
         {"a pause in the middle",
          {nullptr,
           [](engine::HeadlessApp&, InGameMgr& mgr, int64_t f) {
+              // Not a whole number of fixed steps long: the steps after it fall
+              // into the frames differently than without it.
               if (f == 300)
                   mgr.setPause(true);
-              if (f == 420)
+              if (f == 417)
                   mgr.setPause(false);
           }},
-         true,
-         [](const RunStats& s, const RunRecord&) { return s.floors > 5; }},
+         [](const RunStats& s, const RunRecord& r) {
+             // The pause and the count back in, as one hold.
+             return s.floors > 5 && r.holds.size() == 1 && r.holds[0].frames > 117;
+         }},
+        {"a pause during the countdown, and the piece-coin offer at the end",
+         {APieceOnFloorTen,
+          [shownAt = int64_t{-1}](engine::HeadlessApp&, InGameMgr& mgr, int64_t f) mutable {
+              if (f == 20)
+                  mgr.setPause(true);
+              if (f == 53)
+                  mgr.setPause(false);
+              // The automatic player climbs to the piece; then the player's own
+              // hands, which let the stack fall and see the offer.
+              if (mgr.m_bIsGetPiece && mgr.m_bIsAuto)
+                  mgr.setPlay_Auto(nullptr);
+              UIPopupMgr* popups = UIPopupMgr::Instance();
+              auto* offer = dynamic_cast<Popup_PieceAds*>(popups->getPopup(PopupType::PieceAds));
+              if (!offer || !popups->IsEnable(PopupType::PieceAds))
+                  return;
+              if (shownAt < 0)
+                  shownAt = f;
+              if (f - shownAt == 77)
+                  offer->Event_Cancel();
+          }},
+         [](const RunStats& s, const RunRecord& r) {
+             return s.pieceCollected && r.pieceOfferFrames >= 77 && r.holds.size() == 1;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,10 +258,7 @@ TEST_F(RunRecordTest, EachRunReplaysToTheSameReport) {
         EXPECT_EQ(record->frames, frames);
         const ::Replay replay = Replay(*record);
         ASSERT_EQ(replay.end, SimulationEnd::Done);
-        SimulatedRun asPlayed;
-        asPlayed.index = record->run;
-        asPlayed.stats = played;
-        asPlayed.frames = c.paused ? replay.run.frames : record->frames;
+        const SimulatedRun asPlayed{record->run, played, record->frames, false};
         EXPECT_EQ(RunReportLine(replay.run), RunReportLine(asPlayed));
         EXPECT_EQ(replay.run.stats.continueTaken, played.continueTaken);
     }
@@ -339,6 +359,50 @@ TEST(RunRecordFormatTest, DamagedTruncatedAndForeignRecordsAreRefused) {
         SCOPED_TRACE(b.name);
         why.clear();
         EXPECT_FALSE(RunRecord::Parse(b.text, why));
+        EXPECT_FALSE(why.empty());
+    }
+}
+
+TEST(RunRecordFormatTest, HoldsAndTheOfferWaitAreKeptOnlyWhenARunHadThem) {
+    RunRecord r;
+    r.version = "v";
+    // A run never held reads as a record written before holds were kept.
+    const std::string plain = r.ToText();
+    EXPECT_EQ(plain.find("holds"), std::string::npos);
+    EXPECT_EQ(plain.find("piece_offer_frames"), std::string::npos);
+    std::string why;
+    std::optional<RunRecord> read = RunRecord::Parse(plain, why);
+    ASSERT_TRUE(read) << why;
+    EXPECT_TRUE(read->holds.empty());
+    EXPECT_EQ(read->pieceOfferFrames, 0);
+
+    // Two holds back to back, as a pause during the count back in makes.
+    r.holds = {{0, 30}, {30, 5}, {400, 207}};
+    r.pieceOfferFrames = 77;
+    read = RunRecord::Parse(r.ToText(), why);
+    ASSERT_TRUE(read) << why;
+    ASSERT_EQ(read->holds.size(), 3u);
+    EXPECT_EQ(read->holds[2].afterFrame, 400);
+    EXPECT_EQ(read->holds[2].frames, 207);
+    EXPECT_EQ(read->pieceOfferFrames, 77);
+
+    const struct {
+        const char* name;
+        std::vector<RunRecord::Hold> holds;
+        int64_t offer;
+    } bad[] = {
+        {"a hold of no frames", {{10, 0}}, 0},
+        {"holds out of order", {{100, 5}, {20, 5}}, 0},
+        {"holds overlapping", {{100, 50}, {120, 5}}, 0},
+        {"a hold before the run", {{-3, 5}}, 0},
+        {"an offer wait below zero", {}, -1},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.name);
+        r.holds = b.holds;
+        r.pieceOfferFrames = b.offer;
+        why.clear();
+        EXPECT_FALSE(RunRecord::Parse(r.ToText(), why));
         EXPECT_FALSE(why.empty());
     }
 }
