@@ -674,9 +674,11 @@ test('serve-web sends the compressed copies, keeps hashed files for good and ans
 
 // ---- progress that travels: the desktop's exported file in the page, the page's download on the desktop ----
 
-const OPTIONS = { x: 980 / 1080, y: 104 / 1920 };
-const SAVE_TO_FILE = { x: 325 / 1080, y: 1530 / 1920 };
-const LOAD_FROM_FILE = { x: 755 / 1080, y: 1530 / 1920 };
+// On the 1080 x 1920 reference: the cog at the top, the popup's buttons
+// around the middle of the screen.
+const OPTIONS = { x: 980, y: 104 };
+const SAVE_TO_FILE = { x: 325, y: 1530 };
+const LOAD_FROM_FILE = { x: 755, y: 1530 };
 const SAVE_FILES = { inventory: 'gkwlakffkslRk', pictures: 'qkqhajdrogotkaakfalwkf' };
 // What travels and must arrive the same: gold, best score, language (the
 // worn unit and the pictures are in the save files, compared whole).
