@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -494,9 +495,12 @@ TEST(CommandsTest, AutoplayWhoseSavesFailedExitsOneAndSaysSo) {
     const auto out = Lines(run.out());
     ASSERT_FALSE(out.empty());
     EXPECT_NE(out.back().find("\"summary\":true"), std::string::npos) << out.back();
+    // Said after the summary; the shutdown's own last try of the preferences
+    // may log after it.
     const auto err = run.errLines();
-    ASSERT_FALSE(err.empty());
-    EXPECT_NE(err.back().find("saves of 3 of 3 runs failed"), std::string::npos) << err.back();
+    EXPECT_TRUE(std::any_of(err.begin(), err.end(), [](const std::string& line) {
+        return line.find("saves of 3 of 3 runs failed") != std::string::npos;
+    })) << testing::PrintToString(err);
 }
 
 }  // namespace
