@@ -28,12 +28,14 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The sanitizer build reuses the resources of the normal build.
+# The sanitizer build reuses the resources of the normal build. A test that
+# passed but whose exit LeakSanitizer's own tracer crashed on runs once more
+# (scripts/ctest-sanitized.py); every other failure stands.
 test-asan: build
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DSKYHOP_SANITIZE=ON -DSKYHOP_BUILD_ASSETS=OFF \
 	  -DSKYHOP_ASSETS_DIR=$(abspath $(BUILD_DIR))/assets $(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
-	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
+	python3 scripts/ctest-sanitized.py $(ASAN_DIR) -j $(JOBS)
 
 # The threads' tests built with ThreadSanitizer: the texture pipeline (its
 # decode workers and upload thread), the sound and the services, each binary

@@ -559,6 +559,97 @@ test('the leaderboard screen opens on the web', { timeout: 200000 }, async () =>
   }
 });
 
+// Counts, from outside the game, every WebGL call the page makes and the
+// animation frames in which one drew or cleared.
+function countGlCalls() {
+  const counts = { calls: 0, draws: 0, frames: 0, drawnFrames: 0, byName: {} };
+  window.skyhopGlCounts = counts;
+  const proto = WebGL2RenderingContext.prototype;
+  for (const name of Object.getOwnPropertyNames(proto)) {
+    const d = Object.getOwnPropertyDescriptor(proto, name);
+    if (name === 'constructor' || typeof d.value !== 'function')
+      continue;
+    const real = d.value;
+    const draws = /^(draw|clear)/.test(name);
+    proto[name] = function (...args) {
+      counts.calls++;
+      counts.byName[name] = (counts.byName[name] || 0) + 1;
+      if (draws)
+        counts.draws++;
+      return real.apply(this, args);
+    };
+  }
+  let drawsBefore = 0;
+  const frame = () => {
+    counts.frames++;
+    if (counts.draws !== drawsBefore)
+      counts.drawnFrames++;
+    drawsBefore = counts.draws;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+}
+
+// The calls made over a second, once the page has made none for a second
+// (or after `settleMs`, whichever comes first).
+async function glCallsOverASecond(page, settleMs = 20000) {
+  const counts = () => page.evaluate(() => ({ ...window.skyhopGlCounts, byName: { ...window.skyhopGlCounts.byName } }));
+  let before = await counts();
+  const settleBy = Date.now() + settleMs;
+  for (;;) {
+    await page.waitForTimeout(1000);
+    const now = await counts();
+    if (now.calls === before.calls || Date.now() > settleBy)
+      break;
+    before = now;
+  }
+  const start = await counts();
+  await page.waitForTimeout(1000);
+  const end = await counts();
+  const byName = Object.entries(end.byName).map(([k, v]) => [k, v - (start.byName[k] || 0)]).filter(([, v]) => v);
+  return { frames: end.frames - start.frames, calls: end.calls - start.calls, byName: Object.fromEntries(byName) };
+}
+
+test('a still screen makes no WebGL call, and what changes it is drawn on the next frames', { timeout: 200000 },
+     async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+  });
+  await context.addInitScript(countGlCalls);
+  try {
+    const { page, problems } = await openGame(context);
+    await skipToMain(page);
+    const play = await pointAt(page, MAIN_PLAY);
+    await page.touchscreen.tap(play.x, play.y);
+    await waitForScene(page, 'InGame', 30000);
+    // The run waits for its first tap; the character idles, a small motion.
+    const idle = await glCallsOverASecond(page, 3000);
+    console.log(`play before the first tap: ${idle.frames} animation frames, ${idle.calls} WebGL calls`);
+
+    // On its side the phone shows the card and the game stands still: the
+    // page draws nothing at all, frame after frame.
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => Module.skyhopPaused === true, null, { timeout: 10000 });
+    const still = await glCallsOverASecond(page);
+    console.log(`paused under the card: ${still.frames} animation frames, ${still.calls} WebGL calls ` +
+                `${JSON.stringify(still.byName)}`);
+    assert.ok(still.frames >= 30, `the page ran only ${still.frames} animation frames in a second`);
+    assert.equal(still.calls, 0, `a still screen made WebGL calls: ${JSON.stringify(still.byName)}`);
+
+    // Upright again, the new shape is drawn at once and the game goes on.
+    const turned = await page.evaluate(() => ({ ...window.skyhopGlCounts }));
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForFunction((f) => window.skyhopGlCounts.drawnFrames > f, turned.drawnFrames, { timeout: 5000 });
+    const later = await page.evaluate((f) => window.skyhopGlCounts.frames - f, turned.frames);
+    console.log(`upright again: drawn within ${later} animation frames`);
+    assert.ok(later <= 4, `the page turned upright was drawn only ${later} animation frames later`);
+    await page.waitForFunction(() => Module.skyhopPaused === false, null, { timeout: 10000 });
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // What reached the server from now on: each answer's path, status and body bytes.
 function recordServed(srv) {
   const served = [];
