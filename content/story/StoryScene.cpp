@@ -30,7 +30,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/base/GLOBAL.h"
-#include "game/base/UIRoot.h"
 #include "game/screens/StoryManager.h"
 #include "game/screens/StoryText.h"
 #include "game/screens/TextKey.h"
@@ -529,8 +528,9 @@ void BuildInterface(StoryManager* mgr) {
     RectTransform* canvasRt = RectTransform::CreateObject("Canvas");
     canvasRt->gameObject()->AddComponent<CanvasScaler>();
     canvasRt->gameObject()->AddComponent<Canvas>();
-    canvasRt->gameObject()->AddComponent<UIRoot>();
-    Transform* canvas = canvasRt->transform();
+    // The caption and the buttons keep clear of a notch and a home bar; the
+    // tale itself is the world, drawn to every edge.
+    Transform* canvas = ui::SafeStretch("SafeArea", canvasRt->transform())->transform();
 
     // The caption box near the top; its holder keeps the typing running
     // while the box itself hides.
@@ -564,6 +564,7 @@ void BuildInterface(StoryManager* mgr) {
     ui::Bind(autoOff, mgr, &StoryManager::SetAuto);
     ui::Bind(autoOn, mgr, &StoryManager::SetAuto);
     mgr->obj_auto = {Ref<GameObject>(autoOff), Ref<GameObject>(autoOn)};
+    ui::PopupRoot(canvasRt->transform());
 }
 
 void Build(Scene&) {
