@@ -158,6 +158,7 @@ protected:
         app = std::make_unique<engine::HeadlessApp>(c);
         engine::Screen::SetSafeAreaInsets(GetParam().insets);
         page = std::make_unique<PageDevice>(c.dataDir);
+        appDevice = &engine::Device::Get();
         engine::Device::Set(page.get());
         // Korean shows the privacy button too; every link is set, so every
         // button the options can show is shown.
@@ -169,7 +170,8 @@ protected:
         ASSERT_TRUE(engine::Settings::Load(settings));
     }
     void TearDown() override {
-        engine::Device::Set(nullptr);
+        if (appDevice)
+            engine::Device::Set(appDevice);
         app.reset();
         engine::Screen::SetSafeAreaInsets({});
         testsupport::ResetPlayState();
@@ -253,6 +255,7 @@ protected:
     testsupport::TempDir dir;
     std::unique_ptr<engine::HeadlessApp> app;
     std::unique_ptr<PageDevice> page;
+    engine::DeviceServices* appDevice = nullptr;
 };
 
 TEST_P(SafeAreaLayoutTest, TheLogo) {
