@@ -533,8 +533,11 @@ void BuildInterface(StoryManager* mgr) {
     Transform* canvas = ui::SafeStretch("SafeArea", canvasRt->transform())->transform();
 
     // The caption box near the top; its holder keeps the typing running
-    // while the box itself hides.
-    RectTransform* holder = ui::Rect("StoryText", canvas, {960.f, 300.f}, {0.f, -330.f}, {0.5f, 1.f});
+    // while the box itself hides. Like the buttons it keeps to the middle:
+    // the tale is drawn for the reference's shape, and on a taller screen the
+    // caption stays over it, clear of the skip button, instead of climbing
+    // to the screen's top.
+    RectTransform* holder = ui::Rect("StoryText", canvas, {960.f, 300.f}, {0.f, 630.f});
     auto* story = holder->gameObject()->AddComponent<StoryText>();
     Image* box =
         ui::Picture("TextBox", holder->transform(), StorySprite("story_caption_box"), {}, {960.f, 300.f});

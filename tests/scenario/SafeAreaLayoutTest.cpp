@@ -44,6 +44,7 @@
 #include "game/screens/Popup_PieceAds.h"
 #include "game/screens/Popup_UsePiece.h"
 #include "game/screens/StoryManager.h"
+#include "game/screens/StoryText.h"
 #include "game/screens/UI_Gallery.h"
 #include "game/services/LocalGamesService.h"
 #include "game/services/UI_GamesScreen.h"
@@ -325,9 +326,21 @@ TEST_P(SafeAreaLayoutTest, TheStoryWithItsCaption) {
     ASSERT_TRUE(app->LoadScene("Story"));
     ASSERT_TRUE(app->StepUntil([] { return StoryManager::HasInstance(); }, 300));
     app->Step(10);
-    StoryManager::Instance()->EnableTextScript();
+    StoryManager* story = StoryManager::Instance();
+    story->EnableTextScript();
     app->Step(30);
     ExpectLaidOut("the story");
+    // On a tall screen the caption stays over the tale, clear of the skip button.
+    ASSERT_TRUE(story->obj_skip && story->stroyText && story->stroyText->txt_script);
+    const Rect skip = OnScreen(story->obj_skip->GetComponent<engine::RectTransform>());
+    const Rect box = OnScreen(story->stroyText->txt_script->transform()
+                                  ->parent()
+                                  ->gameObject()
+                                  ->GetComponent<engine::RectTransform>());
+    EXPECT_TRUE(skip.yMin() >= box.yMax() || skip.yMax() <= box.yMin() || skip.xMin() >= box.xMax() ||
+                skip.xMax() <= box.xMin())
+        << "the skip button (" << skip.yMin() << "…" << skip.yMax() << ") covers the caption box ("
+        << box.yMin() << "…" << box.yMax() << ")";
 }
 
 TEST_P(SafeAreaLayoutTest, ARunItsPauseAndTheContinueOffer) {
