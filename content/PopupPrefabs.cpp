@@ -153,12 +153,32 @@ void OptionSwitch(Transform* row, Popup_Option* popup, Image** track, Image** kn
     ui::Bind((*track)->gameObject(), popup, handler);
 }
 
+// Holds everything placed about the middle of a frame `halfHeight` high, in
+// and under `parent` (through the groups stretched over it), at the same
+// distance from the frame's top edge instead, so that the frame can grow
+// downwards under it.
+void PinToTop(Transform* parent, float halfHeight) {
+    for (Transform* child : parent->children()) {
+        auto* rt = child->gameObject()->GetComponent<RectTransform>();
+        if (!rt)
+            continue;
+        if (rt->anchorMin() == Vector2{0.f, 0.f} && rt->anchorMax() == Vector2{1.f, 1.f}) {
+            PinToTop(child, halfHeight);
+        } else if (rt->anchorMin() == Vector2{0.5f, 0.5f} && rt->anchorMax() == Vector2{0.5f, 0.5f}) {
+            const Vector2 at = rt->anchoredPosition();
+            rt->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+            rt->SetAnchoredPosition({at.x, at.y - halfHeight});
+        }
+    }
+}
+
 GameObject* BuildPopupOption() {
     RectTransform* root = RectTransform::CreateObject("Popup_Option");
     auto* popup = root->gameObject()->AddComponent<Popup_Option>();
     UIPopup::setUp_CanvasFullScreen(root);
 
-    Image* panel = ui::DialogFrame(root->transform(), {880.f, 1000.f}, {0.f, 20.f});
+    constexpr Vector2 kPanelSize{880.f, 1000.f};
+    Image* panel = ui::DialogFrame(root->transform(), kPanelSize, {0.f, 20.f});
     Transform* p = panel->transform();
     // Each page carries its own title on the ribbon.
     ui::DialogRibbon(p, "popup_ribbon_blue", 600.f)->gameObject()->SetActive(false);
@@ -214,26 +234,28 @@ GameObject* BuildPopupOption() {
     popup->m_goBtnPrivate = privacy->transform()->parent()->gameObject();
     ui::Bind(popup->m_goBtnPrivate.get(), popup, &Popup_Option::Event_Private);
 
-    // Saving to and loading from a file, under the frame: only a device that
-    // can hand the player files shows them (the page; the desktop has its
-    // `save export` and `save import` commands).
-    RectTransform* transfer = ui::Stretch("Transfer", mainPage->transform());
+    // Saving to and loading from a file, side by side as wide as the rows:
+    // only a device that can hand the player files shows them (the page; the
+    // desktop has its `save export` and `save import` commands).
+    RectTransform* transfer = ui::Rect("Transfer", controls->transform(), {760.f, 130.f}, {0.f, -470.f});
     popup->m_goTransfer = transfer->gameObject();
     const auto transferButton = [&](const char* name, const char* sprite, float x, const char* key,
                                     void (Popup_Option::*handler)()) {
-        Text* label = PillButton(name, transfer->transform(), "Atlas_Popup", sprite, {x, -590.f},
-                                 {410.f, 130.f}, Color::white(), 40);
+        Text* label = PillButton(name, transfer->transform(), "Atlas_Popup", sprite, {x, 0.f}, {370.f, 130.f},
+                                 Color::white(), 40);
         popup->m_listLabel.emplace_back(label, key);
         ui::Bind(label->transform()->parent()->gameObject(), popup, handler);
     };
-    transferButton("SaveToFile", "popup_btn_purple", -215.f, "Wrd_SaveToFile",
+    transferButton("SaveToFile", "popup_btn_purple", -195.f, "Wrd_SaveToFile",
                    &Popup_Option::Event_SaveToFile);
-    transferButton("LoadFromFile", "popup_btn_pink", 215.f, "Wrd_LoadFromFile",
+    transferButton("LoadFromFile", "popup_btn_pink", 195.f, "Wrd_LoadFromFile",
                    &Popup_Option::Event_LoadFromFile);
     transfer->gameObject()->SetActive(false);
 
-    Text* version = ui::Label("Version", mainPage->transform(), {600.f, 60.f}, {0.f, -446.f}, 32,
+    // The version keeps to the frame's bottom edge, under whatever is stacked.
+    Text* version = ui::Label("Version", mainPage->transform(), {600.f, 60.f}, {0.f, 54.f}, 32,
                               Color::FromBytes(150, 138, 120));
+    version->rectTransform()->SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
     popup->m_txtVersion = version;
 
     // ---- the language page ----
@@ -260,6 +282,19 @@ GameObject* BuildPopupOption() {
     Image* close =
         ui::Picture("Close", p, ui::Sprite("Atlas_Main", "icon_close"), {390.f, 465.f}, {120.f, 120.f});
     ui::Bind(close->gameObject(), popup, &Popup_Option::Event_Close);
+
+    // The buttons under the switches stack from the language row down, as
+    // the first two stand on the reference frame (a clear gap under the row,
+    // a narrow one between buttons, and the version's room under the last).
+    PinToTop(p, kPanelSize.y * 0.5f);
+    popup->m_rectTrnPanel = panel->rectTransform();
+    popup->m_fPanelHeight = kPanelSize.y;
+    popup->m_listStack = {home->transform()->parent()->gameObject()->GetComponent<RectTransform>(),
+                          privacy->transform()->parent()->gameObject()->GetComponent<RectTransform>(),
+                          transfer};
+    popup->m_fStackTop = kPanelSize.y * 0.5f + 137.f;
+    popup->m_fStackGap = 9.f;
+    popup->m_fStackBottom = 102.f;
 
     langPage->gameObject()->SetActive(false);
     other->gameObject()->SetActive(false);

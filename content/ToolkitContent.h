@@ -81,13 +81,24 @@ engine::RectTransform* Rect(const char* name, engine::Transform* parent, engine:
                             engine::Vector2 position = {}, engine::Vector2 anchor = {0.5f, 0.5f});
 // A rectangle stretched over its parent, `inset` in from every edge.
 engine::RectTransform* Stretch(const char* name, engine::Transform* parent, float inset = 0.f);
+// The screen's safe area, over a parent that spans the whole screen (a
+// canvas, or a cover): what goes under it keeps clear of a notch, rounded
+// corners and a home bar. Every screen's buttons and words go under one.
+engine::RectTransform* SafeStretch(const char* name, engine::Transform* parent);
+// Stretched over the whole screen again from under a safe area: a dim, a
+// backdrop, a catcher of touches, which must reach every edge.
+engine::RectTransform* ScreenCover(const char* name, engine::Transform* parent);
+// The scene's popup root (its UIRoot) under `canvas`, in the safe area, so
+// that every popup's controls keep clear of the screen's edges while their
+// dims still cover it. Made last among the canvas's children it sits in front.
+engine::RectTransform* PopupRoot(engine::Transform* canvas);
 // An image of a sprite; at the sprite's own size when `size` is zero. A
 // sprite with a border is drawn sliced.
 engine::Image* Picture(const char* name, engine::Transform* parent,
                        const std::shared_ptr<engine::Sprite>& sprite, engine::Vector2 position = {},
                        engine::Vector2 size = {});
-// A dialog's body: the dim over the screen that swallows touches, and the
-// cream frame of `size` at `position`, returned.
+// A dialog's body: the dim over the whole screen that swallows touches, and
+// the cream frame of `size` at `position`, returned.
 engine::Image* DialogFrame(engine::Transform* root, engine::Vector2 size, engine::Vector2 position,
                            float dimAlpha = 0.62f);
 // A scrolling list: a clipped viewport of `size` at `position`, filled with

@@ -10,9 +10,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/base/GLOBAL.h"
+#include "game/base/UIRoot.h"
 #include "game/shell/ButtonBlock.h"
 
 namespace content::ui {
@@ -42,6 +44,24 @@ RectTransform* Stretch(const char* name, Transform* parent, float inset) {
     return rt;
 }
 
+RectTransform* SafeStretch(const char* name, Transform* parent) {
+    RectTransform* rt = Stretch(name, parent);
+    rt->gameObject()->AddComponent<SafeArea>();
+    return rt;
+}
+
+RectTransform* ScreenCover(const char* name, Transform* parent) {
+    RectTransform* rt = Stretch(name, parent);
+    rt->gameObject()->AddComponent<SafeArea>()->coversScreen = true;
+    return rt;
+}
+
+RectTransform* PopupRoot(Transform* canvas) {
+    RectTransform* rt = SafeStretch("Popups", canvas);
+    rt->gameObject()->AddComponent<UIRoot>();
+    return rt;
+}
+
 Image* Picture(const char* name, Transform* parent, const std::shared_ptr<engine::Sprite>& sprite,
                Vector2 position, Vector2 size) {
     RectTransform* rt = Rect(name, parent, size, position);
@@ -55,7 +75,7 @@ Image* Picture(const char* name, Transform* parent, const std::shared_ptr<engine
 }
 
 Image* DialogFrame(Transform* root, Vector2 size, Vector2 position, float dimAlpha) {
-    RectTransform* dim = Stretch("Dim", root);
+    RectTransform* dim = ScreenCover("Dim", root);
     auto* dimImg = dim->gameObject()->AddComponent<Image>();
     dimImg->SetColor(Color(kInk.r, kInk.g, kInk.b, dimAlpha));
     dim->gameObject()->AddComponent<ButtonBlock>();

@@ -66,7 +66,7 @@ void Build(Scene&) {
     sky->SetSprite(ui::Sprite("Atlas_Begin", "begin_sky"));
     sky->SetRaycastTarget(false);
 
-    RectTransform* logo = ui::Stretch("Logo", c);
+    RectTransform* logo = ui::SafeStretch("Logo", c);
     Image* emblem =
         ui::Picture("Emblem", logo->transform(), ui::Sprite("Atlas_Begin", "logo_emblem"), {0.f, 140.f});
     emblem->SetRaycastTarget(false);

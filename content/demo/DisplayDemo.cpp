@@ -18,7 +18,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/base/GLOBAL.h"
 #include "game/base/UIPopupMgr.h"
-#include "game/base/UIRoot.h"
 #include "game/play/Popup_Continue.h"
 #include "game/play/UI_InGame.h"
 #include "game/profile/Account.h"
@@ -83,8 +82,9 @@ UI_InGame* BuildInterface() {
     RectTransform* canvasRt = RectTransform::CreateObject("Canvas");
     canvasRt->gameObject()->AddComponent<CanvasScaler>();
     canvasRt->gameObject()->AddComponent<Canvas>();
-    canvasRt->gameObject()->AddComponent<UIRoot>();
-    return BuildInGameDisplay(canvasRt->transform());
+    UI_InGame* ui = BuildInGameDisplay(canvasRt->transform());
+    content::ui::PopupRoot(canvasRt->transform());
+    return ui;
 }
 
 void LoadAsLaunchedAlone() {

@@ -12,7 +12,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/base/GLOBAL.h"
-#include "game/base/UIRoot.h"
 #include "game/screens/UI_Gallery.h"
 #include "game/shell/ProcessData.h"
 #include "game/shell/SceneMgr.h"
@@ -58,8 +57,8 @@ void Build(Scene&) {
     RectTransform* canvasRt = RectTransform::CreateObject("Canvas");
     canvasRt->gameObject()->AddComponent<CanvasScaler>();
     canvasRt->gameObject()->AddComponent<Canvas>();
-    canvasRt->gameObject()->AddComponent<UIRoot>();
     GameObject* gallery = Prefabs::Instantiate(kGalleryPath, canvasRt->transform());
+    ui::PopupRoot(canvasRt->transform());
     auto* start = GameObject::Create("GalleryDemo")->AddComponent<GalleryDemoStart>();
     start->m_scrGallery = gallery ? gallery->GetComponent<UI_Gallery>() : nullptr;
 }

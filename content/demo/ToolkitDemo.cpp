@@ -21,7 +21,6 @@
 #include "engine/ui/Text.h"
 #include "game/base/GLOBAL.h"
 #include "game/base/UIPopupMgr.h"
-#include "game/base/UIRoot.h"
 #include "game/profile/Account.h"
 #include "game/screens/Popup_Msg.h"
 #include "game/screens/Popup_Notice.h"
@@ -224,9 +223,9 @@ Transform* BuildDemoBase() {
     RectTransform* canvasRt = RectTransform::CreateObject("Canvas");
     canvasRt->gameObject()->AddComponent<CanvasScaler>();
     canvasRt->gameObject()->AddComponent<Canvas>();
-    canvasRt->gameObject()->AddComponent<UIRoot>();
     BuildScreen(canvasRt->transform());
     BuildMenuBar(canvasRt->transform());
+    ui::PopupRoot(canvasRt->transform());
     return canvasRt->transform();
 }
 

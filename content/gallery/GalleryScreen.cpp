@@ -12,6 +12,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiParticles.h"
 #include "game/base/GLOBAL.h"
@@ -107,7 +108,8 @@ GameObject* BuildCard(Transform* parent, UI_Gallery* gallery) {
 }
 
 GalleryFullPicture* BuildFullView(Transform* parent, UI_Gallery* gallery) {
-    RectTransform* rt = ui::Stretch("FullPicture", parent);
+    // The dim and the picture take the whole screen; the buttons keep to the safe area.
+    RectTransform* rt = ui::ScreenCover("FullPicture", parent);
     auto* full = rt->gameObject()->AddComponent<GalleryFullPicture>();
     auto* dim = rt->gameObject()->AddComponent<Image>();
     dim->SetColor(Color(0.07f, 0.05f, 0.14f, 0.94f));
@@ -125,10 +127,11 @@ GalleryFullPicture* BuildFullView(Transform* parent, UI_Gallery* gallery) {
     zoom->m_rectTrnTop = ui::Rect("Line_Top", rt->transform(), {4.f, 4.f}, {0.f, 360.f});
     zoom->m_rectTrnBottom = ui::Rect("Line_Bottom", rt->transform(), {4.f, 4.f}, {0.f, -360.f});
     full->m_scrZoom = zoom;
-    Image* close = ui::Picture("Btn_Close", rt->transform(), ui::Sprite("Atlas_Main", "icon_close"),
-                               {430.f, 840.f}, {130.f, 130.f});
+    Transform* controls = ui::SafeStretch("Controls", rt->transform())->transform();
+    Image* close = ui::Picture("Btn_Close", controls, ui::Sprite("Atlas_Main", "icon_close"), {430.f, 840.f},
+                               {130.f, 130.f});
     ui::Bind(close->gameObject(), full, &GalleryFullPicture::Event_Close);
-    Image* save = RoundButton("Btn_Download", rt->transform(), "gal_btn_save", {0.f, -800.f}, 170.f);
+    Image* save = RoundButton("Btn_Download", controls, "gal_btn_save", {0.f, -800.f}, 170.f);
     ui::Bind(save->gameObject(), gallery, &UI_Gallery::Event_Download);
     gallery->m_goBtnDownload = save->gameObject();
     rt->gameObject()->SetActive(false);
@@ -152,7 +155,7 @@ ParticleSystem* UiBurst(const char* name, Transform* parent, std::string_view sp
 
 void BuildEffects(Transform* root, UI_Gallery* gallery) {
     // The dim behind the reveal; its own alpha fades in and out.
-    RectTransform* effect = ui::Stretch("PieceEffect", root);
+    RectTransform* effect = ui::ScreenCover("PieceEffect", root);
     auto* dim = effect->gameObject()->AddComponent<Image>();
     dim->SetColor(Color(0.10f, 0.07f, 0.20f, 0.6f));
     dim->SetRaycastTarget(false);
@@ -206,18 +209,19 @@ void BuildEffects(Transform* root, UI_Gallery* gallery) {
 }
 
 GameObject* BuildGallery() {
+    // The gallery's buttons, counters, cards and words keep to the safe
+    // area; its backdrop, dims and the whole picture reach every edge.
     RectTransform* root = RectTransform::CreateObject("UI_Gallery");
     root->SetAnchors({0.f, 0.f}, {1.f, 1.f});
     root->SetOffsetMin({0.f, 0.f});
     root->SetOffsetMax({0.f, 0.f});
+    root->gameObject()->AddComponent<SafeArea>();
     auto* gallery = root->gameObject()->AddComponent<UI_Gallery>();
     gallery->m_goRoot = root->gameObject();
     Transform* r = root->transform();
 
     Image* backdrop = ui::Picture("Backdrop", r, G("gal_backdrop"), {});
-    backdrop->rectTransform()->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    backdrop->rectTransform()->SetOffsetMin({0.f, 0.f});
-    backdrop->rectTransform()->SetOffsetMax({0.f, 0.f});
+    backdrop->gameObject()->AddComponent<SafeArea>()->coversScreen = true;
     backdrop->SetRaycastTarget(false);
 
     // The carousel: its area takes the presses, the container slides.
@@ -261,7 +265,7 @@ GameObject* BuildGallery() {
     gallery->m_scrFullPicture = BuildFullView(r, gallery);
 
     // The blocker swallows every touch while a piece is revealed.
-    RectTransform* block = ui::Stretch("Block", r);
+    RectTransform* block = ui::ScreenCover("Block", r);
     auto* blockImg = block->gameObject()->AddComponent<Image>();
     blockImg->SetColor(Color(0.f, 0.f, 0.f, 0.f));
     block->gameObject()->AddComponent<ButtonBlock>();

@@ -25,10 +25,10 @@ namespace {
 
 using namespace engine;
 
-RectTransform* PopupRoot(const char* name) {
+RectTransform* PieceRoot(const char* name) {
     RectTransform* root = RectTransform::CreateObject(name);
     UIPopup::setUp_CanvasFullScreen(root);
-    RectTransform* dim = ui::Stretch("Dim", root->transform());
+    RectTransform* dim = ui::ScreenCover("Dim", root->transform());
     auto* dimImg = dim->gameObject()->AddComponent<Image>();
     dimImg->SetColor(Color(ui::kInk.r, ui::kInk.g, ui::kInk.b, 0.66f));
     dim->gameObject()->AddComponent<ButtonBlock>();
@@ -61,7 +61,7 @@ UiText* PriceButton(const char* name, Transform* parent, const char* sprite, con
 }
 
 GameObject* BuildUsePiece() {
-    RectTransform* root = PopupRoot("Popup_UsePiece");
+    RectTransform* root = PieceRoot("Popup_UsePiece");
     auto* popup = root->gameObject()->AddComponent<Popup_UsePiece>();
     Image* panel = ui::Picture("Panel", root->transform(), ui::Sprite("Atlas_Main", "bg_01"), {0.f, 20.f},
                                {880.f, 640.f});
@@ -88,7 +88,7 @@ GameObject* BuildUsePiece() {
 }
 
 GameObject* BuildPieceAds() {
-    RectTransform* root = PopupRoot("Popup_PieceAds");
+    RectTransform* root = PieceRoot("Popup_PieceAds");
     auto* popup = root->gameObject()->AddComponent<Popup_PieceAds>();
 
     // The panel fades away during the celebration; the stage with the coin stays.

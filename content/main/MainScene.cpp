@@ -16,7 +16,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/base/GLOBAL.h"
-#include "game/base/UIRoot.h"
 #include "game/screens/UI_Gallery.h"
 #include "game/screens/UI_Main.h"
 #include "game/shell/MainMgr.h"
@@ -95,7 +94,7 @@ void Build(Scene&) {
     RectTransform* popupRt = RectTransform::CreateObject("PopupCanvas");
     popupRt->gameObject()->AddComponent<CanvasScaler>();
     popupRt->gameObject()->AddComponent<Canvas>()->SetSortingOrder(kFadeOrder + 100);
-    popupRt->gameObject()->AddComponent<UIRoot>();
+    ui::PopupRoot(popupRt->transform());
 
     Animation* fade = BuildFade();
     GameObject* transition = Prefabs::Instantiate("[Prefab]/SceneMoveEffect");

@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "game/screens/UI_Main.h"
 #include "game/screens/UiText.h"
@@ -164,9 +163,8 @@ GameObject* BuildBottom(Transform* root, UI_Main* ui) {
 }  // namespace
 
 UI_Main* BuildMainScreen(Transform* canvas) {
-    RectTransform* holder = ui::Stretch("UI_Main", canvas);
     // The buttons and numbers keep clear of a notch and a home bar.
-    holder->gameObject()->AddComponent<engine::SafeArea>();
+    RectTransform* holder = ui::SafeStretch("UI_Main", canvas);
     auto* ui = holder->gameObject()->AddComponent<UI_Main>();
     RectTransform* root = ui::Stretch("Root", holder->transform());
     ui->m_goRoot = root->gameObject();
@@ -175,8 +173,7 @@ UI_Main* BuildMainScreen(Transform* canvas) {
 
     // Over everything on the screen while a move, a unit change or a gold
     // video is under way: it only swallows the touch.
-    RectTransform* block = ui::Stretch("Block", r);
-    block->gameObject()->AddComponent<engine::SafeArea>()->coversScreen = true;
+    RectTransform* block = ui::ScreenCover("Block", r);
     auto* catcher = block->gameObject()->AddComponent<Image>();
     catcher->SetColor(Color(0.f, 0.f, 0.f, 0.f));
     block->gameObject()->AddComponent<ButtonBlock>();
@@ -202,10 +199,10 @@ std::shared_ptr<AnimationClip> TitleClip() {
 }  // namespace
 
 UI_Title* BuildTitle(Transform* canvas) {
-    RectTransform* holder = ui::Stretch("UI_Title", canvas);
+    RectTransform* holder = ui::SafeStretch("UI_Title", canvas);
     auto* title = holder->gameObject()->AddComponent<UI_Title>();
     RectTransform* root = ui::Stretch("Root", holder->transform());
-    RectTransform* shade = ui::Stretch("Shade", root->transform(), -20.f);
+    RectTransform* shade = ui::ScreenCover("Shade", root->transform());
     auto* dim = shade->gameObject()->AddComponent<Image>();
     dim->SetColor(Color(ui::kInk.r, ui::kInk.g, ui::kInk.b, 0.f));
     dim->SetRaycastTarget(false);

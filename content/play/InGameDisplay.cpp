@@ -16,7 +16,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAnimationProperties.h"
 #include "game/base/PopupType.h"
@@ -167,8 +166,7 @@ void BuildPause(Transform* root, UI_InGame* ui) {
 
     // While paused the whole screen is the release button: a tap anywhere
     // plays on, and no tap reaches the run underneath.
-    RectTransform* cover = ui::Stretch("PauseRelease", root);
-    cover->gameObject()->AddComponent<engine::SafeArea>()->coversScreen = true;
+    RectTransform* cover = ui::ScreenCover("PauseRelease", root);
     auto* dim = cover->gameObject()->AddComponent<Image>();
     dim->SetSprite(InGame("ingame_dim"));
     dim->SetType(Image::Type::Sliced);
@@ -219,8 +217,7 @@ GameObject* BuildPopupContinue() {
     UIPopup::setUp_CanvasFullScreen(root);
 
     // The dim keeps the run behind from hearing taps while the offer is open.
-    RectTransform* dimRt = ui::Stretch("Dim", root->transform());
-    dimRt->gameObject()->AddComponent<engine::SafeArea>()->coversScreen = true;
+    RectTransform* dimRt = ui::ScreenCover("Dim", root->transform());
     auto* dim = dimRt->gameObject()->AddComponent<Image>();
     dim->SetSprite(InGame("ingame_dim"));
     dim->SetType(Image::Type::Sliced);
@@ -273,9 +270,8 @@ GameObject* BuildPopupContinue() {
 
 UI_InGame* BuildInGameDisplay(Transform* canvas) {
     RegisterUiAnimationProperties();
-    RectTransform* holder = ui::Stretch(kInGameDisplayName, canvas);
     // The buttons and numbers keep clear of a notch and a home bar.
-    holder->gameObject()->AddComponent<engine::SafeArea>();
+    RectTransform* holder = ui::SafeStretch(kInGameDisplayName, canvas);
     auto* ui = holder->gameObject()->AddComponent<UI_InGame>();
     RectTransform* root = ui::Stretch("Root", holder->transform());
     ui->m_goRoot = root->gameObject();

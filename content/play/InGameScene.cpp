@@ -26,7 +26,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/base/GLOBAL.h"
 #include "game/base/SpriteManager.h"
-#include "game/base/UIRoot.h"
 #include "game/play/BackgroundController.h"
 #include "game/play/BoxItem.h"
 #include "game/play/BoxItemCulling.h"
@@ -237,12 +236,12 @@ void Build(engine::Scene&) {
     engine::RectTransform* canvasRt = engine::RectTransform::CreateObject("Canvas");
     canvasRt->gameObject()->AddComponent<engine::CanvasScaler>();
     canvasRt->gameObject()->AddComponent<engine::Canvas>();
-    canvasRt->gameObject()->AddComponent<UIRoot>();
     UI_InGame* ui = BuildInGameDisplay(canvasRt->transform());
     front->m_rectTrnSide = {Marker("Side_Left", canvasRt->transform(), {0.f, 0.5f}),
                             Marker("Side_Right", canvasRt->transform(), {1.f, 0.5f}),
                             Marker("Side_Top", canvasRt->transform(), {0.5f, 1.f}),
                             Marker("Side_Bottom", canvasRt->transform(), {0.5f, 0.f})};
+    ui::PopupRoot(canvasRt->transform());
 
     GameObject* poolGo = engine::Prefabs::Instantiate(effects::kEffectManagerPath);
     auto* pool = poolGo->GetComponent<BEGIEffectManager>();

@@ -30,7 +30,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/base/GLOBAL.h"
-#include "game/base/UIRoot.h"
 #include "game/screens/StoryManager.h"
 #include "game/screens/StoryText.h"
 #include "game/screens/TextKey.h"
@@ -529,12 +528,16 @@ void BuildInterface(StoryManager* mgr) {
     RectTransform* canvasRt = RectTransform::CreateObject("Canvas");
     canvasRt->gameObject()->AddComponent<CanvasScaler>();
     canvasRt->gameObject()->AddComponent<Canvas>();
-    canvasRt->gameObject()->AddComponent<UIRoot>();
-    Transform* canvas = canvasRt->transform();
+    // The caption and the buttons keep clear of a notch and a home bar; the
+    // tale itself is the world, drawn to every edge.
+    Transform* canvas = ui::SafeStretch("SafeArea", canvasRt->transform())->transform();
 
     // The caption box near the top; its holder keeps the typing running
-    // while the box itself hides.
-    RectTransform* holder = ui::Rect("StoryText", canvas, {960.f, 300.f}, {0.f, -330.f}, {0.5f, 1.f});
+    // while the box itself hides. Like the buttons it keeps to the middle:
+    // the tale is drawn for the reference's shape, and on a taller screen the
+    // caption stays over it, clear of the skip button, instead of climbing
+    // to the screen's top.
+    RectTransform* holder = ui::Rect("StoryText", canvas, {960.f, 300.f}, {0.f, 630.f});
     auto* story = holder->gameObject()->AddComponent<StoryText>();
     Image* box =
         ui::Picture("TextBox", holder->transform(), StorySprite("story_caption_box"), {}, {960.f, 300.f});
@@ -564,6 +567,7 @@ void BuildInterface(StoryManager* mgr) {
     ui::Bind(autoOff, mgr, &StoryManager::SetAuto);
     ui::Bind(autoOn, mgr, &StoryManager::SetAuto);
     mgr->obj_auto = {Ref<GameObject>(autoOff), Ref<GameObject>(autoOn)};
+    ui::PopupRoot(canvasRt->transform());
 }
 
 void Build(Scene&) {

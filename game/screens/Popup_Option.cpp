@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
@@ -85,6 +87,29 @@ void Popup_Option::setUp_Page(PageType eType) {
     for (size_t i = 0; i < m_goPage.size(); ++i) {
         m_goPage[i]->SetActive(i == static_cast<size_t>(eType));
     }
+    setUp_Stack();
+}
+
+void Popup_Option::setUp_Stack() {
+    engine::RectTransform* panel = m_rectTrnPanel.get();
+    if (!panel)
+        return;
+    float height = m_fPanelHeight;
+    if (m_eType == PageType::Main) {
+        float top = -m_fStackTop;
+        float bottom = top;
+        for (const auto& ref : m_listStack) {
+            engine::RectTransform* rt = ref.get();
+            if (!rt || !rt->gameObject()->activeSelf())
+                continue;
+            const float h = rt->sizeDelta().y;
+            rt->SetAnchoredPosition({rt->anchoredPosition().x, top - h * 0.5f});
+            bottom = top - h;
+            top = bottom - m_fStackGap;
+        }
+        height = std::max(height, -bottom + m_fStackBottom);
+    }
+    panel->SetSizeDelta({panel->sizeDelta().x, height});
 }
 
 void Popup_Option::drawSwitch(const SwitchLook& look, engine::Image* icon, engine::Image* track,
@@ -127,6 +152,7 @@ void Popup_Option::setUp_Language() {
         m_goBtnHomepage->SetActive(GLOBAL::IsLinkSet(GLOBAL::kHomepageUrlKey));
     if (m_goTransfer)
         m_goTransfer->SetActive(engine::Device::Get().canTransferFiles());
+    setUp_Stack();
 }
 
 void Popup_Option::setClosed() {

@@ -13,6 +13,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -53,6 +54,20 @@ public:
     // "Save to a file" and "Load from a file": shown only where the device
     // can hand files to the player and take them back (the page).
     engine::Ref<engine::GameObject> m_goTransfer;
+    // The frame. What it holds is placed from its top edge (and the version
+    // from its bottom), so that it can grow downwards to hold the buttons a
+    // platform shows: never shorter than m_fPanelHeight.
+    engine::Ref<engine::RectTransform> m_rectTrnPanel;
+    float m_fPanelHeight = 0.f;
+    // The main page's buttons under the switches, top to bottom (the homepage,
+    // the privacy policy, the file buttons' row): those shown are stacked
+    // with no gap left by a hidden one, the first's top edge m_fStackTop
+    // below the frame's top, m_fStackGap apart, and the frame's bottom
+    // m_fStackBottom under the last one (room for the version).
+    std::vector<engine::Ref<engine::RectTransform>> m_listStack;
+    float m_fStackTop = 0.f;
+    float m_fStackGap = 0.f;
+    float m_fStackBottom = 0.f;
     engine::Ref<engine::Image> m_imgSoundMute;
     engine::Ref<engine::Image> m_imgSoundToggleOnOffBG;
     engine::Ref<engine::Image> m_imgSoundTogglePoint;
@@ -77,6 +92,9 @@ public:
     void setUp_Sound();
     void setUp_Vibes();
     void setUp_Language();
+    // Stacks the main page's shown buttons and sizes the frame to hold them
+    // (the language page has the frame at its own height).
+    void setUp_Stack();
     // The close button: back to the main page from the language page, else closes.
     void setClosed();
 

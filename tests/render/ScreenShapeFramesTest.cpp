@@ -1,8 +1,10 @@
-// The main screen and a run on the shapes of screen other than the 9:16
-// reference, drawn offscreen and compared with reference pictures looked at
-// by a person: a tall phone (1170 x 2532) and a 3:4 tablet (1536 x 2048). The
-// world reaches every edge, with no black bars, and the interface keeps the
-// reference's layout.
+// The main screen, the options, the gallery and a run on the shapes of screen
+// other than the 9:16 reference, drawn offscreen and compared with reference
+// pictures looked at by a person: a tall phone (1170 x 2532), the same phone
+// with its notch and home bar, and a 3:4 tablet (1536 x 2048). The world
+// reaches every edge, with no black bars, and the interface keeps the
+// reference's layout inside the safe area. The options are the page's, with
+// their file buttons.
 //
 // To make new references after a deliberate change, from the build folder:
 //   SKYHOP_ASSETS=$PWD/assets SKYHOP_WRITE_REFERENCES=1 ./test_render_frames
@@ -13,11 +15,17 @@
 #include <string>
 
 #include "GameFrames.h"
+#include "engine/device/Device.h"
+#include "engine/platform/headless/HeadlessDevice.h"
+#include "engine/render/Screen.h"
 #include "game/base/GLOBAL.h"
 #include "game/base/UIPopupMgr.h"
 #include "game/play/InGameMgr.h"
 #include "game/play/UI_InGame.h"
+#include "game/screens/Popup_Option.h"
+#include "game/screens/UI_Gallery.h"
 #include "game/shell/MainMgr.h"
+#include "game/shell/SceneMgr.h"
 #include "render/FrameCompare.h"
 
 namespace {
@@ -27,11 +35,39 @@ using rendertest::Frame;
 struct Shape {
     const char* name;
     int width, height;
+    engine::ScreenInsets insets;
+};
+
+// The page's device: it hands the player files, so the options show their file buttons.
+class PageDevice : public engine::HeadlessDevice {
+public:
+    using HeadlessDevice::HeadlessDevice;
+    bool canTransferFiles() const override { return true; }
 };
 
 class ScreenShapeFramesTest : public rendertest::GameFrames<::testing::TestWithParam<Shape>> {
 protected:
-    void SetUp() override { StartGame(7, GetParam().width, GetParam().height); }
+    void SetUp() override {
+        StartGame(7, GetParam().width, GetParam().height);
+        engine::Screen::SetSafeAreaInsets(GetParam().insets);
+    }
+    void TearDown() override {
+        if (appDevice)
+            engine::Device::Set(appDevice);
+        rendertest::GameFrames<::testing::TestWithParam<Shape>>::TearDown();
+        engine::Screen::SetSafeAreaInsets({});
+    }
+
+    void OpenMain() {
+        ASSERT_TRUE(m_app->LoadScene("Main"));
+        ASSERT_TRUE(
+            m_app->StepUntil([] { return MainMgr::HasInstance() && MainMgr::Instance()->IsStarted(); }, 900));
+        for (PopupType kind : UIPopupMgr::kBackKeyOrder)
+            UIPopupMgr::Instance()->ClosePopup(kind);
+        m_app->Step(20);
+    }
+
+    engine::DeviceServices* appDevice = nullptr;
 
     void Expect(const std::string& what) {
         const Frame f = rendertest::DrawLastFrames(*m_app, 2);
@@ -55,13 +91,31 @@ protected:
 };
 
 TEST_P(ScreenShapeFramesTest, TheMainScreen) {
-    ASSERT_TRUE(m_app->LoadScene("Main"));
-    ASSERT_TRUE(
-        m_app->StepUntil([] { return MainMgr::HasInstance() && MainMgr::Instance()->IsStarted(); }, 900));
-    for (PopupType kind : UIPopupMgr::kBackKeyOrder)
-        UIPopupMgr::Instance()->ClosePopup(kind);
-    m_app->Step(20);
+    OpenMain();
     Expect("Main");
+}
+
+TEST_P(ScreenShapeFramesTest, ThePagesOptions) {
+    PageDevice page(m_data.path());
+    appDevice = &engine::Device::Get();
+    engine::Device::Set(&page);
+    OpenMain();
+    auto* option = UIPopupMgr::Instance()->setShowPopup<Popup_Option>(PopupType::Option);
+    ASSERT_NE(option, nullptr);
+    option->setPlay();
+    m_app->Step(40);
+    Expect("Options");
+    engine::Device::Set(appDevice);
+    appDevice = nullptr;
+}
+
+TEST_P(ScreenShapeFramesTest, TheGallery) {
+    OpenMain();
+    SceneMgr::Instance()->setFlow(ED::FlowState::Gallery, nullptr);
+    ASSERT_TRUE(
+        m_app->StepUntil([] { return UI_Gallery::HasInstance() && UI_Gallery::Instance()->m_bIsPlay; }, 600));
+    m_app->Step(40);
+    Expect("Gallery");
 }
 
 TEST_P(ScreenShapeFramesTest, ARunMidPlay) {
@@ -78,7 +132,10 @@ TEST_P(ScreenShapeFramesTest, ARunMidPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeFramesTest,
-                         ::testing::Values(Shape{"TallPhone", 1170, 2532}, Shape{"Tablet", 1536, 2048}),
+                         ::testing::Values(Shape{"TallPhone", 1170, 2532, {}},
+                                           // 390 x 844 points at 3: a notch of 47 points, a home bar of 34.
+                                           Shape{"NotchedPhone", 1170, 2532, {0, 141, 0, 102}},
+                                           Shape{"Tablet", 1536, 2048, {}}),
                          [](const ::testing::TestParamInfo<Shape>& info) {
                              return std::string(info.param.name);
                          });

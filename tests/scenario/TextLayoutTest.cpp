@@ -3,7 +3,9 @@
 // from the icons and buttons beside it, and stay inside the plate it sits on.
 // The screens are walked as a player meets them: the main screen with its
 // notice, the options, the messages, the piece popups, the games screens, the
-// gallery with every picture's name and caption, the story with every caption.
+// gallery with every picture's name and caption, the story with every caption;
+// and the page's own: the options with their file buttons, and what the page
+// says about its saves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "engine/platform/headless/HeadlessApp.h"
+#include "engine/platform/headless/HeadlessDevice.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
@@ -348,6 +352,49 @@ TEST_P(TextLayoutTest, EveryTextOfTheMainSceneFitsItsBox) {
         << "the gallery never opened";
     app->Step(30);
     ExpectEveryTextFits("the gallery");
+}
+
+// The page's device: it hands the player files, so the options show their
+// file buttons as they do in a browser.
+class PageDevice : public engine::HeadlessDevice {
+public:
+    using HeadlessDevice::HeadlessDevice;
+    bool canTransferFiles() const override { return true; }
+};
+
+TEST_P(TextLayoutTest, EveryTextOfThePageOnlyButtonsAndStorageMessagesFitsItsBox) {
+    PageDevice page(dir.path() / "data");
+    // The app's own device comes back before the app goes.
+    struct Restore {
+        engine::DeviceServices* device;
+        ~Restore() { engine::Device::Set(device); }
+    } restore{&engine::Device::Get()};
+    engine::Device::Set(&page);
+    ASSERT_TRUE(app->LoadScene("Main"));
+    ASSERT_TRUE(app->StepUntil(MainStarted, 600)) << "the main screen never started";
+    app->Step(5);
+    UIPopupMgr* popups = UIPopupMgr::Instance();
+    for (PopupType kind : UIPopupMgr::kBackKeyOrder)
+        popups->ClosePopup(kind);
+
+    auto* option = popups->setShowPopup<Popup_Option>(PopupType::Option);
+    ASSERT_NE(option, nullptr);
+    option->setPlay();
+    app->Step(2);
+    ASSERT_TRUE(option->m_goTransfer && option->m_goTransfer->activeInHierarchy());
+    ExpectEveryTextFits("the options on the page");
+    popups->ClosePopup(PopupType::Option);
+
+    // What the page tells the player about its saves and the files they carry.
+    for (const char* key : {"Msg_Storage_Unavailable", "Msg_Open_Elsewhere", "Msg_Save_Failed",
+                            "Msg_SaveFile_Failed", "Msg_LoadFile_Failed"}) {
+        auto* msg = popups->setShowPopup<Popup_Msg>(PopupType::Msg);
+        ASSERT_NE(msg, nullptr);
+        msg->setPlay(key, ED::PopupMsgType::Btn_One_Ok);
+        app->Step(2);
+        ExpectEveryTextFits(key);
+        popups->ClosePopup(PopupType::Msg);
+    }
 }
 
 TEST_P(TextLayoutTest, EveryCaptionAndButtonOfTheStoryFitsItsBox) {

@@ -118,6 +118,49 @@ async function pointAt(page, where) {
   return { x, y };
 }
 
+// Where the game's buttons are, as the game itself reports them (the page's
+// test hook in engine/platform/web/WebApp.cpp: asked through
+// Module.skyhopLayoutWanted, it writes Module.skyhopLayout on the next frame):
+// each shown button by its path of object names, in the game area's pixels
+// with y up, with the game area's size and its safe area.
+async function layoutOf(page) {
+  await page.evaluate(() => { Module.skyhopLayout = null; Module.skyhopLayoutWanted = true; });
+  await page.waitForFunction(() => Module.skyhopLayout && !Module.skyhopLayoutWanted, null, { timeout: 10000 });
+  return page.evaluate(() => Module.skyhopLayout);
+}
+
+// A rectangle of the game area's pixels (y up) in page pixels (y down).
+async function onPage(page, layout, r) {
+  const a = await gameArea(page);
+  const sx = a.width / layout.width;
+  const sy = a.height / layout.height;
+  return { x: a.x + r.x * sx, y: a.y + a.height - (r.y + r.height) * sy, width: r.width * sx, height: r.height * sy };
+}
+
+// The shown button whose path of names ends with `name`, once it is shown.
+function findButton(layout, name) {
+  const key = Object.keys(layout.buttons).find((k) => k === name || k.endsWith(`/${name}`));
+  return key && { path: key, rect: layout.buttons[key] };
+}
+async function buttonAt(page, name, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const layout = await layoutOf(page);
+    const found = findButton(layout, name);
+    if (found) {
+      const r = await onPage(page, layout, found.rect);
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    }
+    if (Date.now() > deadline)
+      assert.fail(`no button "${name}" on screen (${Object.keys(layout.buttons).join(', ')})`);
+    await page.waitForTimeout(250);
+  }
+}
+async function tapButton(page, name) {
+  const at = await buttonAt(page, name);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
 async function readPrefs(page) {
   return page.evaluate((file) => {
     try {
@@ -765,11 +808,9 @@ test('serve-web sends the compressed copies, keeps hashed files for good and ans
 
 // ---- progress that travels: the desktop's exported file in the page, the page's download on the desktop ----
 
-// On the 1080 x 1920 reference: the cog at the top, the popup's buttons
-// around the middle of the screen.
+// On the 1080 x 1920 reference: the cog at the top (the popup's own buttons
+// are found by name: where they stand depends on what the page shows).
 const OPTIONS = { x: 980, y: 104 };
-const SAVE_TO_FILE = { x: 325, y: 1530 };
-const LOAD_FROM_FILE = { x: 755, y: 1530 };
 const SAVE_FILES = { inventory: 'gkwlakffkslRk', pictures: 'qkqhajdrogotkaakfalwkf' };
 // What travels and must arrive the same: gold, best score, language (the
 // worn unit and the pictures are in the save files, compared whole).
@@ -862,7 +903,7 @@ async function openOptions(page) {
 // Taps "Load from a file" and answers the browser's picker with `file`.
 async function loadFromFile(page, file) {
   const chooser = page.waitForEvent('filechooser', { timeout: 10000 });
-  await tapAt(page, LOAD_FROM_FILE);
+  await tapButton(page, 'LoadFromFile');
   await (await chooser).setFiles(file);
 }
 
@@ -928,7 +969,7 @@ test('a save exported on the desktop loads in the page, a damaged one changes no
     await openOptions(page);
     await page.screenshot({ path: path.join(outDir, 'transfer-options.png') });
     const download = page.waitForEvent('download', { timeout: 10000 });
-    await tapAt(page, SAVE_TO_FILE);
+    await tapButton(page, 'SaveToFile');
     await (await download).saveAs(downloaded);
     const pagePrefs = await readPrefs(page);
     assert.match(runDesktop(['save', 'import', downloaded, '--data-dir', into]), /^imported /);
@@ -943,3 +984,107 @@ test('a save exported on the desktop loads in the page, a damaged one changes no
     fs.rmSync(into, { recursive: true, force: true });
   }
 });
+
+// ---- phones with a notch, a camera hole and a home bar ----
+
+// Headless Chromium has no notch: env(safe-area-inset-*) is zero there. The
+// page measures the insets as its probe's padding (#safe-area in shell.html,
+// padded with env()), so the test pads the probe as such a phone's browser
+// would. A tall phone (390 x 844 at 3, a notch of 47 points, a home bar of 34)
+// goes through the options in every language; a phone of the reference's
+// shape with a camera hole in its status bar (360 x 640 at 3, 32 points) has
+// no room to spare, so only the safe area keeps its top buttons uncovered.
+const PHONES = [
+  { name: 'notch', viewport: { width: 390, height: 844 }, top: 47, bottom: 34,
+    languages: ['Lang_Korean', 'Lang_Japanese', 'Lang_English', 'Lang_China_S', 'Lang_China_T'] },
+  { name: 'cutout', viewport: { width: 360, height: 640 }, top: 32, bottom: 0, languages: [] },
+];
+
+// Every button shown lies in the safe area; a catcher over the whole screen
+// (a dim, the pause's release) may reach the edges.
+function expectInsideSafeArea(layout, where) {
+  const s = layout.safe;
+  const spans = (r) => r.x <= 1 && r.y <= 1 && r.x + r.width >= layout.width - 1 && r.y + r.height >= layout.height - 1;
+  const outside = Object.entries(layout.buttons)
+    .filter(([, r]) => !spans(r))
+    .filter(([, r]) => r.x < s.x - 1 || r.y < s.y - 1 || r.x + r.width > s.x + s.width + 1 ||
+                       r.y + r.height > s.y + s.height + 1)
+    .map(([p, r]) => `${p} ${JSON.stringify(r)}`);
+  assert.deepEqual(outside, [], `${where}: buttons outside the safe area ${JSON.stringify(s)}`);
+  assert.ok(Object.keys(layout.buttons).length > 0, `${where}: no button reported`);
+}
+
+// The options' buttons are clear of one another (the dim behind them aside).
+function expectApart(layout, where) {
+  const popup = Object.entries(layout.buttons).filter(([k]) => k.includes('/Popup_Option/') && !k.endsWith('/Dim'));
+  for (let i = 0; i < popup.length; i++) {
+    for (let j = i + 1; j < popup.length; j++) {
+      const [a, ra] = popup[i];
+      const [b, rb] = popup[j];
+      const apart = ra.x + ra.width <= rb.x || rb.x + rb.width <= ra.x || ra.y + ra.height <= rb.y ||
+                    rb.y + rb.height <= ra.y;
+      assert.ok(apart, `${where}: ${a} overlaps ${b}`);
+    }
+  }
+}
+
+for (const phone of PHONES) {
+  test(`on a phone with a ${phone.name} every button keeps inside the safe area, and the options' file buttons stack clear of the rest`,
+       { timeout: 240000 }, async () => {
+    const context = await browser.newContext({ viewport: phone.viewport, deviceScaleFactor: 3, hasTouch: true });
+    try {
+      const { page, problems } = await openGame(context);
+      await page.addStyleTag({ content: `#safe-area { padding: ${phone.top}px 0 ${phone.bottom}px 0 !important; }` });
+      const shot = (what) => page.screenshot({ path: path.join(outDir, `${phone.name}-${what}.png`) });
+      await waitForScene(page, 'Story');
+      await buttonAt(page, 'Btn_Skip');
+      let layout = await layoutOf(page);
+      assert.equal(layout.safe.y, phone.bottom * 3, 'the home bar was not taken from the bottom');
+      assert.equal(layout.height - layout.safe.y - layout.safe.height, phone.top * 3,
+                   'the notch was not taken from the top');
+      expectInsideSafeArea(layout, 'the story');
+      await shot('story');
+
+      const deadline = Date.now() + 30000;
+      while (Date.now() < deadline && (await page.evaluate(() => Module.skyhopScene)) === 'Story') {
+        if (findButton(await layoutOf(page), 'Btn_Skip'))
+          await tapButton(page, 'Btn_Skip');
+        await page.waitForTimeout(1000);
+      }
+      await waitForScene(page, 'Main', 30000);
+      // The notice over the main screen, and then the main screen itself.
+      await buttonAt(page, 'Popup_Notice/Panel/Content/Close', 30000);
+      await page.waitForTimeout(1000);
+      expectInsideSafeArea(await layoutOf(page), 'the notice');
+      await shot('notice');
+      await tapButton(page, 'Popup_Notice/Panel/Content/Close');
+      await page.waitForTimeout(1000);
+      expectInsideSafeArea(await layoutOf(page), 'the main screen');
+      await shot('main');
+
+      await tapButton(page, 'Top/Option');
+      await buttonAt(page, 'SaveToFile');
+      await page.waitForTimeout(1000);
+      layout = await layoutOf(page);
+      expectInsideSafeArea(layout, 'the options');
+      expectApart(layout, 'the options');
+      await shot('options');
+      // Each language, chosen on the options' own language page.
+      for (const language of phone.languages) {
+        await tapButton(page, 'Popup_Option/Panel/Page_Main/Controls/Language/Current');
+        await tapButton(page, language);
+        await page.waitForTimeout(300);
+        await tapButton(page, 'Popup_Option/Panel/Close');
+        await buttonAt(page, 'SaveToFile');
+        await page.waitForTimeout(800);
+        layout = await layoutOf(page);
+        expectInsideSafeArea(layout, `the options in ${language}`);
+        expectApart(layout, `the options in ${language}`);
+        await shot(`options-${language}`);
+      }
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+    }
+  });
+}

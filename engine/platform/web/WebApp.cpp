@@ -4,18 +4,24 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "engine/core/FileUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/platform/sdlbase/SdlAppBase.h"
 #include "engine/platform/web/WebDevice.h"
 #include "engine/platform/web/WebImages.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TextureLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -58,7 +64,54 @@ EM_JS(void, web_frame_time, (double ms), {
     if (times.length > 600)
         times.shift();
 });
+// What the browser tests read of the interface, on request only (the page's
+// Module.skyhopLayoutWanted; see tests/web/web.test.mjs): every button shown,
+// by its path of object names, with its rectangle in the game area's pixels
+// (y up), and the game area's size and safe area. The game never calls it
+// unasked, so a player's frames pay nothing for it.
+EM_JS(int, web_layout_wanted, (), { return Module.skyhopLayoutWanted ? 1 : 0; });
+EM_JS(void, web_layout_begin, (int w, int h, double sx, double sy, double sw, double sh), {
+    Module.skyhopLayoutNext =
+        {width : w, height : h, safe : {x : sx, y : sy, width : sw, height : sh}, buttons : {}};
+});
+EM_JS(void, web_layout_button, (const char* path, double x, double y, double w, double h),
+      { Module.skyhopLayoutNext.buttons[UTF8ToString(path)] = {x : x, y : y, width : w, height : h}; });
+EM_JS(void, web_layout_end, (), {
+    Module.skyhopLayout = Module.skyhopLayoutNext;
+    Module.skyhopLayoutWanted = false;
+});
 // clang-format on
+
+std::string PathOf(const Transform* t) {
+    std::string path = t->gameObject()->name();
+    for (const Transform* p = t->parent(); p; p = p->parent())
+        path = p->gameObject()->name() + "/" + path;
+    return path;
+}
+
+void PublishLayout() {
+    const Rect safe = Screen::safeArea();
+    web_layout_begin(Screen::width(), Screen::height(), safe.x, safe.y, safe.width, safe.height);
+    for (Button* button : FindObjectsOfType<Button>()) {
+        const auto* rt = button->gameObject()->GetComponent<RectTransform>();
+        if (!rt)
+            continue;
+        const Rect r = rt->rect();
+        float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+        bool first = true;
+        for (float x : {r.xMin(), r.xMax()})
+            for (float y : {r.yMin(), r.yMax()}) {
+                const Vector3 p = rt->transform()->TransformPoint({x, y, 0.f});
+                x0 = first ? p.x : std::min(x0, p.x);
+                y0 = first ? p.y : std::min(y0, p.y);
+                x1 = first ? p.x : std::max(x1, p.x);
+                y1 = first ? p.y : std::max(y1, p.y);
+                first = false;
+            }
+        web_layout_button(PathOf(rt->transform()).c_str(), x0, y0, x1 - x0, y1 - y0);
+    }
+    web_layout_end();
+}
 
 }  // namespace
 
@@ -191,6 +244,8 @@ struct WebApp::Impl : SdlAppBase {
             sceneName = scene->name();
             web_scene(sceneName.c_str());
         }
+        if (web_layout_wanted())
+            PublishLayout();
         // Between frames, where the game's answer to it runs whole.
         device.DeliverPickedFile();
     }

@@ -502,3 +502,119 @@ TEST_F(TransferTest, ADamagedOrForeignFileChangesNothingAndSaysSo) {
     EXPECT_EQ(MessageShown(), "");
     EXPECT_EQ(GoldOnDisk(), 77);
 }
+
+namespace {
+
+// A rectangle of `rt` in the space of `into`.
+Rect RectIn(const RectTransform* rt, const Transform* into) {
+    const Rect r = rt->rect();
+    const Vector3 a = into->InverseTransformPoint(rt->transform()->TransformPoint({r.xMin(), r.yMin(), 0.f}));
+    const Vector3 b = into->InverseTransformPoint(rt->transform()->TransformPoint({r.xMax(), r.yMax(), 0.f}));
+    return Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+}  // namespace
+
+TEST_F(DialogTest, TheButtonsEachPlatformShowsStackInsideTheFrameWithoutOverlapping) {
+    const auto settings = dir.path() / "settings.json";
+    TransferDevice page(dir.path());
+    struct Case {
+        const char* what;
+        const char* json;
+        ED::LanguageType language;
+        bool files;
+        std::vector<const char*> shown;
+        bool grows;
+    };
+    const char* both = R"({"maker_homepage_url": "https://maker.test/",
+                           "privacy_policy_url": "https://maker.test/privacy"})";
+    const Case cases[] = {
+        {"the desktop without links", "{}", ED::LanguageType::English, false, {}, false},
+        {"the desktop, English", both, ED::LanguageType::English, false, {"Homepage"}, false},
+        {"the desktop, Korean", both, ED::LanguageType::Korean, false, {"Homepage", "Privacy"}, false},
+        {"the page without links",
+         "{}",
+         ED::LanguageType::English,
+         true,
+         {"SaveToFile", "LoadFromFile"},
+         false},
+        {"the page, privacy only",
+         R"({"privacy_policy_url": "https://maker.test/privacy"})",
+         ED::LanguageType::Korean,
+         true,
+         {"Privacy", "SaveToFile", "LoadFromFile"},
+         true},
+        {"the page, Korean",
+         both,
+         ED::LanguageType::Korean,
+         true,
+         {"Homepage", "Privacy", "SaveToFile", "LoadFromFile"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(settings) << c.json;
+        ASSERT_TRUE(Settings::Load(settings));
+        Device::Set(c.files ? static_cast<DeviceServices*>(&page) : device.get());
+        Account::Instance()->setLanguage(c.language);
+        Popup_Option* option = ShowOption();
+        ASSERT_NE(option, nullptr);
+        RectTransform* panel = option->m_rectTrnPanel.get();
+        ASSERT_NE(panel, nullptr);
+        const Rect frame = RectIn(panel, panel->transform());
+        // The frame's rim (its outline and the cream band inside it), which nothing may sit on.
+        constexpr float kRim = 20.f;
+        const Rect inner =
+            Rect::MinMax(frame.xMin() + kRim, frame.yMin() + kRim, frame.xMax() - kRim, frame.yMax() - kRim);
+
+        // Every button of the main page that is shown, the switches' rows and the version.
+        std::vector<std::pair<std::string, Rect>> placed;
+        std::vector<std::string> extra;
+        for (Button* b : option->gameObject()->GetComponentsInChildren<Button>()) {
+            const std::string name = b->gameObject()->name();
+            if (name == "Dim" || name == "Close")
+                continue;
+            if (name == "Toggle" || name == "Current")
+                continue;  // inside their rows, which are placed below
+            placed.emplace_back(name,
+                                RectIn(b->gameObject()->GetComponent<RectTransform>(), panel->transform()));
+            extra.push_back(name);
+        }
+        EXPECT_EQ(extra, std::vector<std::string>(c.shown.begin(), c.shown.end()));
+        for (const char* row : {"Sound", "Vibration", "Language"})
+            placed.emplace_back(row, RectIn(panel->transform()
+                                                ->Find(std::string("Page_Main/Controls/") + row)
+                                                ->gameObject()
+                                                ->GetComponent<RectTransform>(),
+                                            panel->transform()));
+        placed.emplace_back("Version", RectIn(option->m_txtVersion->rectTransform(), panel->transform()));
+
+        for (size_t i = 0; i < placed.size(); ++i) {
+            const auto& [name, r] = placed[i];
+            EXPECT_TRUE(r.xMin() >= inner.xMin() && r.xMax() <= inner.xMax() && r.yMin() >= inner.yMin() &&
+                        r.yMax() <= inner.yMax())
+                << name << " (" << r.yMin() << "…" << r.yMax() << ") is not inside the frame ("
+                << inner.yMin() << "…" << inner.yMax() << ")";
+            for (size_t j = i + 1; j < placed.size(); ++j) {
+                const Rect& o = placed[j].second;
+                const bool apart = r.xMax() <= o.xMin() || o.xMax() <= r.xMin() || r.yMax() <= o.yMin() ||
+                                   o.yMax() <= r.yMin();
+                EXPECT_TRUE(apart) << name << " overlaps " << placed[j].first;
+            }
+        }
+        // The version comes under everything else.
+        for (const auto& [name, r] : placed) {
+            if (name != "Version") {
+                EXPECT_GT(r.yMin(), placed.back().second.yMax()) << name;
+            }
+        }
+        // The frame keeps its own height until the buttons need more.
+        if (c.grows) {
+            EXPECT_GT(frame.height, 1000.f);
+        } else {
+            EXPECT_FLOAT_EQ(frame.height, 1000.f);
+        }
+        mgr->ClosePopup(PopupType::Option);
+    }
+    Device::Set(device.get());
+}
