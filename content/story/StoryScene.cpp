@@ -21,6 +21,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/ViewCover.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -74,10 +75,14 @@ SpriteRenderer* Picture(const Atlases& a, const char* name, Transform* parent, c
 }
 
 // The set's backdrop, a little larger than the view so camera moves never
-// show its edge.
+// show its edge. The clips move and zoom "BG"; the picture under it grows
+// evenly with the view on a taller or wider screen, so it still covers it
+// (its cover is given the story's camera once the sets are built).
 void Backdrop(const Atlases& a, Transform* set, int episode) {
     const std::string sprite = "story_bg_ep" + std::to_string(episode);
-    Picture(a, "BG", set, sprite.c_str(), {}, kOrderBG, 1.12f);
+    GameObject* bg = Node("BG", set, {}, 1.12f);
+    SpriteRenderer* picture = Picture(a, "Picture", bg->transform(), sprite.c_str(), {}, kOrderBG);
+    picture->gameObject()->AddComponent<ViewCover>()->evenly = true;
 }
 
 // A figure that blinks and breathes on its own: a cubelet of the box atlas or
@@ -607,6 +612,8 @@ void Build(Scene&) {
         set->SetActive(false);
     }
     trigger->particles = fx;
+    for (ViewCover* cover : root->GetComponentsInChildren<ViewCover>(true))
+        cover->camera = cam;
 
     // The overlays cover every set; the white one fades in when the tale is left.
     SpriteRenderer* white = Picture(a, "White", r, "story_white", {0.f, 0.f, -1.f}, kOrderOverlay);

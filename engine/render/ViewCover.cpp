@@ -25,6 +25,15 @@ void ViewCover::Apply() {
     const float widen = std::max(1.f, cam->aspect() / Screen::kReferenceAspect);
     Vector3 scale{m_baseScale.x * widen, m_baseScale.y, m_baseScale.z};
     Vector3 position = m_basePosition;
+    if (evenly) {
+        const float size = cam->orthographicSize();
+        const float heighten = size > 0.f ? std::max(1.f, cam->viewHalfHeight() / size) : 1.f;
+        const float k = std::max(widen, heighten);
+        scale = {m_baseScale.x * k, m_baseScale.y * k, m_baseScale.z};
+        if (transform()->localScale() != scale)
+            transform()->SetLocalScale(scale);
+        return;
+    }
     // What the camera sees more below, in the parent's units.
     const Transform* parent = transform()->parent();
     const float parentScale = parent ? parent->lossyScale().y : 1.f;

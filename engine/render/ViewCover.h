@@ -10,12 +10,15 @@ class Camera;
 // A backdrop laid out for the 9:16 reference that still covers the view on a
 // screen of another shape: on a wider screen it widens with the view, and on
 // a taller one, with `reachBottom`, it grows downward by what the camera sees
-// more below (its top edge stays). On the reference shape it is exactly as
-// placed.
+// more below (its top edge stays). With `evenly` it keeps its proportions
+// instead: it grows about its own centre by the larger of the view's widening
+// and heightening (a painted scene that must not stretch). On the reference
+// shape it is exactly as placed.
 class ViewCover : public Behaviour {
 public:
     Ref<Camera> camera;
     bool reachBottom = false;
+    bool evenly = false;
 
     void Awake() override;
     void OnEnable() override { Apply(); }

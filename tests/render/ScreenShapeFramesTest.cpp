@@ -1,4 +1,4 @@
-// The main screen, the options, the gallery and a run on the shapes of screen
+// The main screen, the options, the gallery, a run and the story on the shapes of screen
 // other than the 9:16 reference, drawn offscreen and compared with reference
 // pictures looked at by a person: a tall phone (1170 x 2532), the same phone
 // with its notch and home bar, and a 3:4 tablet (1536 x 2048). The world
@@ -12,6 +12,7 @@
 // and look at tests/render/Shape_*.png before committing them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "GameFrames.h"
@@ -129,6 +130,23 @@ TEST_P(ScreenShapeFramesTest, ARunMidPlay) {
     InGameMgr::Instance()->m_scrUI->Event_Test_Auto();
     ASSERT_TRUE(m_app->StepUntil([] { return InGameMgr::Instance()->m_nCurLandingBoxIndex >= 12; }, 3600));
     Expect("Run");
+}
+
+// The story's first set, its caption up: the painted backdrop covers the
+// whole screen, never the scene's dark ground above and below it.
+TEST_P(ScreenShapeFramesTest, TheStory) {
+    ASSERT_TRUE(m_app->LoadScene("Story"));
+    m_app->Step(240);
+    const Frame f = rendertest::DrawLastFrames(*m_app, 2);
+    auto ground = [&f](int x, int y) {
+        const uint8_t* p = &f.rgba[(static_cast<size_t>(y) * f.width + x) * 4];
+        return std::abs(p[0] - 20) < 6 && std::abs(p[1] - 16) < 6 && std::abs(p[2] - 40) < 6;
+    };
+    int bare = 0;
+    for (int x = 0; x < f.width; x += 7)
+        bare += ground(x, 0) + ground(x, f.height - 1);
+    EXPECT_EQ(bare, 0) << "the story's ground shows at the top or the bottom";
+    Expect("Story");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeFramesTest,

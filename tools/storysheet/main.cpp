@@ -77,6 +77,8 @@ struct Options {
     std::string out;
     std::string language = "English";
     double into = 0.5;  // how far into each opening's wait the picture is taken
+    int width = 1080;   // the frame's size: a taller phone's shows how the sets cover it
+    int height = 1920;
 };
 
 int Run(const Options& o) {
@@ -105,6 +107,8 @@ int Run(const Options& o) {
     config.dataDir = data.path();
     config.assetsDir = o.assets;
     config.frameSeconds = kFrame;
+    config.width = o.width;
+    config.height = o.height;
     engine::HeadlessApp app(config);
     content::RegisterAll();
     // Stored before the start scene reads the account, as a player's earlier choice would be.
@@ -230,6 +234,18 @@ int main(int argc, char** argv) {
     cli.add_option("--into", o.into, "How far into each episode's wait to draw, 0 … 1")
         ->check(CLI::Range(0.0, 0.95))
         ->capture_default_str();
+    std::string size;
+    cli.add_option("--size", size, "WxH: the frame's size (default 1080x1920)")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            char end = 0;
+            return std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &end) == 2 && w > 0 && h > 0 && w <= 8192 &&
+                           h <= 8192
+                       ? std::string()
+                       : std::string("the size is WIDTHxHEIGHT, each 1 … 8192");
+        });
     CLI11_PARSE(cli, argc, argv);
+    if (!size.empty())
+        std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height);
     return Run(o);
 }
