@@ -112,17 +112,17 @@ for t in INT16:2 UINT16:2 U_INT16:2 INT32:4 UINT32:4 U_INT32:4 INT64:8 SHORT:2 I
   OGG_SIZES+=("-DHAVE_${t%%:*}_SIZE=TRUE" "-D${t%%:*}_SIZE=${t##*:}")
 done
 cmake_dep ogg "$(fetch libogg)" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${OGG_SIZES[@]}"
-cmake_dep vorbis "$(fetch libvorbis)" -DBUILD_TESTING=OFF
-# The web's music and effects are Ogg Opus: libopus decodes them (in floating
-# point, which WebAssembly does at full speed; no x86 extensions), opusfile
-# reads the Ogg pages, trims the encoder's delay and seeks (without its
-# network streaming, which the page never uses).
+# The web's music is Ogg Opus: libopus decodes it (in floating point, which
+# WebAssembly does at full speed; no x86 extensions), opusfile reads the Ogg
+# pages, trims the encoder's delay and seeks (without its network streaming,
+# which the page never uses). The web's Vorbis, the effects, is stb's, in the
+# mixer: no libvorbis.
 # (Debian's opus source lacks a file its CMake build includes: its configure.)
 autotools_dep opus "$(fetch opus)" --disable-doc --disable-extra-programs --disable-intrinsics --disable-rtcd \
   --disable-asm --disable-stack-protector
 autotools_dep opusfile "$(fetch opusfile)" --disable-http --disable-examples --disable-doc
-# The mixer decodes the effects (Opus through the opusfile above, linked in,
-# and Ogg Vorbis through stb); the game streams the music itself.
+# The mixer decodes the effects (Ogg Vorbis through stb, and Opus, should an
+# effect be one, through the opusfile above); the game streams the music itself.
 cmake_dep sdl2_mixer "$(fetch libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OPUS=ON -DSDL2MIXER_OPUS_SHARED=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_CMD=OFF

@@ -1,7 +1,9 @@
 #include "engine/platform/audio/OggStream.h"
 
 #include <opusfile.h>
+#if SKYHOP_STREAMS_VORBIS
 #include <vorbis/vorbisfile.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +20,7 @@ struct OggStream::Decoder {
 
 namespace {
 
+#if SKYHOP_STREAMS_VORBIS
 struct VorbisDecoder : OggStream::Decoder {
     std::shared_ptr<const std::vector<uint8_t>> bytes;
     size_t position = 0;
@@ -61,6 +64,7 @@ struct VorbisDecoder : OggStream::Decoder {
     }
     static long Tell(void* self) { return static_cast<long>(static_cast<VorbisDecoder*>(self)->position); }
 };
+#endif
 
 struct OpusDecoder : OggStream::Decoder {
     std::shared_ptr<const std::vector<uint8_t>> bytes;  // opusfile reads them in place
@@ -98,6 +102,10 @@ bool IsOpus(const std::vector<uint8_t>& b) {
 
 }  // namespace
 
+bool OggStream::Streams(const std::vector<uint8_t>& bytes) {
+    return SKYHOP_STREAMS_VORBIS || IsOpus(bytes);
+}
+
 std::unique_ptr<OggStream> OggStream::Open(std::shared_ptr<const std::vector<uint8_t>> bytes,
                                            std::string& error) {
     if (!bytes || bytes->empty()) {
@@ -128,6 +136,7 @@ std::unique_ptr<OggStream> OggStream::Open(std::shared_ptr<const std::vector<uin
         stream->m_decoder = std::move(decoder);
         return stream;
     }
+#if SKYHOP_STREAMS_VORBIS
     auto decoder = std::make_unique<VorbisDecoder>();
     decoder->bytes = std::move(bytes);
     const ov_callbacks callbacks{&VorbisDecoder::ReadBytes, &VorbisDecoder::Seek, nullptr,
@@ -146,6 +155,10 @@ std::unique_ptr<OggStream> OggStream::Open(std::shared_ptr<const std::vector<uin
     stream->m_rate = static_cast<int>(info->rate);
     stream->m_decoder = std::move(decoder);
     return stream;
+#else
+    error = "not an Ogg Opus stream";
+    return nullptr;
+#endif
 }
 
 OggStream::~OggStream() = default;

@@ -12,6 +12,9 @@ namespace engine {
 // stream.
 class OggStream {
 public:
+    // Whether this build streams the bytes' codec: Opus always, Vorbis where
+    // the platform ships Vorbis music (not in the browser).
+    static bool Streams(const std::vector<uint8_t>& bytes);
     // Null, with the reason in `error`, when the bytes are neither Ogg Vorbis nor Ogg Opus.
     static std::unique_ptr<OggStream> Open(std::shared_ptr<const std::vector<uint8_t>> bytes,
                                            std::string& error);
