@@ -20,12 +20,12 @@ PACKAGES=(
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth x11-apps xdotool
   libstb-dev libbox2d-dev nlohmann-json3-dev libssl-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin python3-fonttools fonts-noto-cjk libvorbis-dev liblz4-dev
+  librsvg2-bin python3-fonttools fonts-noto-cjk libvorbis-dev libopusfile-dev liblz4-dev
   clang libclang-rt-14-dev
 )
 if [ $WEB = 1 ]; then
-  # webp and vorbis-tools: the site's pictures and effects (scripts/web-site.mjs).
-  PACKAGES+=(emscripten chromium dpkg-dev webp vorbis-tools)
+  # webp, vorbis-tools and opus-tools: the site's pictures and sounds (scripts/web-site.mjs).
+  PACKAGES+=(emscripten chromium dpkg-dev webp vorbis-tools opus-tools)
   # Any Node 18 or newer will do; Debian's when there is none.
   command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
   command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)

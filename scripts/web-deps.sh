@@ -50,7 +50,9 @@ cmake_dep() {
   if [ -n "${WEB_DEPS_ONLY:-}" ] && [[ " $WEB_DEPS_ONLY " != *" $name "* ]]; then
     return
   fi
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$RECIPE_ID" ]; then
+  # A library's own options are part of its stamp: changing them rebuilds it.
+  local recipe="$RECIPE_ID $*"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then
     return
   fi
   log "building $name"
@@ -64,16 +66,42 @@ cmake_dep() {
   cmake --build "$build" -j "$JOBS" >>"$DEPS_DIR/$name.log" 2>&1 || { tail -30 "$DEPS_DIR/$name.log"; exit 1; }
   cmake --install "$build" >>"$DEPS_DIR/$name.log" 2>&1 || { tail -30 "$DEPS_DIR/$name.log"; exit 1; }
   mkdir -p "$DEPS_DIR/stamps"
-  echo "$RECIPE_ID" >"$stamp"
+  echo "$recipe" >"$stamp"
+}
+
+# autotools_dep NAME SOURCE_DIR [configure options...]: the same for a library
+# that Debian's source builds only with its configure script.
+autotools_dep() {
+  local name=$1 srcdir=$2
+  shift 2
+  local stamp="$DEPS_DIR/stamps/$name"
+  if [ -n "${WEB_DEPS_ONLY:-}" ] && [[ " $WEB_DEPS_ONLY " != *" $name "* ]]; then
+    return
+  fi
+  local recipe="$RECIPE_ID $*"
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then
+    return
+  fi
+  log "building $name"
+  local build="$DEPS_DIR/build/$name"
+  rm -rf "$build"
+  mkdir -p "$build"
+  # Their config.sub predates WebAssembly: the build says it crosses to a
+  # 32-bit machine like it, so that configure runs nothing it compiled.
+  # emconfigure points pkg-config at its own folders and adds EM_PKG_CONFIG_PATH.
+  (cd "$build" && CFLAGS="$COMMON_FLAGS" EM_PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig" emconfigure "$srcdir/configure" --prefix="$PREFIX" \
+    --host=i686-pc-linux-gnu --disable-shared --enable-static "$@") >"$DEPS_DIR/$name.log" 2>&1 ||
+    { tail -30 "$DEPS_DIR/$name.log"; exit 1; }
+  emmake make -C "$build" -j "$JOBS" >>"$DEPS_DIR/$name.log" 2>&1 || { tail -30 "$DEPS_DIR/$name.log"; exit 1; }
+  make -C "$build" install >>"$DEPS_DIR/$name.log" 2>&1 || { tail -30 "$DEPS_DIR/$name.log"; exit 1; }
+  mkdir -p "$DEPS_DIR/stamps"
+  echo "$recipe" >"$stamp"
 }
 
 cmake_dep sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
 cmake_dep freetype "$(fetch freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_dep sdl2_ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
-cmake_dep sdl2_mixer "$(fetch libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-  -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_CMD=OFF
 # Most of the libraries below only ask the compiler whether headers exist:
 # their checks need no linking, which is most of each check's time here.
 QUICK=(-DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY)
@@ -84,7 +112,20 @@ for t in INT16:2 UINT16:2 U_INT16:2 INT32:4 UINT32:4 U_INT32:4 INT64:8 SHORT:2 I
   OGG_SIZES+=("-DHAVE_${t%%:*}_SIZE=TRUE" "-D${t%%:*}_SIZE=${t##*:}")
 done
 cmake_dep ogg "$(fetch libogg)" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${OGG_SIZES[@]}"
-cmake_dep vorbis "$(fetch libvorbis)" -DBUILD_TESTING=OFF
+# The web's music is Ogg Opus: libopus decodes it (in floating point, which
+# WebAssembly does at full speed; no x86 extensions), opusfile reads the Ogg
+# pages, trims the encoder's delay and seeks (without its network streaming,
+# which the page never uses). The web's Vorbis, the effects, is stb's, in the
+# mixer: no libvorbis.
+# (Debian's opus source lacks a file its CMake build includes: its configure.)
+autotools_dep opus "$(fetch opus)" --disable-doc --disable-extra-programs --disable-intrinsics --disable-rtcd \
+  --disable-asm --disable-stack-protector
+autotools_dep opusfile "$(fetch opusfile)" --disable-http --disable-examples --disable-doc
+# The mixer decodes the effects (Ogg Vorbis through stb, and Opus, should an
+# effect be one, through the opusfile above); the game streams the music itself.
+cmake_dep sdl2_mixer "$(fetch libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+  -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_OPUS=ON -DSDL2MIXER_OPUS_SHARED=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_CMD=OFF
 cmake_dep lz4 "$(fetch lz4)/build/cmake" "${QUICK[@]}" -DLZ4_BUILD_CLI=OFF -DLZ4_BUILD_LEGACY_LZ4C=OFF -DBUILD_STATIC_LIBS=ON
 cmake_dep box2d "$(fetch box2d)" "${QUICK[@]}" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 # fmt reports bad formats by throwing, which the game builds with.

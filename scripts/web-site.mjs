@@ -12,7 +12,8 @@
 //   SSIM_CHOICE), else lossless; the ".tex" copies and the PNGs stay behind.
 //   Every shipped WebP is decoded again and checked against its PNG; one under
 //   SSIM_FLOOR fails the build.
-// - Effects go as Ogg Vorbis instead of WAV; the music at a lower quality.
+// - Effects go as Ogg Vorbis instead of WAV; the music and the sea as Ogg
+//   Opus, each checked against the desktop's for its length and its sound.
 // - The resources are split into packages (PACKAGES): the boot's, then the
 //   others, fetched in the background while the logo and the story play.
 // - The game files get their content's hash in their names, so a server can
@@ -27,6 +28,7 @@ import zlib from 'node:zlib';
 import { promisify } from 'node:util';
 import { fileURLToPath } from 'node:url';
 import { decodePng } from '../tests/web/frames.mjs';
+import { compareSounds, describe, oggLength, readWav } from './sound-compare.mjs';
 
 const run = promisify(execFile);
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -44,9 +46,21 @@ const NEAR_LOSSLESS = [0, 20, 40, 60];
 const LOSSLESS_EFFORT = '9';
 // Vorbis quality of the effects: short sounds, transparent at 4.
 const EFFECT_QUALITY = '4';
-// Vorbis quality of the music and the sea on the web (about 50 kbit/s for the
-// music): a phone's speaker cannot tell it from the desktop's.
-const MUSIC_QUALITY = '0';
+// The music and the sea go as Ogg Opus, in stereo as made (each track has
+// its instruments placed left and right), at a bitrate held near its mark
+// (constrained VBR: free VBR spends up to half again on these clean, tonal
+// synthesiser tracks). At 32 kbit/s the music keeps every third-octave's
+// level from 100 Hz to 12.5 kHz within half a decibel or so of the desktop's,
+// reaches 16 kHz, and is two thirds of the Vorbis it replaces; the sea is
+// noise, which Opus rebuilds from its band energies, and needs less.
+const MUSIC_OPUS_KBITS = '32';
+const SEA_OPUS_KBITS = '24';
+// What an Opus copy decoded back may differ from its original at most before
+// the build fails: its loudness, and any third-octave's level from 100 Hz to
+// 12.5 kHz (what a phone's speaker plays). Beyond them it sounds broken, not
+// merely coded.
+const SOUND_LOUDNESS_FLOOR_DB = 2;
+const SOUND_BAND_FLOOR_DB = 4;
 
 // What goes in which package, by the resource's path; the first match wins,
 // and whatever matches none is the boot's. The boot needs the logo, the
@@ -216,20 +230,49 @@ async function convertEffect(src, out) {
     await run('oggenc', ['--quiet', '-q', EFFECT_QUALITY, src, '-o', out]);
 }
 
-// The music again at MUSIC_QUALITY, through its PCM (oggenc reads no Ogg). The
-// length stays exact to the sample, so a loop still closes without a click.
-// Its quality is noted beside it, so a change of MUSIC_QUALITY encodes it again.
+// The music again as Ogg Opus (kept under its ".ogg" name, which the game
+// resolves), through its PCM: opusenc reads no Ogg. Its length stays that of
+// the desktop's file to within one sample at either output rate, so a loop
+// closes where the desktop's does; and the file decoded back is held to the
+// desktop's sound (loudness, third-octave levels) so that nothing broken
+// ships. Its settings and figures are noted beside it, so a change of them
+// encodes it again.
+function reportMusic(src, kept) {
+  console.log(`web-site: Sound/${path.basename(src)}: ${kept.settings}, ${kept.bytes} bytes ` +
+              `(desktop ${kept.sourceBytes}), ${describe(kept.figures)}`);
+}
+
 async function convertMusic(src, out) {
-  const note = `${out}.quality`;
-  if (newer(out, src) && newer(note, out) && fs.readFileSync(note, 'utf8') === MUSIC_QUALITY)
-    return;
-  const pcm = `${out}.wav`;
+  const kbits = path.basename(src).startsWith('Main_Wave') ? SEA_OPUS_KBITS : MUSIC_OPUS_KBITS;
+  const settings = `opus ${kbits} kbit/s cvbr`;
+  const note = `${out}.encoding`;
+  if (newer(out, src) && newer(note, out)) {
+    const kept = JSON.parse(fs.readFileSync(note, 'utf8'));
+    if (kept.settings === settings && kept.bytes === fs.statSync(out).size) {
+      reportMusic(src, kept);
+      return;
+    }
+  }
+  const pcm = `${out}.wav`, made = `${out}.opus`, back = `${out}.back.wav`;
   try {
     await run('oggdec', ['--quiet', src, '-o', pcm]);
-    await run('oggenc', ['--quiet', '-q', MUSIC_QUALITY, pcm, '-o', out]);
-    fs.writeFileSync(note, MUSIC_QUALITY);
+    await run('opusenc', ['--quiet', '--discard-comments', '--bitrate', kbits, '--cvbr', '--comp', '10', pcm, made]);
+    const before = oggLength(fs.readFileSync(src)), after = oggLength(fs.readFileSync(made));
+    const drift = Math.abs(after.samples / after.rate - before.samples / before.rate) * 48000;
+    if (!(drift < 1))
+      throw new Error(`${src}: the Opus copy lasts ${after.samples} samples at ${after.rate} Hz against ` +
+                      `${before.samples} at ${before.rate} Hz: its loop would not close where the desktop's does`);
+    await run('opusdec', ['--quiet', '--rate', String(before.rate), made, back]);
+    const figures = compareSounds(readWav(pcm), readWav(back));
+    if (!(Math.abs(figures.loudnessDb) <= SOUND_LOUDNESS_FLOOR_DB && Math.abs(figures.worstBandDb) <= SOUND_BAND_FLOOR_DB))
+      throw new Error(`${src}: the Opus copy sounds unlike the original: ${describe(figures)}`);
+    fs.renameSync(made, out);
+    const kept = { settings, bytes: fs.statSync(out).size, sourceBytes: fs.statSync(src).size, drift, figures };
+    fs.writeFileSync(note, JSON.stringify(kept));
+    reportMusic(src, kept);
   } finally {
-    fs.rmSync(pcm, { force: true });
+    for (const f of [pcm, made, back])
+      fs.rmSync(f, { force: true });
   }
 }
 

@@ -35,19 +35,31 @@ std::optional<Format> ReadWav(std::span<const uint8_t> b) {
     return Format{wav->frequency, wav->channels, wav->frames()};
 }
 
-// Ogg Vorbis: the identification header on the first page gives the rate; the
-// last page's granule position is the number of samples in the stream.
+// Ogg Vorbis or Opus: the identification header on the first page gives the
+// rate and channels; the last page's granule position is the number of
+// samples in the stream. Opus counts at 48 kHz, whatever the file was made
+// from, and its count includes the encoder's delay ("pre-skip"), which the
+// decoder drops at the start.
 std::optional<Format> ReadOgg(std::span<const uint8_t> b) {
     constexpr size_t kPageHeader = 27;
     if (b.size() < kPageHeader || std::memcmp(b.data(), "OggS", 4) != 0)
         return std::nullopt;
     const size_t segments = b[26];
     const size_t packet = kPageHeader + segments;
-    if (packet + 16 > b.size() || b[packet] != 1 || std::memcmp(b.data() + packet + 1, "vorbis", 6) != 0)
+    if (packet + 19 > b.size())
         return std::nullopt;
     Format f;
-    f.channels = b[packet + 11];
-    f.frequency = static_cast<int>(U32(b.data() + packet + 12));
+    uint64_t preSkip = 0;
+    if (std::memcmp(b.data() + packet, "OpusHead", 8) == 0) {
+        f.channels = b[packet + 9];
+        f.frequency = 48000;
+        preSkip = b[packet + 10] | (b[packet + 11] << 8);
+    } else if (b[packet] == 1 && std::memcmp(b.data() + packet + 1, "vorbis", 6) == 0) {
+        f.channels = b[packet + 11];
+        f.frequency = static_cast<int>(U32(b.data() + packet + 12));
+    } else {
+        return std::nullopt;
+    }
     if (f.channels <= 0 || f.frequency <= 0)
         return std::nullopt;
     for (size_t pos = b.size() - kPageHeader + 1; pos-- > 0;) {
@@ -56,10 +68,11 @@ std::optional<Format> ReadOgg(std::span<const uint8_t> b) {
             if (granule == ~uint64_t{0})
                 continue;  // a page on which no packet ends
             // More samples than a signed count holds is no real stream: it
-            // would give the clip a negative length.
-            if (granule > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            // would give the clip a negative length; nor is an end before
+            // the delay is over.
+            if (granule > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) || granule < preSkip)
                 return std::nullopt;
-            f.samples = static_cast<int64_t>(granule);
+            f.samples = static_cast<int64_t>(granule - preSkip);
             return f;
         }
     }
@@ -93,7 +106,8 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::span<con
     if (!format)
         format = ReadOgg(bytes);
     if (!format) {
-        Debug::LogWarning("audio: \"{}\" is neither a WAV nor an Ogg Vorbis sound, or it is damaged", name);
+        Debug::LogWarning("audio: \"{}\" is neither a WAV nor an Ogg Vorbis or Opus sound, or it is damaged",
+                          name);
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip(new AudioClip());
@@ -105,8 +119,8 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::span<con
     if (AudioBackend* backend = AudioSystem::backend()) {
         std::string error;
         // Short effects play decoded, at once, whether WAV or (in the browser's
-        // package) Ogg; the long Ogg clips are the music and the sea, minutes of
-        // sound that would be tens of megabytes decoded, and stream.
+        // package) Ogg; the long Ogg clips (Vorbis, or Opus in the browser) are the music and the sea,
+        // minutes of sound that would be tens of megabytes decoded, and stream.
         const bool compressed = ogg && clip->m_length > kLongestDecodedSeconds;
         clip->m_sample =
             compressed ? backend->Stream(

@@ -1,4 +1,4 @@
-// Bytes as a sound file (WAV or Ogg Vorbis), read as the game reads a clip:
+// Bytes as a sound file (WAV, Ogg Vorbis or Ogg Opus), read as the game reads a clip:
 // never a crash, and a clip that reads has a sane format. A WAV file is also
 // decoded as the mixer's fast path decodes it, to both channel counts, and
 // never yields more sound than its bytes hold.

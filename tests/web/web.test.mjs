@@ -1,6 +1,6 @@
 // The browser build in headless Chromium: the page, the first frame, taps, a
-// run to its end, saves across a reload, the save codec, and the page without
-// WebGL. Run by `make test-web` after `make web`.
+// run to its end, saves across a reload, the music arriving late, the save
+// codec, and the page without WebGL. Run by `make test-web` after `make web`.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -334,6 +334,79 @@ test('taps reach the game, a run ends, and its gold survives a reload', { timeou
     await waitForScene(page, 'Main', 60000);
     assert.deepEqual(problems, []);
   } finally {
+    await context.close();
+  }
+});
+
+// What the page's sound puts out, buffer by buffer: the game's mixer fills
+// SDL's script processor, whose every buffer's loudness (RMS of its first
+// channel) and time are kept on the page as skyhopHeard.
+function listenToTheSound() {
+  window.skyhopHeard = [];
+  const create = AudioContext.prototype.createScriptProcessor;
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = create.apply(this, args);
+    let handler = null;
+    Object.defineProperty(node, 'onaudioprocess', {
+      get: () => handler,
+      set: (h) => { handler = h; },
+    });
+    node.addEventListener('audioprocess', (e) => {
+      handler?.(e);
+      const samples = e.outputBuffer.getChannelData(0);
+      let sum = 0;
+      for (const v of samples)
+        sum += v * v;
+      window.skyhopHeard.push({ at: performance.now(), rms: Math.sqrt(sum / samples.length) });
+    });
+    return node;
+  };
+}
+
+// The share of the page's sound buffers in the next `ms` that carry sound.
+async function shareHeard(page, ms) {
+  const from = await page.evaluate(() => performance.now());
+  await page.waitForTimeout(ms);
+  return page.evaluate((t) => {
+    const heard = window.skyhopHeard.filter((b) => b.at >= t);
+    return { buffers: heard.length, share: heard.filter((b) => b.rms > 0.003).length / Math.max(1, heard.length) };
+  }, from);
+}
+
+test('the main screen\'s music starts, and sounds, when its package arrives', { timeout: 300000 }, async () => {
+  // The service worker would fetch the music itself, around the held answer.
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true,
+                                             serviceWorkers: 'block' });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await context.route(/\/music\.[0-9a-f]{12}\.data$/, async (route) => {
+    await held;
+    await route.continue();
+  });
+  await context.addInitScript(listenToTheSound);
+  try {
+    const { page, problems } = await openGame(context);
+    await skipToMain(page);
+    // The taps have let the page's sound play; the main screen asks for its
+    // music and its sea, which are still on their way: nothing but the
+    // effects, and those are over within a second or two.
+    await page.waitForTimeout(3000);
+    assert.equal(await page.evaluate(() => Module.skyhopPackages.music.ready), false);
+    const before = await shareHeard(page, 2000);
+    assert.ok(before.buffers > 10, `the page's sound does not run (${before.buffers} buffers in 2 s)`);
+    assert.ok(before.share < 0.2, `sound before the music came: ${JSON.stringify(before)}`);
+
+    release();
+    await page.waitForFunction(() => Module.skyhopPackages.music.ready, null, { timeout: 60000 });
+    await page.waitForTimeout(1000);
+    const after = await shareHeard(page, 3000);
+    console.log(`sound buffers carrying sound: ${(100 * before.share).toFixed(0)} % of ${before.buffers} before ` +
+                `the music, ${(100 * after.share).toFixed(0)} % of ${after.buffers} after`);
+    assert.ok(after.share > 0.9, `the music did not start when it came: ${JSON.stringify(after)}`);
+    assert.equal(await page.evaluate(() => Module.skyhopScene), 'Main');
+    assert.deepEqual(problems, []);
+  } finally {
+    release();
     await context.close();
   }
 });

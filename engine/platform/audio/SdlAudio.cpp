@@ -170,6 +170,10 @@ public:
 
     std::unique_ptr<Sample> Stream(std::shared_ptr<const std::vector<uint8_t>> bytes,
                                    std::string& error) override {
+        // A codec this build does not stream (Vorbis in the browser) is
+        // decoded whole by the mixer, as a mixer that cannot stream would.
+        if (!OggStream::Streams(*bytes))
+            return Decode(*bytes, error);
         // Opened once here so a damaged file is reported at load, as a decoded one is.
         if (!OggStream::Open(bytes, error))
             return nullptr;
