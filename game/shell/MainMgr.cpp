@@ -12,6 +12,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/render/AtlasHolder.h"
+#include "engine/render/Camera.h"
 #include "game/base/GLOBAL.h"
 #include "game/base/UIPopupMgr.h"
 #include "game/profile/Account.h"
@@ -177,7 +179,9 @@ void MainMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
     UI_Gallery* gallery = m_scrGalleryUI.get();
     switch (eState) {
         case ED::FlowState::Main:
+            // The gallery's pictures go before the world's atlases come back.
             gallery->setEnable(false);
+            setCover_World(false);
             if (!obj)
                 ui->setEnable(true);
             setPlay_MainSounds();
@@ -193,6 +197,7 @@ void MainMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
         case ED::FlowState::Gallery:
             ui->setEnable(false);
             gallery->setEnable(true);
+            setCover_World(true);
             setStop_MainSounds();
             break;
         default:
@@ -251,7 +256,16 @@ void MainMgr::setCheck_MoveScreen() {
             return;
         }
     }
+    const bool bIsUncover = GLOBAL::eFlowState == ED::FlowState::Gallery;
     setMoveScreen();
+    // Back from the gallery the world's atlases decode again: the fade stays
+    // at cover until they are there, so no frame shows the world without them.
+    if (bIsUncover && !IsWorldReady())
+        if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip())) {
+            fade->speed = 0.f;
+            StopRoutine(m_coHoldFade);
+            m_coHoldFade = StartRoutine(coHoldFadeForWorld());
+        }
 }
 
 engine::Routine MainMgr::coHoldFadeForGallery() {
@@ -260,6 +274,31 @@ engine::Routine MainMgr::coHoldFadeForGallery() {
     if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip()))
         fade->speed = 1.f;
     setMoveScreen();
+}
+
+void MainMgr::setCover_World(bool bIsCovered) {
+    engine::AtlasHolder* holder = m_scrSceneAtlas.get();
+    if (!holder || holder->covered() == bIsCovered)
+        return;
+    // Nothing of the world is drawn under the gallery, so nothing there asks
+    // for an atlas let go; the camera still clears the screen behind it.
+    if (engine::Camera* cam = m_camWorld.get()) {
+        if (bIsCovered) {
+            m_nWorldCullingMask = cam->cullingMask();
+            cam->SetCullingMask(0);
+        } else {
+            cam->SetCullingMask(m_nWorldCullingMask);
+        }
+    }
+    holder->SetCovered(bIsCovered);
+    m_reqWorld = bIsCovered ? nullptr : engine::TextureLoader::Preload(holder->heldPages());
+}
+
+engine::Routine MainMgr::coHoldFadeForWorld() {
+    while (!IsWorldReady())
+        co_await engine::NextFrame();
+    if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip()))
+        fade->speed = 1.f;
 }
 
 void MainMgr::setMoveScreen() {

@@ -6,11 +6,14 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/render/TextureLoader.h"
 #include "game/base/ED.h"
 #include "game/base/Singleton.h"
 
 namespace engine {
 class Animation;
+class AtlasHolder;
+class Camera;
 }  // namespace engine
 
 class LcTimer;
@@ -46,6 +49,11 @@ public:
     // calls MoveScreen when the screen is covered and MoveScreenFinish when it
     // is clear again (through AnimationEventTrigger).
     engine::Ref<engine::Animation> m_animFadeInOut;
+    // The scene's hold of its atlases and the camera of its world: while the
+    // gallery covers the main screen, the world is not drawn and its atlases
+    // go (setCover_World).
+    engine::Ref<engine::AtlasHolder> m_scrSceneAtlas;
+    engine::Ref<engine::Camera> m_camWorld;
     // Made on first need.
     std::unique_ptr<LcTimer> m_scrAdsGoldDelay;
     ED::FlowState m_eNextScene = ED::FlowState::Main;
@@ -92,6 +100,12 @@ private:
     void setMoveScreen();
     // Holds the fade covered until the gallery's pictures are ready.
     engine::Routine coHoldFadeForGallery();
+    // Covered: the world draws nothing and its atlases are let go; uncovered:
+    // they are held again and decode while the fade holds at cover.
+    void setCover_World(bool bIsCovered);
+    // The world's atlases are on the device (after an uncovering).
+    bool IsWorldReady() const { return !m_reqWorld || m_reqWorld->done(); }
+    engine::Routine coHoldFadeForWorld();
     static void setPlay_MainSounds();
     static void setStop_MainSounds();
     // Whether the scene holds what a move to that screen needs.
@@ -105,4 +119,6 @@ private:
     std::chrono::milliseconds m_durAdsGoldDropped{0};
     engine::RoutineHandle m_coGoldIncrease;
     engine::RoutineHandle m_coHoldFade;
+    std::shared_ptr<engine::TextureLoader::Request> m_reqWorld;
+    int m_nWorldCullingMask = ~0;
 };

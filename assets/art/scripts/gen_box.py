@@ -198,7 +198,10 @@ def build():
                 names = []
                 for i, kw in enumerate(frames):
                     name = f"{skin}_{anim}_{i}"
-                    sprites.append(dict(name=name, svg=creature(color, puzzle, uid=name, **kw), pivot=PIVOT))
+                    # The resting frames on a page of their own: the main screen, its wipe and
+                    # the story draw only those, and a run every page.
+                    sprites.append(dict(name=name, svg=creature(color, puzzle, uid=name, **kw), pivot=PIVOT,
+                                        page="idle" if anim == "idle" else "motion"))
                     names.append(name)
                 anims[skin][anim] = {"fps": fps, "frames": names}
     return {"name": "Atlas_Box", "sprites": sprites, "animations": anims}
