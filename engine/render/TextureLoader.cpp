@@ -19,9 +19,33 @@
 #include "engine/render/TextureFile.h"
 #include "engine/render/UploadQueue.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
 
 namespace {
+
+// The rows of a texture's pixels that are on the device already are never
+// read again: the whole pages of memory they fill go back to the system at
+// once, so that a texture being made costs its size once (the device's copy
+// growing as ours shrinks), not twice until its last band. False where the
+// system cannot take memory back piecemeal.
+bool ForgetBytes(std::vector<uint8_t>& pixels, size_t bytes) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(pixels.data());
+    const uintptr_t begin = (start + page - 1) / page * page;
+    const uintptr_t end = (start + std::min(bytes, pixels.size())) / page * page;
+    return end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) == 0;
+#else
+    (void)pixels;
+    (void)bytes;
+    return false;
+#endif
+}
 
 TextureLoader::PlatformImages& Images() {
     static TextureLoader::PlatformImages images;
@@ -516,8 +540,11 @@ private:
             return true;
         }
         bands.rowsFilled += rows;
-        if (bands.rowsFilled < job.height)
+        if (bands.rowsFilled < job.height) {
+            if (ForgetBytes(bands.pixels, rowBytes * static_cast<size_t>(bands.rowsFilled)))
+                bands.rowsForgotten = true;
             return false;
+        }
         if (!GraphicsDevice::FinishSharedTexture(bands.partial)) {
             Abandon(work);
             Unmade(job);
@@ -540,6 +567,16 @@ private:
     void Abandon(UploadQueue::Work& work) const {
         UploadQueue::Bands& bands = work.bands;
         bands.rowsFilled = 0;
+        // Rows whose memory went back are read from the file again: whoever
+        // starts over needs every row.
+        if (bands.rowsForgotten && !bands.pixels.empty()) {
+            const TextureDecodeJob& job = *work.job;
+            bool opaque = false;
+            if (!TextureDecodeJob::DecodeFiles(job.file, job.readyFile, job.width, job.height, bands.pixels,
+                                               opaque))
+                Debug::LogError("TextureLoader: cannot decode \"{}\" again", job.file.string());
+            bands.rowsForgotten = false;
+        }
         if (!bands.pixels.empty())
             work.job->RestorePixels(std::exchange(bands.pixels, {}));
         if (bands.partial)

@@ -229,9 +229,6 @@ void MainMgr::setPlay_MoveFade(const char* strObj, ED::FlowState eNext) {
     if (!IsScreenReady(eNext))
         return;
     m_eNextScene = eNext;
-    // The gallery's pictures decode while the fade covers the main screen.
-    if (eNext == ED::FlowState::Gallery)
-        m_scrGalleryUI->setHold_Pictures();
     GLOBAL::bIsSceneMove = true;
     m_strSceneMoveObj = strObj ? strObj : "";
     m_animFadeInOut->gameObject()->SetActive(true);
@@ -242,38 +239,37 @@ void MainMgr::setPlay_MoveFade(const char* strObj, ED::FlowState eNext) {
 }
 
 void MainMgr::setCheck_MoveScreen() {
-    // The gallery's pictures decode on the loader's workers from the move's
-    // start; should they not be ready when the fade covers the screen, the
-    // fade holds there, frames going on, rather than a frame waiting for them.
-    if (GLOBAL::eFlowState == ED::FlowState::Main && m_eNextScene == ED::FlowState::Gallery &&
-        !m_scrGalleryUI->IsPicturesReady()) {
-        if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip())) {
+    // The screen is covered: the screen going lets its atlases go before the
+    // one coming holds its own (the gallery's pictures, or the world's back
+    // from it), so the two are never on the device together. Until those are
+    // decoded the fade holds at cover, frames going on, rather than a frame
+    // showing the new screen without them.
+    setMoveScreen();
+    if (IsScreenAtlasReady())
+        return;
+    if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip())) {
+        if (GLOBAL::eFlowState == ED::FlowState::Gallery)
             engine::Debug::Log("MainMgr: the gallery's pictures are at {:.0f} %; the fade holds for them",
                                m_scrGalleryUI->getPicturesProgress() * 100.f);
-            fade->speed = 0.f;
-            StopRoutine(m_coHoldFade);
-            m_coHoldFade = StartRoutine(coHoldFadeForGallery());
-            return;
-        }
+        fade->speed = 0.f;
+        StopRoutine(m_coHoldFade);
+        m_coHoldFade = StartRoutine(coHoldFade());
     }
-    const bool bIsUncover = GLOBAL::eFlowState == ED::FlowState::Gallery;
-    setMoveScreen();
-    // Back from the gallery the world's atlases decode again: the fade stays
-    // at cover until they are there, so no frame shows the world without them.
-    if (bIsUncover && !IsWorldReady())
-        if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip())) {
-            fade->speed = 0.f;
-            StopRoutine(m_coHoldFade);
-            m_coHoldFade = StartRoutine(coHoldFadeForWorld());
-        }
 }
 
-engine::Routine MainMgr::coHoldFadeForGallery() {
-    while (!m_scrGalleryUI->IsPicturesReady())
+bool MainMgr::IsScreenAtlasReady() const {
+    if (GLOBAL::eFlowState == ED::FlowState::Gallery)
+        return m_scrGalleryUI->IsPicturesReady();
+    if (GLOBAL::eFlowState == ED::FlowState::Main)
+        return IsWorldReady();
+    return true;
+}
+
+engine::Routine MainMgr::coHoldFade() {
+    while (!IsScreenAtlasReady())
         co_await engine::NextFrame();
     if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip()))
         fade->speed = 1.f;
-    setMoveScreen();
 }
 
 void MainMgr::setCover_World(bool bIsCovered) {
@@ -292,13 +288,6 @@ void MainMgr::setCover_World(bool bIsCovered) {
     }
     holder->SetCovered(bIsCovered);
     m_reqWorld = bIsCovered ? nullptr : engine::TextureLoader::Preload(holder->heldPages());
-}
-
-engine::Routine MainMgr::coHoldFadeForWorld() {
-    while (!IsWorldReady())
-        co_await engine::NextFrame();
-    if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip()))
-        fade->speed = 1.f;
 }
 
 void MainMgr::setMoveScreen() {

@@ -99,13 +99,14 @@ private:
     // The fade's middle: the screen covered, the switch to the next screen.
     void setMoveScreen();
     // Holds the fade covered until the gallery's pictures are ready.
-    engine::Routine coHoldFadeForGallery();
+    // The screen the fade uncovers has its atlases on the device.
+    bool IsScreenAtlasReady() const;
+    engine::Routine coHoldFade();
     // Covered: the world draws nothing and its atlases are let go; uncovered:
     // they are held again and decode while the fade holds at cover.
     void setCover_World(bool bIsCovered);
     // The world's atlases are on the device (after an uncovering).
     bool IsWorldReady() const { return !m_reqWorld || m_reqWorld->done(); }
-    engine::Routine coHoldFadeForWorld();
     static void setPlay_MainSounds();
     static void setStop_MainSounds();
     // Whether the scene holds what a move to that screen needs.

@@ -118,10 +118,40 @@ TEST_F(AtlasResidencyFlowTest, TheGalleryPicturesAreResidentOnlyWhileTheGalleryI
     };
     onMain("before the gallery");
 
+    // Drawn as the window draws, leaving out what is not on the device: at
+    // the fade's cover the screen going lets its atlases go before the one
+    // coming takes its own, and the fade holds there until those are back,
+    // so no frame that shows the new screen lacks one, and the main screen's
+    // world and the gallery's pictures are never on the device together.
+    engine::TextureLoader::SetWaitAtDraw(false);
+    engine::CanvasGroup* fade =
+        MainMgr::Instance()->m_animFadeInOut->gameObject()->GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(fade);
+    auto fadeTo = [&](ED::FlowState target) {
+        int shown = 0;
+        const bool arrived = app->StepUntil(
+            [&] {
+                if (GLOBAL::eFlowState == target && fade->alpha() < 1.f) {
+                    ++shown;
+                    EXPECT_EQ(engine::RenderPipeline::lastFrameStats().texturesNotReady, 0)
+                        << "a frame showed the next screen before its atlases were there";
+                }
+                bool world = false, pictures = false;
+                for (std::string_view name : GLOBAL::getSceneAtlas("Main"))
+                    world = world || Resident(name);
+                for (int k = 0; k < UI_Gallery::Instance()->getItemCount(); ++k)
+                    pictures = pictures || PictureResident(k);
+                EXPECT_FALSE(world && pictures) << "the world and the pictures were on the device together";
+                return GLOBAL::eFlowState == target && fade->alpha() <= 0.f;
+            },
+            20000);
+        EXPECT_GT(shown, 0);
+        return arrived;
+    };
     MainMgr::Instance()->m_scrMainUI->Event_Gallery();
-    // The fade holds until the pictures are decoded, however many frames that takes.
-    ASSERT_TRUE(app->StepUntil(
-        [] { return GLOBAL::eFlowState == ED::FlowState::Gallery && !GLOBAL::bIsSceneMove; }, 20000));
+    ASSERT_TRUE(fadeTo(ED::FlowState::Gallery));
+    ASSERT_TRUE(app->StepUntil([] { return !GLOBAL::bIsSceneMove; }, 240));
+    engine::TextureLoader::SetWaitAtDraw(true);
     app->Step(1);
     EXPECT_TRUE(Resident("Atlas_Gallery")) << "the gallery's own art is not there while it is open";
     ExpectPicturesInView("when the gallery opens");
@@ -152,26 +182,9 @@ TEST_F(AtlasResidencyFlowTest, TheGalleryPicturesAreResidentOnlyWhileTheGalleryI
     EXPECT_EQ(screen->getCurPage(), n - 1);
     ExpectPicturesInView("after two slides to the left");
 
-    // Drawn as the window draws, leaving out what is not on the device: the
-    // fade holds at cover until the world's atlases are back, so no frame
-    // that shows the main screen again lacks one.
     engine::TextureLoader::SetWaitAtDraw(false);
     UI_Gallery::Instance()->Event_ReturnHome();
-    engine::CanvasGroup* fade =
-        MainMgr::Instance()->m_animFadeInOut->gameObject()->GetComponent<engine::CanvasGroup>();
-    ASSERT_TRUE(fade);
-    int uncovered = 0;
-    ASSERT_TRUE(app->StepUntil(
-        [&] {
-            if (GLOBAL::eFlowState == ED::FlowState::Main && fade->alpha() < 1.f) {
-                ++uncovered;
-                EXPECT_EQ(engine::RenderPipeline::lastFrameStats().texturesNotReady, 0)
-                    << "a frame showed the main screen before its atlases were back";
-            }
-            return GLOBAL::eFlowState == ED::FlowState::Main && fade->alpha() <= 0.f;
-        },
-        20000));
-    EXPECT_GT(uncovered, 0);
+    ASSERT_TRUE(fadeTo(ED::FlowState::Main));
     engine::TextureLoader::SetWaitAtDraw(true);
     app->Step(1);
     onMain("after the gallery");
@@ -183,6 +196,9 @@ TEST_F(AtlasResidencyFlowTest, ARunHoldsItsAtlasesAndLetsTheMainScreensGo) {
     ASSERT_TRUE(InScene("InGame"));
     for (std::string_view name : GLOBAL::getSceneAtlas("InGame"))
         EXPECT_TRUE(Resident(name)) << name << " is not there in a run";
+    // Every box frame may be drawn in a run: none of the box atlas's pages waits for its first use.
+    for (const auto& page : GLOBAL::getAtlasLoaded("Atlas_Box")->pages())
+        EXPECT_TRUE(page->resident()) << page->name() << " waits for the first landing";
     EXPECT_FALSE(Resident("Main Atlas")) << "the main screen's own atlas stayed through a run";
     for (const std::string& name : GalleryAtlases())
         EXPECT_FALSE(Resident(name)) << name;
