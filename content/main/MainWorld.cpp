@@ -250,7 +250,7 @@ MainCloudVomit* BuildCloud(Transform* parent) {
         look.endColor = Color(1.f, 1.f, 1.f, 0.f);
         look.grow = {{0.f, 0.6f}, {0.2f, 1.f}, {1.f, 0.8f}};
         ParticleSystem* ps = effects::kit::BurstObject("Splash", r, look, {0.f, -3.3f, 0.f}, 20);
-        ps->sprite = ui::Sprite("Atlas_Box", cubelet);
+        ps->sprite = ui::Sprite("Atlas_Main", cubelet);
         cloud->ptc_vomit.push_back(ps);
     }
 

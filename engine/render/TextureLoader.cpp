@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -19,32 +20,20 @@
 #include "engine/render/TextureFile.h"
 #include "engine/render/UploadQueue.h"
 
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 namespace engine {
 
 namespace {
 
-// The rows of a texture's pixels that are on the device already are never
-// read again: the whole pages of memory they fill go back to the system at
-// once, so that a texture being made costs its size once (the device's copy
-// growing as ours shrinks), not twice until its last band. False where the
-// system cannot take memory back piecemeal.
+std::atomic<TextureLoader::ForgetMemory>& ForgetHook() {
+    static std::atomic<TextureLoader::ForgetMemory> forget{nullptr};
+    return forget;
+}
+
+// The first `bytes` of a texture's pixels are on the device already and
+// never read again: the memory they fill goes back to the system at once.
 bool ForgetBytes(std::vector<uint8_t>& pixels, size_t bytes) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t start = reinterpret_cast<uintptr_t>(pixels.data());
-    const uintptr_t begin = (start + page - 1) / page * page;
-    const uintptr_t end = (start + std::min(bytes, pixels.size())) / page * page;
-    return end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) == 0;
-#else
-    (void)pixels;
-    (void)bytes;
-    return false;
-#endif
+    const TextureLoader::ForgetMemory forget = ForgetHook().load(std::memory_order_acquire);
+    return forget && forget(pixels.data(), std::min(bytes, pixels.size()));
 }
 
 TextureLoader::PlatformImages& Images() {
@@ -61,6 +50,10 @@ bool IsPlatformImage(const std::filesystem::path& file) {
 
 void TextureLoader::SetPlatformImages(PlatformImages images) {
     Images() = std::move(images);
+}
+
+void TextureLoader::SetForgetMemory(ForgetMemory forget) {
+    ForgetHook().store(forget, std::memory_order_release);
 }
 
 bool TextureDecodeJob::DecodeFiles(const std::filesystem::path& file, const std::filesystem::path& readyFile,
