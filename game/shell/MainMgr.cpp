@@ -239,22 +239,42 @@ void MainMgr::setPlay_MoveFade(const char* strObj, ED::FlowState eNext) {
 }
 
 void MainMgr::setCheck_MoveScreen() {
-    // The screen is covered: the screen going lets its atlases go before the
-    // one coming holds its own (the gallery's pictures, or the world's back
-    // from it), so the two are never on the device together. Until those are
-    // decoded the fade holds at cover, frames going on, rather than a frame
-    // showing the new screen without them.
-    setMoveScreen();
-    if (IsScreenAtlasReady())
+    // The screen is covered. Between the main screen and the gallery the
+    // screen going lets its atlases go first, and the one coming holds its
+    // own (the gallery's pictures, or the world's back from it) only once
+    // the rasteriser has freed them, so the two are never in memory
+    // together; until the new ones are decoded the fade holds at cover,
+    // frames going on, rather than a frame showing the new screen without them.
+    engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip());
+    const bool bIsGallery =
+        (GLOBAL::eFlowState == ED::FlowState::Main && m_eNextScene == ED::FlowState::Gallery) ||
+        GLOBAL::eFlowState == ED::FlowState::Gallery;
+    if (!fade || !bIsGallery) {
+        setMoveScreen();
         return;
-    if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip())) {
-        if (GLOBAL::eFlowState == ED::FlowState::Gallery)
-            engine::Debug::Log("MainMgr: the gallery's pictures are at {:.0f} %; the fade holds for them",
-                               m_scrGalleryUI->getPicturesProgress() * 100.f);
-        fade->speed = 0.f;
-        StopRoutine(m_coHoldFade);
-        m_coHoldFade = StartRoutine(coHoldFade());
     }
+    if (GLOBAL::eFlowState == ED::FlowState::Gallery) {
+        m_scrGalleryUI->setEnable(false);
+    } else {
+        m_scrMainUI->setEnable(false);
+        setCover_World(true);
+    }
+    fade->speed = 0.f;
+    StopRoutine(m_coHoldFade);
+    m_coHoldFade = StartRoutine(coMoveScreen());
+}
+
+engine::Routine MainMgr::coMoveScreen() {
+    for (int i = 0; i < kCoverReleaseFrames; ++i)
+        co_await engine::NextFrame();
+    setMoveScreen();
+    if (!IsScreenAtlasReady() && GLOBAL::eFlowState == ED::FlowState::Gallery)
+        engine::Debug::Log("MainMgr: the gallery's pictures are at {:.0f} %; the fade holds for them",
+                           m_scrGalleryUI->getPicturesProgress() * 100.f);
+    while (!IsScreenAtlasReady())
+        co_await engine::NextFrame();
+    if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip()))
+        fade->speed = 1.f;
 }
 
 bool MainMgr::IsScreenAtlasReady() const {
@@ -263,13 +283,6 @@ bool MainMgr::IsScreenAtlasReady() const {
     if (GLOBAL::eFlowState == ED::FlowState::Main)
         return IsWorldReady();
     return true;
-}
-
-engine::Routine MainMgr::coHoldFade() {
-    while (!IsScreenAtlasReady())
-        co_await engine::NextFrame();
-    if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip()))
-        fade->speed = 1.f;
 }
 
 void MainMgr::setCover_World(bool bIsCovered) {

@@ -98,10 +98,15 @@ private:
     engine::Routine coStart();
     // The fade's middle: the screen covered, the switch to the next screen.
     void setMoveScreen();
-    // Holds the fade covered until the gallery's pictures are ready.
     // The screen the fade uncovers has its atlases on the device.
     bool IsScreenAtlasReady() const;
-    engine::Routine coHoldFade();
+    // At cover: the switch once the screen gone has freed its atlases, then
+    // the fade held until the next screen's are there.
+    engine::Routine coMoveScreen();
+    // Frames from a screen letting its atlases go to the next taking its own:
+    // the rasteriser frees a released texture once the frames that drew it
+    // are done, and its memory is given back three frames on.
+    static constexpr int kCoverReleaseFrames = 5;
     // Covered: the world draws nothing and its atlases are let go; uncovered:
     // they are held again and decode while the fade holds at cover.
     void setCover_World(bool bIsCovered);
