@@ -196,9 +196,10 @@ TEST_F(AtlasResidencyFlowTest, ARunHoldsItsAtlasesAndLetsTheMainScreensGo) {
     ASSERT_TRUE(InScene("InGame"));
     for (std::string_view name : GLOBAL::getSceneAtlas("InGame"))
         EXPECT_TRUE(Resident(name)) << name << " is not there in a run";
-    // Every box frame may be drawn in a run: none of the box atlas's pages waits for its first use.
-    for (const auto& page : GLOBAL::getAtlasLoaded("Atlas_Box")->pages())
-        EXPECT_TRUE(page->resident()) << page->name() << " waits for the first landing";
+    // Every box frame and every height's background may be drawn in a run.
+    for (const char* name : {"Atlas_Box", "Background Atlas"})
+        for (const auto& page : GLOBAL::getAtlasLoaded(name)->pages())
+            EXPECT_TRUE(page->resident()) << page->name() << " waits for its first use in the run";
     EXPECT_FALSE(Resident("Main Atlas")) << "the main screen's own atlas stayed through a run";
     for (const std::string& name : GalleryAtlases())
         EXPECT_FALSE(Resident(name)) << name;
