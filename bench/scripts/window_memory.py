@@ -4,8 +4,8 @@ first tap, a run of the automatic player and the gallery, and the main screen
 again after a visit to the gallery against before it. Each figure is the
 median of RUNS starts (3). The peak is the kernel's (VmHWM), cleared when a
 flow reaches the scene it measures, so that each scene's figure is its own
-and not the scene before it; the lifetime peak of the whole flow is printed
-beside it.
+and not the scene before it; the gallery's round trip prints the lifetime
+peak of the whole visit.
 
 With --breakdown it also prints, for one start of each scene, where the
 resident megabytes lie by mapping (/proc/<pid>/smaps): Mesa's and LLVM's
@@ -131,8 +131,7 @@ def key(display, pid, name):
 
 
 def click(display, pid, fx, fy):
-    # startup.py's click, kept here so that this file runs on its own.
-    import startup
+    import startup  # its click and returning player; imported here, as startup imports this file
     return startup.click(display, pid, fx, fy)
 
 
@@ -174,7 +173,6 @@ def run_case(exe, display, work, template, extra, returning, steps, breakdown):
                 peak = status_kb(proc.pid, "VmHWM")
                 if breakdown:
                     kinds, big = classify(read_smaps(proc.pid))
-        lifetime = None
     finally:
         B.stop(proc)
     return (None if peak is None else peak / 1024.0), kinds, big

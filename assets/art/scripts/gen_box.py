@@ -198,10 +198,11 @@ def build():
                 names = []
                 for i, kw in enumerate(frames):
                     name = f"{skin}_{anim}_{i}"
-                    # The resting frames on a page of their own: the main screen, its wipe and
-                    # the story draw only those, and a run every page.
+                    # The plain skins' resting frames on a page of their own: the story
+                    # animates only those, and a run draws every page.
+                    rest = anim == "idle" and not puzzle
                     sprites.append(dict(name=name, svg=creature(color, puzzle, uid=name, **kw), pivot=PIVOT,
-                                        page="idle" if anim == "idle" else "motion"))
+                                        page="rest" if rest else "motion"))
                     names.append(name)
                 anims[skin][anim] = {"fps": fps, "frames": names}
     return {"name": "Atlas_Box", "sprites": sprites, "animations": anims}
