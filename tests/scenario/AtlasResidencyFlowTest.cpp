@@ -113,7 +113,8 @@ TEST_F(AtlasResidencyFlowTest, TheGalleryPicturesAreResidentOnlyWhileTheGalleryI
             EXPECT_TRUE(Resident(name)) << name << " should stay while the main screen is up " << when;
         for (std::string_view name : GLOBAL::kSharedAtlasNames)
             EXPECT_TRUE(Resident(name)) << name << " is shared by every scene " << when;
-        for (std::string_view name : {"Story Atlas", "InGame Atlas", "Atlas_Begin", "Atlas_Box"})
+        for (std::string_view name :
+             {"Story Atlas", "InGame Atlas", "Atlas_Begin", "Atlas_Box", "Unit Atlas"})
             EXPECT_FALSE(Resident(name)) << name << " belongs to another scene " << when;
     };
     onMain("before the gallery");
