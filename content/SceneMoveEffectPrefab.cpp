@@ -59,7 +59,7 @@ GameObject* BuildSceneMoveEffect() {
         img->SetType(Image::Type::Sliced);
         img->SetColor(colors[(i + i / 4) % colors.size()]);
         Image* rider =
-            ui::Picture("Box", band->transform(), ui::Sprite("Atlas_Box", riders[i]), {riderX[i], 4.f});
+            ui::Picture("Box", band->transform(), ui::Sprite("Atlas_Main", riders[i]), {riderX[i], 4.f});
         rider->transform()->SetLocalScale({0.82f, 0.82f, 1.f});
         rider->transform()->SetLocalEulerAngles({0.f, 0.f, i % 2 ? -6.f : 5.f});
     }

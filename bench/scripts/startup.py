@@ -22,6 +22,7 @@ import sys
 import time
 
 import benchlib as B
+import window_memory
 
 MAIN_SCREENS = ("Main", "Lobby", "MainMenu")
 
@@ -271,6 +272,7 @@ def main():
         boot_loading(build)
         autoplay_memory(exe, work)
         window_cost(exe, display, work)
+        window_memory.scene_memory(exe, display, work)
         godot_still(display, work)
         yardstick = godot_empty(display, runs, work)
         play = results.get(("window", "play scene"))

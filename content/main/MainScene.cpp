@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/AtlasHolder.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -68,8 +69,10 @@ Animation* BuildFade() {
 
 void Build(Scene&) {
     // The scene's atlases go with it: held by an object of its own.
-    GLOBAL::setSceneAtlasHold(GameObject::Create("SceneAtlases"), "Main");
+    GameObject* atlases = GameObject::Create("SceneAtlases");
+    GLOBAL::setSceneAtlasHold(atlases, "Main");
     auto* mgr = GameObject::Create("MainMgr")->AddComponent<MainMgr>();
+    mgr->m_scrSceneAtlas = atlases->GetComponent<AtlasHolder>();
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 
     GameObject* camGo = GameObject::Create("Main Camera");
@@ -105,6 +108,7 @@ void Build(Scene&) {
     mgr->m_scrMainUI = screen;
     mgr->m_scrGalleryUI = gallery ? gallery->GetComponent<UI_Gallery>() : nullptr;
     mgr->m_animFadeInOut = fade;
+    mgr->m_camWorld = cam;
 }
 
 }  // namespace

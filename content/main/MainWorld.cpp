@@ -250,7 +250,7 @@ MainCloudVomit* BuildCloud(Transform* parent) {
         look.endColor = Color(1.f, 1.f, 1.f, 0.f);
         look.grow = {{0.f, 0.6f}, {0.2f, 1.f}, {1.f, 0.8f}};
         ParticleSystem* ps = effects::kit::BurstObject("Splash", r, look, {0.f, -3.3f, 0.f}, 20);
-        ps->sprite = ui::Sprite("Atlas_Box", cubelet);
+        ps->sprite = ui::Sprite("Atlas_Main", cubelet);
         cloud->ptc_vomit.push_back(ps);
     }
 
@@ -300,13 +300,18 @@ MainSceneController* BuildMainWorld(engine::Camera* camera) {
     GameObject* unitGo = GameObject::Create("Unit", root);
     unitGo->transform()->SetLocalPosition({0.f, kUnitY, 0.f});
     unitGo->transform()->SetLocalScale({kUnitScale, kUnitScale, 1.f});
-    Picture("Shadow", unitGo->transform(), "skyhop_shadow", {0.f, 0.f, 0.f}, "Default", 2, {0.9f, 0.9f, 1.f});
+    // The main screen draws its character from its own atlas alone (the run's
+    // atlas of the hero holds frames of the same names): the shadow's copy
+    // and the entrance's fall.
+    Picture("Shadow", unitGo->transform(), "main_unit_shadow", {0.f, 0.f, 0.f}, "Default", 2,
+            {0.9f, 0.9f, 1.f});
     ctl->sa_unit_back = Frames("Back", unitGo->transform(), "mainidle_normal_back", {}, "Default", 3);
     ctl->sa_unit = Frames("Body", unitGo->transform(), "mainidle_normal_body", {}, "Default", 4);
     ctl->ani_unit = clips::Animate(unitGo, {IdleClip(), JumpClip()});
 
     SpriteAnimation* fall =
         Frames("UnitFall", root, "skyhop_normal_fall_right", {0.f, kFallFromY, 0.f}, "Default", 4);
+    fall->atlasName = "Main Atlas";
     fall->transform()->SetLocalScale({kUnitScale, kUnitScale, 1.f});
     ctl->sa_unit_fall = fall;
     ctl->ani_unit_fall = clips::Animate(fall->gameObject(), FallClip());

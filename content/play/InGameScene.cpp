@@ -184,6 +184,13 @@ engine::RectTransform* Marker(const char* name, Transform* canvas, engine::Vecto
 void Build(engine::Scene&) {
     // The scene's atlases go with it: held by an object of its own.
     GLOBAL::setSceneAtlasHold(GameObject::Create("SceneAtlases"), "InGame");
+    // A run draws every page of the box atlas (any skin lands and crashes,
+    // not only the resting frames the other scenes draw) and of the
+    // background (it climbs into space): all of them are asked for now and
+    // decode with the scene, not at the first landing or the first star.
+    for (const char* name : {"Atlas_Box", "Background Atlas"})
+        if (auto atlas = GLOBAL::getAtlasLoaded(name))
+            atlas->sprites();
     auto* mgr = GameObject::Create("InGameMgr")->AddComponent<InGameMgr>();
     GameObject::Create("InputMgr")->AddComponent<InputMgr>();
     GameObject::Create("BoxItemCulling")->AddComponent<BoxItemCulling>()->m_scrMgr = mgr;

@@ -19,6 +19,32 @@ void AtlasHolder::Hold(const std::shared_ptr<SpriteAtlas>& atlas) {
 
 void AtlasHolder::ReleaseAll() {
     m_holds.clear();
+    m_coveredAtlases.clear();
+}
+
+void AtlasHolder::SetCovered(bool covered) {
+    if (covered == m_covered)
+        return;
+    m_covered = covered;
+    if (covered) {
+        for (AtlasHold& hold : m_holds)
+            m_coveredAtlases.push_back(hold.atlas());
+        m_holds.clear();
+        return;
+    }
+    std::vector<std::shared_ptr<SpriteAtlas>> atlases = std::move(m_coveredAtlases);
+    m_coveredAtlases.clear();
+    for (const auto& atlas : atlases)
+        Hold(atlas);
+}
+
+std::vector<std::shared_ptr<Texture>> AtlasHolder::heldPages() const {
+    std::vector<std::shared_ptr<Texture>> pages;
+    for (const AtlasHold& hold : m_holds) {
+        const std::vector<std::shared_ptr<Texture>> kept = hold.atlas()->heldPages();
+        pages.insert(pages.end(), kept.begin(), kept.end());
+    }
+    return pages;
 }
 
 bool AtlasHolder::Holds(const SpriteAtlas* atlas) const {

@@ -8,6 +8,7 @@
 namespace engine {
 
 class SpriteAtlas;
+class Texture;
 
 // Keeps atlases resident for as long as its object lives: a scene's root
 // carries one with every atlas the scene draws from, so they go with the
@@ -23,9 +24,19 @@ public:
     void ReleaseAll();
     bool Holds(const SpriteAtlas* atlas) const;
     size_t count() const { return m_holds.size(); }
+    // A scene wholly covered by another screen (the main screen under the
+    // gallery) draws nothing of its own: covered, its atlases are let go as
+    // if unheld, and uncovered they are held again (their decode starts at
+    // once). Atlases held while covered are held at once and stay so.
+    void SetCovered(bool covered);
+    bool covered() const { return m_covered; }
+    // The pages the holds keep, to wait for after uncovering.
+    std::vector<std::shared_ptr<Texture>> heldPages() const;
 
 private:
     std::vector<AtlasHold> m_holds;
+    std::vector<std::shared_ptr<SpriteAtlas>> m_coveredAtlases;
+    bool m_covered = false;
 };
 
 }  // namespace engine

@@ -189,6 +189,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromDocument(const json& doc,
     atlas->m_pageAsked = std::vector<std::atomic<bool>>(atlas->m_pages.size());
     for (auto& asked : atlas->m_pageAsked)
         asked = atlas->m_pages.size() == 1;
+    atlas->m_pageHolds.assign(atlas->m_pages.size(), 0);
+    atlas->m_pageReleaseDue.assign(atlas->m_pages.size(), 0);
     for (const json& s : *sprites) {
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
             return fail("a sprite without a name");
@@ -350,12 +352,47 @@ AtlasHold SpriteAtlas::Hold() {
                 asked.push_back(m_pages[page]);
         TextureLoader::Preload(asked);
     }
-    return AtlasHold(shared_from_this());
+    return AtlasHold(shared_from_this(), AtlasHold::kWholeAtlas);
 }
 
-void SpriteAtlas::Unhold() {
-    if (m_holds > 0 && --m_holds == 0 && m_whileHeld)
-        m_releaseDue = true;
+AtlasHold SpriteAtlas::HoldPage(size_t page) {
+    if (page >= m_pages.size())
+        return AtlasHold();
+    ++m_pageHolds[page];
+    m_pageReleaseDue[page] = 0;
+    // Asked for now, whoever hands its sprites out later.
+    m_pageAsked[page].store(true, std::memory_order_relaxed);
+    if (m_pages[page] && GraphicsDevice::active())
+        TextureLoader::Preload({m_pages[page]});
+    return AtlasHold(shared_from_this(), page);
+}
+
+AtlasHold SpriteAtlas::HoldSprite(std::string_view spriteName) {
+    auto it = m_byName.find(std::string(spriteName));
+    return it == m_byName.end() ? AtlasHold() : HoldPage(m_spritePage[it->second]);
+}
+
+void SpriteAtlas::Unhold(size_t page) {
+    if (page == AtlasHold::kWholeAtlas) {
+        if (m_holds > 0 && --m_holds == 0 && m_whileHeld)
+            m_releaseDue = true;
+        return;
+    }
+    if (page < m_pageHolds.size() && m_pageHolds[page] > 0 && --m_pageHolds[page] == 0 && m_whileHeld)
+        m_pageReleaseDue[page] = 1;
+}
+
+bool SpriteAtlas::PageKept(size_t page) const {
+    return m_pageHolds[page] > 0 ||
+           (m_holds > 0 && (m_pages.size() == 1 || m_pageAsked[page].load(std::memory_order_relaxed)));
+}
+
+std::vector<std::shared_ptr<Texture>> SpriteAtlas::heldPages() const {
+    std::vector<std::shared_ptr<Texture>> kept;
+    for (size_t page = 0; page < m_pages.size(); ++page)
+        if (m_pages[page] && PageKept(page))
+            kept.push_back(m_pages[page]);
+    return kept;
 }
 
 bool SpriteAtlas::resident() const {
@@ -372,15 +409,23 @@ int SpriteAtlas::ReleaseUnheld(bool everyUnheld) {
             continue;
         }
         ++it;
-        if (!atlas->m_whileHeld || atlas->m_holds > 0 || !(everyUnheld || atlas->m_releaseDue))
+        if (!atlas->m_whileHeld || atlas->m_holds > 0)
             continue;
+        // Page by page: a page held on its own stays, the others go as the
+        // whole atlas would (after a scene change, or once their last hold went).
+        bool any = false;
+        for (size_t page = 0; page < atlas->m_pages.size(); ++page) {
+            const bool due = everyUnheld || atlas->m_releaseDue || atlas->m_pageReleaseDue[page];
+            if (atlas->m_pageHolds[page] > 0 || !due)
+                continue;
+            atlas->m_pageReleaseDue[page] = 0;
+            if (atlas->m_pages[page] && atlas->m_pages[page]->resident()) {
+                atlas->m_pages[page]->Release();
+                any = true;
+            }
+        }
         atlas->m_releaseDue = false;
-        if (!atlas->resident())
-            continue;
-        for (const auto& page : atlas->m_pages)
-            if (page)
-                page->Release();
-        ++released;
+        released += any ? 1 : 0;
     }
     return released;
 }
@@ -399,7 +444,11 @@ void SpriteAtlas::AskForPage(size_t page) const {
     // once there is one.
     if (m_pageAsked[page].load(std::memory_order_relaxed) || !GraphicsDevice::active())
         return;
-    if (!m_pageAsked[page].exchange(true))
+    // A page of an atlas resident only while held waits for a hold that
+    // keeps it (a hold of the whole atlas takes up every page asked for): a
+    // screen that hands out the sprites of all its cards but shows three
+    // decodes only the pages it holds.
+    if (!m_pageAsked[page].exchange(true) && (!m_whileHeld || PageKept(page)))
         TextureLoader::Preload({m_pages[page]});
 }
 

@@ -81,7 +81,17 @@ public:
     // A claim on the atlas's pages: the pages asked for before start their
     // decode again if they were let go. Game thread only.
     AtlasHold Hold();
+    // A claim on one page only (a screen that shows a few of a paged atlas's
+    // sprites at a time): it starts that page's decode; the page is let go
+    // once neither a hold of its own nor a hold of the whole atlas keeps it.
+    // An empty hold for a page out of range or a sprite the atlas lacks.
+    AtlasHold HoldPage(size_t page);
+    AtlasHold HoldSprite(std::string_view spriteName);
     int holdCount() const { return m_holds; }
+    int pageHoldCount(size_t page) const { return page < m_pageHolds.size() ? m_pageHolds[page] : 0; }
+    // The pages the holds keep: every page asked for under a hold of the
+    // whole atlas (all of a single page), and those held on their own.
+    std::vector<std::shared_ptr<Texture>> heldPages() const;
     // Any page holds pixels or a device copy, or is on its way.
     bool resident() const;
     // Lets go of the pages of every WhileHeld atlas nobody holds: with
@@ -93,7 +103,8 @@ public:
 
 private:
     friend class AtlasHold;
-    void Unhold();
+    void Unhold(size_t page);
+    bool PageKept(size_t page) const;
     // From a parsed description: Load reads it once for the textures' names and the sprites.
     static std::shared_ptr<SpriteAtlas> FromDocument(const nlohmann::json& doc,
                                                      std::vector<std::shared_ptr<Texture>> pages,
@@ -113,7 +124,9 @@ private:
     AnimationSets m_animations;
     bool m_whileHeld = false;
     int m_holds = 0;
-    bool m_releaseDue = false;  // its last hold went; let go at the next ReleaseUnheld
+    bool m_releaseDue = false;           // its last hold went; let go at the next ReleaseUnheld
+    std::vector<int> m_pageHolds;        // holds of each page on its own
+    std::vector<char> m_pageReleaseDue;  // a page's last hold of its own went
 };
 
 }  // namespace engine

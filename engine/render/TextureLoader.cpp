@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -23,6 +24,18 @@ namespace engine {
 
 namespace {
 
+std::atomic<TextureLoader::ForgetMemory>& ForgetHook() {
+    static std::atomic<TextureLoader::ForgetMemory> forget{nullptr};
+    return forget;
+}
+
+// The first `bytes` of a texture's pixels are on the device already and
+// never read again: the memory they fill goes back to the system at once.
+bool ForgetBytes(std::vector<uint8_t>& pixels, size_t bytes) {
+    const TextureLoader::ForgetMemory forget = ForgetHook().load(std::memory_order_acquire);
+    return forget && forget(pixels.data(), std::min(bytes, pixels.size()));
+}
+
 TextureLoader::PlatformImages& Images() {
     static TextureLoader::PlatformImages images;
     return images;
@@ -37,6 +50,10 @@ bool IsPlatformImage(const std::filesystem::path& file) {
 
 void TextureLoader::SetPlatformImages(PlatformImages images) {
     Images() = std::move(images);
+}
+
+void TextureLoader::SetForgetMemory(ForgetMemory forget) {
+    ForgetHook().store(forget, std::memory_order_release);
 }
 
 bool TextureDecodeJob::DecodeFiles(const std::filesystem::path& file, const std::filesystem::path& readyFile,
@@ -516,8 +533,11 @@ private:
             return true;
         }
         bands.rowsFilled += rows;
-        if (bands.rowsFilled < job.height)
+        if (bands.rowsFilled < job.height) {
+            if (ForgetBytes(bands.pixels, rowBytes * static_cast<size_t>(bands.rowsFilled)))
+                bands.rowsForgotten = true;
             return false;
+        }
         if (!GraphicsDevice::FinishSharedTexture(bands.partial)) {
             Abandon(work);
             Unmade(job);
@@ -540,6 +560,16 @@ private:
     void Abandon(UploadQueue::Work& work) const {
         UploadQueue::Bands& bands = work.bands;
         bands.rowsFilled = 0;
+        // Rows whose memory went back are read from the file again: whoever
+        // starts over needs every row.
+        if (bands.rowsForgotten && !bands.pixels.empty()) {
+            const TextureDecodeJob& job = *work.job;
+            bool opaque = false;
+            if (!TextureDecodeJob::DecodeFiles(job.file, job.readyFile, job.width, job.height, bands.pixels,
+                                               opaque))
+                Debug::LogError("TextureLoader: cannot decode \"{}\" again", job.file.string());
+            bands.rowsForgotten = false;
+        }
         if (!bands.pixels.empty())
             work.job->RestorePixels(std::exchange(bands.pixels, {}));
         if (bands.partial)

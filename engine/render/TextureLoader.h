@@ -73,6 +73,14 @@ public:
     };
     static void SetPlatformImages(PlatformImages images);
 
+    // Hands the whole pages of memory inside [data, data + bytes) back to
+    // the system, their bytes reading as zero afterwards; false when it
+    // cannot. The platform's (set before anything decodes): with it a texture
+    // going up in bands frees the rows it has sent, so that it costs its size
+    // once while it is made, not twice; without it nothing is handed back.
+    using ForgetMemory = bool (*)(void* data, size_t bytes);
+    static void SetForgetMemory(ForgetMemory forget);
+
     // How many decodes are queued or running.
     static int pendingDecodes();
 

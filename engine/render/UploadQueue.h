@@ -41,6 +41,7 @@ public:
         int rowsFilled = 0;
         bool storageTried = false;    // made or refused while it decoded: not tried again before its pixels
         std::vector<uint8_t> pixels;  // the job's, taken at the first band
+        bool rowsForgotten = false;   // the memory of rows sent went back to the system
     };
     struct Work {
         Job job;

@@ -148,11 +148,12 @@ void GLOBAL::loadAtlas() {
 
 std::span<const std::string_view> GLOBAL::getSceneAtlas(std::string_view strScene) {
     // What each scene draws from the moment it starts, so that its first
-    // frame finds them on their way. The box skins' atlas is in every scene
-    // but the logo's: the main screen's wipe carries the four colours.
+    // frame finds them on their way. The resting box creatures of the main
+    // screen and the wipe are in the interface's atlas (the story animates
+    // them and a run draws every box frame), and the main screen's character
+    // in its own atlas, not the hero's of the runs.
     static constexpr std::array<std::string_view, 1> kBegin = {"Atlas_Begin"};
-    static constexpr std::array<std::string_view, 4> kMain = {"Background Atlas", "Main Atlas", "Unit Atlas",
-                                                              "Atlas_Box"};
+    static constexpr std::array<std::string_view, 2> kMain = {"Background Atlas", "Main Atlas"};
     static constexpr std::array<std::string_view, 5> kInGame = {"Background Atlas", "InGame Atlas",
                                                                 "Unit Atlas", "Effect Atlas", "Atlas_Box"};
     static constexpr std::array<std::string_view, 5> kStory = {"Story Atlas", "Background Atlas",

@@ -147,14 +147,39 @@ void UI_Gallery::setHold_Pictures() {
     engine::AtlasHolder* holder = gameObject()->GetComponent<engine::AtlasHolder>();
     if (!holder)
         holder = gameObject()->AddComponent<engine::AtlasHolder>();
+    // The pictures' atlases are held a page at a time (the cards in view);
+    // everything else the screen draws, whole.
+    std::vector<const engine::SpriteAtlas*> pictures;
     for (const auto& item : m_listItem)
         if (item)
-            holder->Hold(GLOBAL::getAtlasLoaded(item->PictureRow().m_Resources));
+            if (auto atlas = GLOBAL::getAtlasLoaded(item->PictureRow().m_Resources))
+                pictures.push_back(atlas.get());
     if (engine::GameObject* root = m_goRoot.get())
         for (engine::Image* image : root->GetComponentsInChildren<engine::Image>(true))
             if (const auto& sprite = image->sprite())
-                holder->Hold(GLOBAL::getAtlasOf(sprite->texture()));
+                if (auto atlas = GLOBAL::getAtlasOf(sprite->texture());
+                    atlas && std::find(pictures.begin(), pictures.end(), atlas.get()) == pictures.end())
+                    holder->Hold(atlas);
+    setHold_PictureView(m_nCurPage, false);
     setPreload();
+}
+
+void UI_Gallery::setHold_PictureView(int nPage, bool bIsKeep) {
+    const int n = getItemCount();
+    std::vector<engine::AtlasHold> holds;
+    for (int k : {nPage - 1, nPage, nPage + 1}) {
+        GalleryItem* item = n > 0 ? getItem(((k % n) + n) % n) : nullptr;
+        if (!item)
+            continue;
+        if (auto atlas = GLOBAL::getAtlasLoaded(item->PictureRow().m_Resources))
+            if (engine::AtlasHold hold = atlas->HoldSprite(item->PictureRow().m_FileName))
+                holds.push_back(std::move(hold));
+    }
+    // The new holds come first, so a page in both is never let go between.
+    if (bIsKeep)
+        for (engine::AtlasHold& hold : m_listPictureHold.list)
+            holds.push_back(std::move(hold));
+    m_listPictureHold.list = std::move(holds);
 }
 
 void UI_Gallery::setPreload() {
@@ -163,14 +188,11 @@ void UI_Gallery::setPreload() {
         if (texture && std::find(textures.begin(), textures.end(), texture) == textures.end())
             textures.push_back(texture);
     };
-    for (const auto& item : m_listItem)
-        if (item)
-            if (auto atlas = GLOBAL::getAtlasLoaded(item->PictureRow().m_Resources))
-                for (const auto& page : atlas->pages())
-                    add(page);
-    for (engine::Image* image : m_goRoot->GetComponentsInChildren<engine::Image>(true))
-        if (const auto& sprite = image->sprite())
-            add(sprite->sharedTexture());
+    if (auto* holder = gameObject()->GetComponent<engine::AtlasHolder>())
+        for (const auto& page : holder->heldPages())
+            add(page);
+    for (const engine::AtlasHold& hold : m_listPictureHold.list)
+        add(hold.atlas()->pages()[hold.page()]);
     m_preload = engine::TextureLoader::Preload(textures);
 }
 
@@ -199,6 +221,7 @@ void UI_Gallery::setEnable(bool bIsEnable) {
         // The pictures go before the main screen's next frame is drawn.
         if (auto* holder = gameObject()->GetComponent<engine::AtlasHolder>())
             holder->ReleaseAll();
+        m_listPictureHold.list.clear();
         m_preload.reset();
     }
     // The main screen hides the gallery before it sets it up, before the
@@ -376,6 +399,9 @@ engine::Routine UI_Gallery::coProcessMove(bool bIsRight) {
         p = current + 1 >= n ? 0 : current + 1;
     }
     m_nCurPage = current;
+    // The card coming into view is held from now; the one going out of it
+    // until the slide ends.
+    setHold_PictureView(current, true);
     GalleryItem* cur = getItem(current);
     GalleryItem* next = getItem(m);
     GalleryItem* prev = getItem(p);
@@ -411,6 +437,7 @@ engine::Routine UI_Gallery::coProcessMove(bool bIsRight) {
     }
     if (container && curRef && curRef->rectTrn())
         container->SetAnchoredPosition(curRef->rectTrn()->anchoredPosition() * -1.f);
+    setHold_PictureView(current, false);
     setRefresh_Info(current);
     m_coMove = {};
     m_bIsTouchBlock = false;

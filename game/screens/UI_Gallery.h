@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/render/AtlasHold.h"
 #include "engine/render/TextureLoader.h"
 #include "game/base/Singleton.h"
 
@@ -105,10 +106,15 @@ public:
     bool IsPieceEffectPlaying() const { return m_bIsPieceEffect; }
     // The slot drawn by the last purchase; -1 before any.
     int getLastOpenedSlot() const { return m_nLastOpenedSlot; }
-    // Holds the atlases the screen draws from (its own art and the pictures)
-    // and starts their decodes: asked for as the move to the gallery begins,
-    // let go when the gallery closes, so the main screen never keeps them.
+    // Holds the atlases the screen draws from (its own art, and the pages of
+    // the pictures in view) and starts their decodes: asked for as the move
+    // to the gallery begins, let go when the gallery closes, so the main
+    // screen never keeps them.
     void setHold_Pictures();
+    // Holds the picture pages of the card at nPage and its two neighbours,
+    // the cards in view; with bIsKeep the pages held before stay too (a
+    // slide, while the card leaving is still on screen).
+    void setHold_PictureView(int nPage, bool bIsKeep);
     // Every texture the screen draws from (its own art and the pictures) is
     // decoded and on the device: opening the gallery then costs no frame.
     bool IsPicturesReady() const { return !m_preload || m_preload->done(); }
@@ -153,6 +159,15 @@ private:
 
     bool m_bIsPieceEffect = false;
     std::shared_ptr<engine::TextureLoader::Request> m_preload;
+    // The picture pages in view. A copy of the screen holds none until it
+    // is enabled itself.
+    struct PictureHolds {
+        std::vector<engine::AtlasHold> list;
+        PictureHolds() = default;
+        PictureHolds(const PictureHolds&) {}
+        PictureHolds& operator=(const PictureHolds&) = delete;
+    };
+    PictureHolds m_listPictureHold;
     engine::Ref<engine::Image> m_imgPieceHalo;
     engine::Ref<engine::Image> m_imgPieceEdge;
     int m_nLastOpenedSlot = -1;

@@ -12,6 +12,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/render/AtlasHolder.h"
+#include "engine/render/Camera.h"
 #include "game/base/GLOBAL.h"
 #include "game/base/UIPopupMgr.h"
 #include "game/profile/Account.h"
@@ -177,7 +179,9 @@ void MainMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
     UI_Gallery* gallery = m_scrGalleryUI.get();
     switch (eState) {
         case ED::FlowState::Main:
+            // The gallery's pictures go before the world's atlases come back.
             gallery->setEnable(false);
+            setCover_World(false);
             if (!obj)
                 ui->setEnable(true);
             setPlay_MainSounds();
@@ -193,6 +197,7 @@ void MainMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
         case ED::FlowState::Gallery:
             ui->setEnable(false);
             gallery->setEnable(true);
+            setCover_World(true);
             setStop_MainSounds();
             break;
         default:
@@ -224,9 +229,6 @@ void MainMgr::setPlay_MoveFade(const char* strObj, ED::FlowState eNext) {
     if (!IsScreenReady(eNext))
         return;
     m_eNextScene = eNext;
-    // The gallery's pictures decode while the fade covers the main screen.
-    if (eNext == ED::FlowState::Gallery)
-        m_scrGalleryUI->setHold_Pictures();
     GLOBAL::bIsSceneMove = true;
     m_strSceneMoveObj = strObj ? strObj : "";
     m_animFadeInOut->gameObject()->SetActive(true);
@@ -237,29 +239,68 @@ void MainMgr::setPlay_MoveFade(const char* strObj, ED::FlowState eNext) {
 }
 
 void MainMgr::setCheck_MoveScreen() {
-    // The gallery's pictures decode on the loader's workers from the move's
-    // start; should they not be ready when the fade covers the screen, the
-    // fade holds there, frames going on, rather than a frame waiting for them.
-    if (GLOBAL::eFlowState == ED::FlowState::Main && m_eNextScene == ED::FlowState::Gallery &&
-        !m_scrGalleryUI->IsPicturesReady()) {
-        if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip())) {
-            engine::Debug::Log("MainMgr: the gallery's pictures are at {:.0f} %; the fade holds for them",
-                               m_scrGalleryUI->getPicturesProgress() * 100.f);
-            fade->speed = 0.f;
-            StopRoutine(m_coHoldFade);
-            m_coHoldFade = StartRoutine(coHoldFadeForGallery());
-            return;
-        }
+    // The screen is covered. Between the main screen and the gallery the
+    // screen going lets its atlases go first, and the one coming holds its
+    // own (the gallery's pictures, or the world's back from it) only once
+    // the rasteriser has freed them, so the two are never in memory
+    // together; until the new ones are decoded the fade holds at cover,
+    // frames going on, rather than a frame showing the new screen without them.
+    engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip());
+    const bool bIsGallery =
+        (GLOBAL::eFlowState == ED::FlowState::Main && m_eNextScene == ED::FlowState::Gallery) ||
+        GLOBAL::eFlowState == ED::FlowState::Gallery;
+    if (!fade || !bIsGallery) {
+        setMoveScreen();
+        return;
     }
-    setMoveScreen();
+    if (GLOBAL::eFlowState == ED::FlowState::Gallery) {
+        m_scrGalleryUI->setEnable(false);
+    } else {
+        m_scrMainUI->setEnable(false);
+        setCover_World(true);
+    }
+    fade->speed = 0.f;
+    StopRoutine(m_coHoldFade);
+    m_coHoldFade = StartRoutine(coMoveScreen());
 }
 
-engine::Routine MainMgr::coHoldFadeForGallery() {
-    while (!m_scrGalleryUI->IsPicturesReady())
+engine::Routine MainMgr::coMoveScreen() {
+    for (int i = 0; i < kCoverReleaseFrames; ++i)
+        co_await engine::NextFrame();
+    setMoveScreen();
+    if (!IsScreenAtlasReady() && GLOBAL::eFlowState == ED::FlowState::Gallery)
+        engine::Debug::Log("MainMgr: the gallery's pictures are at {:.0f} %; the fade holds for them",
+                           m_scrGalleryUI->getPicturesProgress() * 100.f);
+    while (!IsScreenAtlasReady())
         co_await engine::NextFrame();
     if (engine::AnimationState* fade = m_animFadeInOut->FindState(m_animFadeInOut->defaultClip()))
         fade->speed = 1.f;
-    setMoveScreen();
+}
+
+bool MainMgr::IsScreenAtlasReady() const {
+    if (GLOBAL::eFlowState == ED::FlowState::Gallery)
+        return m_scrGalleryUI->IsPicturesReady();
+    if (GLOBAL::eFlowState == ED::FlowState::Main)
+        return IsWorldReady();
+    return true;
+}
+
+void MainMgr::setCover_World(bool bIsCovered) {
+    engine::AtlasHolder* holder = m_scrSceneAtlas.get();
+    if (!holder || holder->covered() == bIsCovered)
+        return;
+    // Nothing of the world is drawn under the gallery, so nothing there asks
+    // for an atlas let go; the camera still clears the screen behind it.
+    if (engine::Camera* cam = m_camWorld.get()) {
+        if (bIsCovered) {
+            m_nWorldCullingMask = cam->cullingMask();
+            cam->SetCullingMask(0);
+        } else {
+            cam->SetCullingMask(m_nWorldCullingMask);
+        }
+    }
+    holder->SetCovered(bIsCovered);
+    m_reqWorld = bIsCovered ? nullptr : engine::TextureLoader::Preload(holder->heldPages());
 }
 
 void MainMgr::setMoveScreen() {

@@ -6,11 +6,14 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/render/TextureLoader.h"
 #include "game/base/ED.h"
 #include "game/base/Singleton.h"
 
 namespace engine {
 class Animation;
+class AtlasHolder;
+class Camera;
 }  // namespace engine
 
 class LcTimer;
@@ -46,6 +49,11 @@ public:
     // calls MoveScreen when the screen is covered and MoveScreenFinish when it
     // is clear again (through AnimationEventTrigger).
     engine::Ref<engine::Animation> m_animFadeInOut;
+    // The scene's hold of its atlases and the camera of its world: while the
+    // gallery covers the main screen, the world is not drawn and its atlases
+    // go (setCover_World).
+    engine::Ref<engine::AtlasHolder> m_scrSceneAtlas;
+    engine::Ref<engine::Camera> m_camWorld;
     // Made on first need.
     std::unique_ptr<LcTimer> m_scrAdsGoldDelay;
     ED::FlowState m_eNextScene = ED::FlowState::Main;
@@ -90,8 +98,20 @@ private:
     engine::Routine coStart();
     // The fade's middle: the screen covered, the switch to the next screen.
     void setMoveScreen();
-    // Holds the fade covered until the gallery's pictures are ready.
-    engine::Routine coHoldFadeForGallery();
+    // The screen the fade uncovers has its atlases on the device.
+    bool IsScreenAtlasReady() const;
+    // At cover: the switch once the screen gone has freed its atlases, then
+    // the fade held until the next screen's are there.
+    engine::Routine coMoveScreen();
+    // Frames from a screen letting its atlases go to the next taking its own:
+    // the rasteriser frees a released texture once the frames that drew it
+    // are done, and its memory is given back three frames on.
+    static constexpr int kCoverReleaseFrames = 5;
+    // Covered: the world draws nothing and its atlases are let go; uncovered:
+    // they are held again and decode while the fade holds at cover.
+    void setCover_World(bool bIsCovered);
+    // The world's atlases are on the device (after an uncovering).
+    bool IsWorldReady() const { return !m_reqWorld || m_reqWorld->done(); }
     static void setPlay_MainSounds();
     static void setStop_MainSounds();
     // Whether the scene holds what a move to that screen needs.
@@ -105,4 +125,6 @@ private:
     std::chrono::milliseconds m_durAdsGoldDropped{0};
     engine::RoutineHandle m_coGoldIncrease;
     engine::RoutineHandle m_coHoldFade;
+    std::shared_ptr<engine::TextureLoader::Request> m_reqWorld;
+    int m_nWorldCullingMask = ~0;
 };

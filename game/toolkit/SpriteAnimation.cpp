@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationProperties.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/base/SpriteManager.h"
@@ -47,8 +48,12 @@ void SpriteAnimation::LateUpdate() {
     prevSpriteName = spriteName;
     prevFrame = frame;
     // A name no atlas holds clears the picture rather than leaving a stale frame.
-    std::shared_ptr<engine::Sprite> sprite =
-        SpriteManager::Instance()->GetSprite(fmt::format("{0}{1}", spriteName, frame));
+    const std::string name = fmt::format("{0}{1}", spriteName, frame);
+    std::shared_ptr<engine::Sprite> sprite;
+    if (atlasName.empty())
+        sprite = SpriteManager::Instance()->GetSprite(name);
+    else if (auto atlas = SpriteManager::Instance()->GetAtlas(atlasName))
+        sprite = atlas->GetSprite(name);
     if (engine::SpriteRenderer* sr = obj_sprite.get())
         sr->SetSprite(sprite);
     if (engine::Image* img = obj_img.get())

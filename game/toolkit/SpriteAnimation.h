@@ -21,6 +21,9 @@ public:
     engine::Ref<engine::SpriteRenderer> obj_sprite;  // optional
     engine::Ref<engine::Image> obj_img;              // optional
     std::string spriteName;
+    // The atlas the frames come from ("Main Atlas"); empty: the first of the
+    // sprite manager's atlases that has the name.
+    std::string atlasName;
     int32_t frame = 0;
     int32_t prevFrame = -1;
     std::string prevSpriteName;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -193,4 +194,89 @@ TEST_F(AtlasResidencyTest, AnAtlasLoadedForGoodOrMadeFromPixelsIsNeverLetGo) {
     ASSERT_TRUE(made);
     made->Release();
     EXPECT_EQ(made->GetPixel(1, 0), 0x040506FFu);
+}
+
+TEST_F(AtlasResidencyTest, ACoveredHolderLetsItsAtlasGoAndBringsItBackWholeWhenUncovered) {
+    TextureLoader::SetWaitAtDraw(false);
+    ASSERT_TRUE(m_app->LoadScene("Holds"));
+    const Frame whole = DrawUntilWhole();
+    AtlasHolder* holder = FindObjectsOfType<AtlasHolder>().front();
+    GameObject* effect = GameObject::Find("Effect");
+
+    // Covered (another screen over it draws instead): nothing keeps the atlas.
+    holder->SetCovered(true);
+    effect->SetActive(false);
+    EXPECT_EQ(m_atlas->holdCount(), 0);
+    Draw();
+    EXPECT_FALSE(m_atlas->resident()) << "a covered scene kept its atlas";
+    holder->SetCovered(true);
+    EXPECT_EQ(m_atlas->holdCount(), 0) << "covering twice took a hold";
+
+    // Uncovered: held again at once, and the frames that lack it say so
+    // until the first one drawn whole, which is the picture of before.
+    holder->SetCovered(false);
+    effect->SetActive(true);
+    EXPECT_EQ(m_atlas->holdCount(), 1);
+    EXPECT_TRUE(m_atlas->resident()) << "its decode did not start when it was uncovered";
+    EXPECT_EQ(holder->heldPages().size(), 1u);
+    const Frame again = DrawUntilWhole();
+    EXPECT_EQ(again.rgba, whole.rgba);
+    holder->SetCovered(false);
+    EXPECT_EQ(m_atlas->holdCount(), 1) << "uncovering twice took a second hold";
+}
+
+TEST_F(AtlasResidencyTest, APageHeldOnItsOwnIsTheOnlyPageOnTheDevice) {
+    // The gallery's pictures: one page a picture.
+    auto pictures = SpriteAtlas::Load("Atlas/Atlas_Gallery_1", false, SpriteAtlas::Residency::WhileHeld);
+    ASSERT_TRUE(pictures);
+    ASSERT_GE(pictures->pages().size(), 3u);
+    auto residentPages = [&] {
+        std::vector<size_t> on;
+        for (size_t p = 0; p < pictures->pages().size(); ++p)
+            if (pictures->pages()[p]->resident())
+                on.push_back(p);
+        return on;
+    };
+    ASSERT_TRUE(m_app->LoadScene("Empty"));
+    // Every sprite handed out, as a screen does for all its cards: nothing
+    // decodes without a hold that keeps its page.
+    const auto& sprites = pictures->sprites();
+    Draw();
+    EXPECT_TRUE(residentPages().empty());
+
+    const std::string onPage1 = sprites[1]->name();
+    AtlasHold one = pictures->HoldSprite(onPage1);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one.page(), 1u);
+    TextureLoader::FinishAll();
+    Draw();
+    EXPECT_EQ(residentPages(), std::vector<size_t>{1});
+    EXPECT_TRUE(pictures->pages()[1]->uploaded());
+    EXPECT_FALSE(pictures->HoldSprite("no such picture"));
+    EXPECT_FALSE(pictures->HoldPage(pictures->pages().size()));
+
+    // The next page's hold taken before the last one goes: only it stays.
+    AtlasHold two = pictures->HoldPage(2);
+    one.Reset();
+    Draw();
+    EXPECT_EQ(residentPages(), std::vector<size_t>{2});
+    // Two holds of one page: it stays until the last goes.
+    AtlasHold twoAgain = pictures->HoldPage(2);
+    two.Reset();
+    Draw();
+    EXPECT_EQ(residentPages(), std::vector<size_t>{2});
+    EXPECT_EQ(pictures->pageHoldCount(2), 1);
+
+    // A hold of the whole atlas keeps every page asked for; when it goes,
+    // the page held on its own stays.
+    AtlasHold whole = pictures->Hold();
+    TextureLoader::FinishAll();
+    Draw();
+    EXPECT_EQ(residentPages().size(), pictures->pages().size());
+    whole.Reset();
+    Draw();
+    EXPECT_EQ(residentPages(), std::vector<size_t>{2});
+    twoAgain.Reset();
+    Draw();
+    EXPECT_TRUE(residentPages().empty());
 }

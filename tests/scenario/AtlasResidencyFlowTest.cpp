@@ -10,12 +10,20 @@
 #include <vector>
 
 #include "content/ContentRegistry.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/headless/HeadlessApp.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureLoader.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/base/GLOBAL.h"
 #include "game/base/UIPopupMgr.h"
+#include "game/screens/GalleryItem.h"
 #include "game/screens/UI_Gallery.h"
 #include "game/screens/UI_Main.h"
 #include "game/shell/MainMgr.h"
@@ -44,6 +52,7 @@ protected:
         ASSERT_TRUE(app->rendering());
     }
     void TearDown() override {
+        engine::TextureLoader::SetWaitAtDraw(true);
         app.reset();
         testsupport::ResetPlayState();
     }
@@ -55,6 +64,24 @@ protected:
     static bool Resident(std::string_view name) {
         auto atlas = GLOBAL::getAtlasLoaded(name);
         return atlas && atlas->resident();
+    }
+    // The page of card k's picture is on the device (or on its way).
+    static bool PictureResident(int k) {
+        GalleryItem* item = UI_Gallery::Instance()->getItem(k);
+        auto atlas = item ? GLOBAL::getAtlasLoaded(item->PictureRow().m_Resources) : nullptr;
+        auto sprite = atlas ? atlas->GetSprite(item->PictureRow().m_FileName) : nullptr;
+        return sprite && sprite->texture()->resident();
+    }
+    // Exactly the cards in view (the current one and its two neighbours) have
+    // their pictures on the device.
+    static void ExpectPicturesInView(const char* when) {
+        const int n = UI_Gallery::Instance()->getItemCount();
+        const int cur = UI_Gallery::Instance()->getCurPage();
+        for (int k = 0; k < n; ++k) {
+            const bool inView = k == cur || k == (cur + 1) % n || k == (cur + n - 1) % n;
+            EXPECT_EQ(PictureResident(k), inView)
+                << "card " << k << " with card " << cur << " current " << when;
+        }
     }
     // The gallery's pictures and its own art.
     static std::vector<std::string> GalleryAtlases() {
@@ -86,21 +113,80 @@ TEST_F(AtlasResidencyFlowTest, TheGalleryPicturesAreResidentOnlyWhileTheGalleryI
             EXPECT_TRUE(Resident(name)) << name << " should stay while the main screen is up " << when;
         for (std::string_view name : GLOBAL::kSharedAtlasNames)
             EXPECT_TRUE(Resident(name)) << name << " is shared by every scene " << when;
-        for (std::string_view name : {"Story Atlas", "InGame Atlas", "Atlas_Begin"})
+        for (std::string_view name :
+             {"Story Atlas", "InGame Atlas", "Atlas_Begin", "Atlas_Box", "Unit Atlas"})
             EXPECT_FALSE(Resident(name)) << name << " belongs to another scene " << when;
     };
     onMain("before the gallery");
 
+    // Drawn as the window draws, leaving out what is not on the device: at
+    // the fade's cover the screen going lets its atlases go before the one
+    // coming takes its own, and the fade holds there until those are back,
+    // so no frame that shows the new screen lacks one, and the main screen's
+    // world and the gallery's pictures are never on the device together.
+    engine::TextureLoader::SetWaitAtDraw(false);
+    engine::CanvasGroup* fade =
+        MainMgr::Instance()->m_animFadeInOut->gameObject()->GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(fade);
+    auto fadeTo = [&](ED::FlowState target) {
+        int shown = 0;
+        const bool arrived = app->StepUntil(
+            [&] {
+                if (GLOBAL::eFlowState == target && fade->alpha() < 1.f) {
+                    ++shown;
+                    EXPECT_EQ(engine::RenderPipeline::lastFrameStats().texturesNotReady, 0)
+                        << "a frame showed the next screen before its atlases were there";
+                }
+                bool world = false, pictures = false;
+                for (std::string_view name : GLOBAL::getSceneAtlas("Main"))
+                    world = world || Resident(name);
+                for (int k = 0; k < UI_Gallery::Instance()->getItemCount(); ++k)
+                    pictures = pictures || PictureResident(k);
+                EXPECT_FALSE(world && pictures) << "the world and the pictures were on the device together";
+                return GLOBAL::eFlowState == target && fade->alpha() <= 0.f;
+            },
+            20000);
+        EXPECT_GT(shown, 0);
+        return arrived;
+    };
     MainMgr::Instance()->m_scrMainUI->Event_Gallery();
-    // The fade holds until the pictures are decoded, however many frames that takes.
-    ASSERT_TRUE(app->StepUntil(
-        [] { return GLOBAL::eFlowState == ED::FlowState::Gallery && !GLOBAL::bIsSceneMove; }, 20000));
-    for (const std::string& name : gallery)
-        EXPECT_TRUE(Resident(name)) << name << " is not there while the gallery is open";
+    ASSERT_TRUE(fadeTo(ED::FlowState::Gallery));
+    ASSERT_TRUE(app->StepUntil([] { return !GLOBAL::bIsSceneMove; }, 240));
+    engine::TextureLoader::SetWaitAtDraw(true);
+    app->Step(1);
+    EXPECT_TRUE(Resident("Atlas_Gallery")) << "the gallery's own art is not there while it is open";
+    ExpectPicturesInView("when the gallery opens");
+    // The gallery covers the main screen: its world's atlases go meanwhile.
+    for (std::string_view name : GLOBAL::getSceneAtlas("Main"))
+        EXPECT_FALSE(Resident(name)) << name << " stayed under the gallery";
+    for (std::string_view name : GLOBAL::kSharedAtlasNames)
+        EXPECT_TRUE(Resident(name)) << name << " is shared by every scene";
 
+    // A tap on the right neighbour slides to it: the card coming into view
+    // is there from the slide's start, the one going out until its end.
+    UI_Gallery* screen = UI_Gallery::Instance();
+    const int n = screen->getItemCount();
+    screen->cbSelect(screen->getItem(1));
+    app->Step(2);
+    EXPECT_EQ(screen->getCurPage(), 1);
+    for (int k : {n - 1, 0, 1, 2})
+        EXPECT_TRUE(PictureResident(k)) << "card " << k << " is on screen during the slide";
+    ASSERT_TRUE(app->StepUntil([&] { return !screen->m_bIsTouchBlock; }, 120));
+    app->Step(1);
+    ExpectPicturesInView("after a slide to the right");
+    // And back across the first card to the last.
+    for (int i = 0; i < 2; ++i) {
+        screen->cbSelect(screen->getItem((screen->getCurPage() + n - 1) % n));
+        ASSERT_TRUE(app->StepUntil([&] { return !screen->m_bIsTouchBlock; }, 120));
+    }
+    app->Step(1);
+    EXPECT_EQ(screen->getCurPage(), n - 1);
+    ExpectPicturesInView("after two slides to the left");
+
+    engine::TextureLoader::SetWaitAtDraw(false);
     UI_Gallery::Instance()->Event_ReturnHome();
-    ASSERT_TRUE(app->StepUntil(
-        [] { return GLOBAL::eFlowState == ED::FlowState::Main && !GLOBAL::bIsSceneMove; }, 240));
+    ASSERT_TRUE(fadeTo(ED::FlowState::Main));
+    engine::TextureLoader::SetWaitAtDraw(true);
     app->Step(1);
     onMain("after the gallery");
 }
@@ -111,6 +197,10 @@ TEST_F(AtlasResidencyFlowTest, ARunHoldsItsAtlasesAndLetsTheMainScreensGo) {
     ASSERT_TRUE(InScene("InGame"));
     for (std::string_view name : GLOBAL::getSceneAtlas("InGame"))
         EXPECT_TRUE(Resident(name)) << name << " is not there in a run";
+    // Every box frame and every height's background may be drawn in a run.
+    for (const char* name : {"Atlas_Box", "Background Atlas"})
+        for (const auto& page : GLOBAL::getAtlasLoaded(name)->pages())
+            EXPECT_TRUE(page->resident()) << page->name() << " waits for its first use in the run";
     EXPECT_FALSE(Resident("Main Atlas")) << "the main screen's own atlas stayed through a run";
     for (const std::string& name : GalleryAtlases())
         EXPECT_FALSE(Resident(name)) << name;

@@ -196,12 +196,16 @@ std::optional<Layout> packRects(const std::vector<std::array<int, 2>>& sizes, co
         layout.width = c[0];
         layout.height = c[1];
         layout.positions.resize(sizes.size());
-        int usedH = 0;
+        int usedW = 0, usedH = 0;
         for (const auto& r : rects) {
             layout.positions[static_cast<size_t>(r.id)] = {r.x + opt.padding, r.y + opt.padding};
+            usedW = std::max(usedW, r.x + r.w);
             usedH = std::max(usedH, r.y + r.h);
         }
+        // Every texel of a texture costs its memory whether a sprite uses it
+        // or not: a page of one picture is that picture's size.
         if (!opt.powerOfTwo) {
+            layout.width = std::max(1, (usedW + 3) / 4 * 4);
             layout.height = std::max(1, (usedH + 3) / 4 * 4);
         }
         return layout;

@@ -812,9 +812,10 @@ PICTURES = [
 
 
 def build_set(k):
-    """Atlas_Gallery_<k>: pictures 4k−3 … 4k, so that each atlas stays near 2048 × 2048."""
+    """Atlas_Gallery_<k>: pictures 4k−3 … 4k, each on a page of its own: the gallery keeps on
+    the device only the pictures of the cards in view, and a page is one picture's size."""
     S = []
     for name, frame, draw in PICTURES[(k - 1) * 4: k * 4]:
         w, h = SIZES[frame]
-        S.append(dict(name=name, svg=draw(w, h)))
+        S.append(dict(name=name, svg=draw(w, h), page=name))
     return {"name": f"Atlas_Gallery_{k}", "sprites": S, "pot": False}

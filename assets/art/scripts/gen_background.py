@@ -205,5 +205,10 @@ def build():
     sprites.append(dict(name="bg_island_far", svg=island_far(), pivot=(0.5, 0.0)))
     sprites.append(dict(name="bg_fever", svg=fever_picture(), pivot=(0.5, 0.5), ppu=round(960 / 26, 3)))
     sprites.append(dict(name="bg_fever_mask", svg=fever_mask(), pivot=(0.5, 0.5), ppu=round(480 / 26, 3)))
+    # The beach and its sky on one page, space and the fever on another: the
+    # main screen shows only the first; a run climbs into the second.
+    for s in sprites:
+        far = s["name"].startswith(("bg_twinkle", "bg_planet", "bg_starfield", "bg_fever"))
+        s["page"] = "space" if far else "beach"
     anims = {"background": {"bird": {"fps": 8, "frames": [f"bg_bird{i}" for i in range(4)]}}}
     return {"name": "Background Atlas", "sprites": sprites, "animations": anims}

@@ -198,7 +198,11 @@ def build():
                 names = []
                 for i, kw in enumerate(frames):
                     name = f"{skin}_{anim}_{i}"
-                    sprites.append(dict(name=name, svg=creature(color, puzzle, uid=name, **kw), pivot=PIVOT))
+                    # The plain skins' resting frames on a page of their own: the story
+                    # animates only those, and a run draws every page.
+                    rest = anim == "idle" and not puzzle
+                    sprites.append(dict(name=name, svg=creature(color, puzzle, uid=name, **kw), pivot=PIVOT,
+                                        page="rest" if rest else "motion"))
                     names.append(name)
                 anims[skin][anim] = {"fps": fps, "frames": names}
     return {"name": "Atlas_Box", "sprites": sprites, "animations": anims}

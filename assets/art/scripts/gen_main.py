@@ -180,6 +180,9 @@ def build():
             seq["fall"].append(n)
         anims[f"main_{look}"] = {"idle_body": {"fps": 8, "frames": seq["body"]}, "idle_back": {"fps": 8, "frames": seq["back"]},
                                  "jump": {"fps": 12, "frames": seq["jump"]}, "fall": {"fps": 10, "frames": seq["fall"]}}
+    # The shadow under the standing character, drawn as the hero's atlas draws it.
+    sprites.append(dict(name="main_unit_shadow",
+                        svg=doc(120, 30, ellipse(60, 15, 56, 12, fill=OUTLINE, opacity=0.28)), pivot=(0.5, 0.5)))
     sprites.append(dict(name="cloud_main", svg=cloud_body(), pivot=(0.5, 0.5)))
     sprites.append(dict(name="cloud_eye_sleep", svg=cloud_eyes(True), pivot=(0.5, 0.5)))
     sprites.append(dict(name="cloud_eye_open", svg=cloud_eyes(False), pivot=(0.5, 0.5)))

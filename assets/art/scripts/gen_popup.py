@@ -215,4 +215,7 @@ def build():
     S.append(dict(name="games_gauge_fill", svg=gauge_fill()[0]))
     for s in S:
         s.setdefault("pivot", (0.5, 0.5))
+        # The notice's picture is most of the atlas and shows only at a start
+        # whose player has not ticked it off: a page of its own, decoded then.
+        s["page"] = "notice" if s["name"].startswith("notice_") else "popups"
     return {"name": "Atlas_Popup", "sprites": S}

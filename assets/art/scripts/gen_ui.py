@@ -216,6 +216,14 @@ def build():
     S.append(dict(name="main_icon_clock", svg=icon_clock()))
     S.append(dict(name="begin_sky", svg=begin_sky()))
     S.append(dict(name="logo_emblem", svg=emblem()))
+    # The four box creatures at rest, drawn as the box atlas draws them: the
+    # main screen's world and the scenes' wipe show only these, and with the
+    # interface they need no page of the box atlas (54 MB on the device).
+    from gen_box import PIVOT, creature, frames_for
+    for color in (1, 2, 3, 4):
+        name = f"cubelet{color}_normal_idle_0"
+        rest = frames_for(color, False)[0][2][0]
+        S.append(dict(name=name, svg=creature(color, False, uid=name, **rest), pivot=PIVOT))
     for s in S:
         s.setdefault("pivot", (0.5, 0.5))
     return {"name": "Atlas_Main", "sprites": S}

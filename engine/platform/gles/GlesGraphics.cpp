@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,12 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureLoader.h"
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -688,9 +695,30 @@ std::unique_ptr<GraphicsBackend> CreateGlesGraphics() {
     return std::make_unique<GlesGraphics>();
 }
 
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// The whole pages inside the block: its first and last pages may hold the
+// allocator's own bytes beside it.
+bool ForgetPages(void* data, size_t bytes) {
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t begin = (start + page - 1) / page * page;
+    const uintptr_t end = (start + bytes) / page * page;
+    return end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) == 0;
+}
+#endif
+
+}  // namespace
+
 void RegisterGlesGraphics() {
     if (!GraphicsDevice::hasBackend())
         GraphicsDevice::SetBackend(CreateGlesGraphics());
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Under a software rasteriser the device's copy of a texture is process
+    // memory too: the pixels of the rows it has are handed back as it grows.
+    TextureLoader::SetForgetMemory(&ForgetPages);
+#endif
 }
 
 }  // namespace engine

@@ -249,6 +249,25 @@ TEST(AtlasPacker, BuildsFilesFromAManifestOnDisk) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(AtlasPacker, WithoutPowersOfTwoAPageIsCutToTheWidthAndHeightItsSpritesUse) {
+    // One picture of 1200 x 800 (a gallery page): padded 1204 x 804, where
+    // powers of two would give 2048 x 1024, more than twice the memory.
+    Manifest m = fixtureManifest(1);
+    const std::vector<Image> one = {solid(1200, 800, 9, 9, 9)};
+    PackOptions opt;
+    opt.powerOfTwo = false;
+    const auto r = pack(m, one, opt);
+    EXPECT_EQ(r.atlas.width, 1204);
+    EXPECT_EQ(r.atlas.height, 804);
+    EXPECT_EQ(r.textures[0].width, 1204);
+    // Cut to a multiple of four, however odd the sprite.
+    const auto odd = pack(m, {solid(37, 5, 9, 9, 9)}, opt);
+    EXPECT_EQ(odd.atlas.width, 44);
+    EXPECT_EQ(odd.atlas.height, 12);
+    opt.powerOfTwo = true;
+    EXPECT_EQ(pack(m, one, opt).atlas.width, 2048);
+}
+
 TEST(AtlasPacker, PageKeysPackEachGroupOnItsOwnPageInOrderOfFirstAppearance) {
     const auto images = fixtureImages();
     Manifest m = fixtureManifest(static_cast<int>(images.size()));
