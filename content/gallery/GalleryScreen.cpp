@@ -219,6 +219,8 @@ GameObject* BuildGallery() {
     backdrop->rectTransform()->SetOffsetMin({0.f, 0.f});
     backdrop->rectTransform()->SetOffsetMax({0.f, 0.f});
     backdrop->SetRaycastTarget(false);
+    // A full-bleed picture: the main screen behind the gallery is not drawn.
+    backdrop->SetOpaqueInset(0.f);
 
     // The carousel: its area takes the presses, the container slides.
     RectTransform* area = ui::Rect("Carousel", r, {1080.f, 1000.f}, {0.f, kCarouselY});

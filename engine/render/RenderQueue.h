@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -124,6 +125,20 @@ public:
     // Quads (or their equivalent in triangles: two make one) submitted.
     size_t quadCount() const { return m_triangles / 2; }
 
+    // The command added last covers `area` (in the pass's space) with fully
+    // opaque pixels: whatever is drawn before it there cannot be seen.
+    void MarkOpaque(const Rect& area);
+    // After Build: the opaque areas by the position in drawing order of the
+    // command that covers them.
+    struct OpaqueArea {
+        size_t drawn;
+        Rect area;
+    };
+    std::vector<OpaqueArea> opaqueAreas() const;
+    // After Build: leaves out the commands whose drawing position is flagged
+    // and batches the others again, as if they had never been submitted.
+    void LeaveOut(const std::vector<bool>& drawn);
+
 private:
     struct Command {
         SortKey key;
@@ -141,6 +156,8 @@ private:
     std::vector<uint32_t> m_order;
     std::vector<uint32_t> m_indices;
     std::vector<RenderBatch> m_batches;
+    // (command, area) of MarkOpaque.
+    std::vector<std::pair<uint32_t, Rect>> m_opaque;
     size_t m_triangles = 0;
 };
 
