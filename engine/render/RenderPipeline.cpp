@@ -505,6 +505,48 @@ int LeaveOutHidden(FrameRecord& frame) {
     return hidden;
 }
 
+// Where a vertex lands in the pass's viewport, in pixels.
+Vector2 PixelOf(const Pass& pass, const Vector3& p) {
+    const float* m = pass.viewProjection.m;
+    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    const float nx = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w;
+    const float ny = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
+    return {nx * 0.5f * static_cast<float>(pass.viewport.width),
+            ny * 0.5f * static_cast<float>(pass.viewport.height)};
+}
+
+// A draw that moved less than half a pixel since the frame on screen was
+// drawn (a backdrop zooming slowly, a figure breathing) keeps the place it
+// was drawn at: its pixels would hardly differ, and redrawing the screen for
+// them is the whole cost of a slow zoom. It lags its true place by less than
+// half a pixel, and takes it up as soon as it has moved further.
+void HoldSubpixelMotion(FrameRecord& now, const FrameRecord& shown) {
+    constexpr float kHalfPixel = 0.5f;
+    if (!now.SameTarget(shown))
+        return;
+    for (size_t p = 0; p < now.count; ++p) {
+        Pass& pass = now.passes[p];
+        const Pass& before = shown.passes[p];
+        RenderQueue& q = pass.queue;
+        if (!pass.SameFrame(before) || q.drawnCount() != before.queue.drawnCount())
+            continue;
+        for (size_t i = 0; i < q.drawnCount(); ++i) {
+            if (pass.SameCommand(i, before, i) || pass.revisions[2 * i] != before.revisions[2 * i] ||
+                pass.revisions[2 * i + 1] != before.revisions[2 * i + 1] ||
+                !q.SameButPlaces(i, before.queue, i))
+                continue;
+            const std::span<const SpriteVertex> a = q.drawnVertices(i), b = before.queue.drawnVertices(i);
+            bool near = true;
+            for (size_t k = 0; k < a.size() && near; ++k) {
+                const Vector2 pa = PixelOf(pass, a[k].position), pb = PixelOf(pass, b[k].position);
+                near = std::abs(pa.x - pb.x) < kHalfPixel && std::abs(pa.y - pb.y) < kHalfPixel;
+            }
+            if (near)
+                q.TakePlaces(i, before.queue, i);
+        }
+    }
+}
+
 // Collects every pass of the frame into `frame` without drawing anything.
 void BuildFrame(PipelineState& p, FrameRecord& frame, RenderStats& stats, bool device) {
     frame.count = 0;
@@ -601,6 +643,8 @@ void RenderPipeline::Render() {
         TextureLoader::UploadSlices();
     }
     BuildFrame(p, p.built, stats, device);
+    if (p.shownValid)
+        HoldSubpixelMotion(p.built, p.shown);
     // A frame that would draw the very pixels the framebuffer holds is not
     // drawn: a still screen costs the rasteriser nothing, and the platform
     // does not present it either.

@@ -101,6 +101,32 @@ bool RenderQueue::SameCommand(size_t i, const RenderQueue& other, size_t j) cons
                        a.vertexCount * sizeof(SpriteVertex)) == 0;
 }
 
+bool RenderQueue::SameButPlaces(size_t i, const RenderQueue& other, size_t j) const {
+    const Command& a = m_commands[m_order[i]];
+    const Command& b = other.m_commands[other.m_order[j]];
+    if (!(a.state == b.state) || a.clearStencil != b.clearStencil || a.vertexCount != b.vertexCount ||
+        a.indexCount != b.indexCount || (a.firstIndex == kQuad) != (b.firstIndex == kQuad))
+        return false;
+    if (a.firstIndex != kQuad && !std::equal(m_sourceIndices.begin() + a.firstIndex,
+                                             m_sourceIndices.begin() + a.firstIndex + a.indexCount,
+                                             other.m_sourceIndices.begin() + b.firstIndex))
+        return false;
+    for (uint32_t k = 0; k < a.vertexCount; ++k) {
+        const SpriteVertex& va = m_vertices[a.firstVertex + k];
+        const SpriteVertex& vb = other.m_vertices[b.firstVertex + k];
+        if (!(va.color == vb.color) || std::memcmp(&va.uv, &vb.uv, sizeof va.uv) != 0)
+            return false;
+    }
+    return true;
+}
+
+void RenderQueue::TakePlaces(size_t i, const RenderQueue& other, size_t j) {
+    const Command& a = m_commands[m_order[i]];
+    const Command& b = other.m_commands[other.m_order[j]];
+    for (uint32_t k = 0; k < a.vertexCount && k < b.vertexCount; ++k)
+        m_vertices[a.firstVertex + k].position = other.m_vertices[b.firstVertex + k].position;
+}
+
 void RenderQueue::Build() {
     m_order.resize(m_commands.size());
     for (uint32_t i = 0; i < m_order.size(); ++i)

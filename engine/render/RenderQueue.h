@@ -122,6 +122,13 @@ public:
     // True when the i-th command drawn here and the j-th drawn in `other` draw
     // the same triangles in the same state.
     bool SameCommand(size_t i, const RenderQueue& other, size_t j) const;
+    // True when the i-th command drawn here and the j-th drawn in `other`
+    // differ in their vertices' positions at most: the same state,
+    // triangles, texture coordinates and colours.
+    bool SameButPlaces(size_t i, const RenderQueue& other, size_t j) const;
+    // Gives the i-th command drawn here the vertex positions of the j-th
+    // drawn in `other` (one that SameButPlaces).
+    void TakePlaces(size_t i, const RenderQueue& other, size_t j);
     // Quads (or their equivalent in triangles: two make one) submitted.
     size_t quadCount() const { return m_triangles / 2; }
 
