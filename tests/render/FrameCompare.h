@@ -72,6 +72,23 @@ inline void ExpectAPicture(const Frame& f) {
     EXPECT_LT(most, pixels / 3) << "one colour covers a third of the frame: blank or broken";
 }
 
+// The share of the frame's pixels that differ from `other`'s (RGBA of the
+// same size) by more than kChannelTolerance in a colour channel; `differing`
+// counts them and `worst` is the largest difference.
+inline double DifferingShare(const Frame& f, const std::vector<uint8_t>& other, int& differing, int& worst) {
+    differing = 0;
+    worst = 0;
+    for (size_t i = 0; i + 3 < f.rgba.size() && i + 3 < other.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(f.rgba[i + c]) - int(other[i + c])));
+        worst = std::max(worst, d);
+        if (d > kChannelTolerance)
+            ++differing;
+    }
+    return static_cast<double>(differing) / (static_cast<double>(f.width) * f.height);
+}
+
 // With SKYHOP_WRITE_REFERENCES set in the environment the frame becomes the
 // new reference instead (look at it before committing it).
 inline bool WritingReferences() {
@@ -98,15 +115,7 @@ inline void ExpectMatchesReference(const Frame& f, const std::string& name) {
 
     int differing = 0;
     int worst = 0;
-    for (size_t i = 0; i < f.rgba.size(); i += 4) {
-        int d = 0;
-        for (int c = 0; c < 3; ++c)
-            d = std::max(d, std::abs(int(f.rgba[i + c]) - int(ref[i + c])));
-        worst = std::max(worst, d);
-        if (d > kChannelTolerance)
-            ++differing;
-    }
-    const double share = static_cast<double>(differing) / (static_cast<double>(f.width) * f.height);
+    const double share = DifferingShare(f, ref, differing, worst);
     if (share > kMaxDifferingShare) {
         const auto out = std::filesystem::temp_directory_path() / (name + ".actual.png");
         engine::ScreenCapture::WritePNG(out, f.width, f.height, f.rgba);
