@@ -13,7 +13,9 @@
     mode on a still screen;
   - with godot3 installed, Godot 3's empty project to its first frame, and the
     ratio of Skyhop's play scene to it.
-Usage: startup.py BUILD_DIR [RUNS]"""
+Usage: startup.py BUILD_DIR [RUNS]
+BENCH_WINDOW_CASES=notice,gallery,story measures only those window screens,
+BENCH_WINDOW_RUNS=3 each three times with their median."""
 import json
 import os
 import shutil
