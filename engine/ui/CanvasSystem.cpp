@@ -205,23 +205,22 @@ void Flush(DrawContext& ctx) {
 }
 
 // Where a graphic promised to be opaque (Graphic::opaqueInset) hides what
-// is under it, in the pass's space: only when it is drawn as it promised, at
+// is under it, in the pass's space: the bounds of what it draws less the
+// inset, and only when it is drawn as it promised: filling its bounds, at
 // full alpha everywhere, unmasked and unturned.
-Rect OpaqueArea(const Graphic& g, const Matrix4x4& m, StencilState stencil,
+Rect OpaqueArea(const Graphic& g, const Matrix4x4& m, StencilState stencil, const Rect& bounds,
                 const std::vector<SpriteVertex>& drawn) {
     const float inset = g.opaqueInset();
-    const RectTransform* rt = g.rectTransform();
-    if (inset < 0.f || !rt || stencil.mode != StencilState::Mode::Off || m.m[1] != 0.f || m.m[4] != 0.f)
+    if (inset < 0.f || !g.FillsItsBounds() || stencil.mode != StencilState::Mode::Off || m.m[1] != 0.f ||
+        m.m[4] != 0.f)
         return {};
     for (const SpriteVertex& v : drawn)
         if (v.color.a != 255)
             return {};
-    const Rect r = rt->rect();
-    if (r.width <= 2.f * inset || r.height <= 2.f * inset)
+    const float ix = inset * std::abs(m.m[0]), iy = inset * std::abs(m.m[5]);
+    if (bounds.width <= 2.f * ix || bounds.height <= 2.f * iy)
         return {};
-    const Vector3 a = m.MultiplyPoint({r.xMin() + inset, r.yMin() + inset, 0.f});
-    const Vector3 b = m.MultiplyPoint({r.xMax() - inset, r.yMax() - inset, 0.f});
-    return Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    return Rect::MinMax(bounds.xMin() + ix, bounds.yMin() + iy, bounds.xMax() - ix, bounds.yMax() - iy);
 }
 
 void SubmitGraphic(DrawContext& ctx, Graphic& g, float alpha, const RectInt* clip, StencilState stencil) {
@@ -295,7 +294,7 @@ void SubmitGraphic(DrawContext& ctx, Graphic& g, float alpha, const RectInt* cli
     PendingDraw d;
     d.state = state;
     d.bounds = bounds;
-    d.opaque = OpaqueArea(g, m, stencil, ctx.scratch);
+    d.opaque = OpaqueArea(g, m, stencil, bounds, ctx.scratch);
     d.firstVertex = static_cast<uint32_t>(ctx.vertices.size());
     d.vertexCount = static_cast<uint32_t>(verts.size());
     d.firstIndex = static_cast<uint32_t>(ctx.indices.size());

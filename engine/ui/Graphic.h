@@ -34,6 +34,9 @@ public:
     // no promise.
     float opaqueInset() const { return m_opaqueInset; }
     void SetOpaqueInset(float inset) { m_opaqueInset = inset; }
+    // Whether the mesh fills the bounds of its vertices (a filled image part
+    // way, a frame without its middle do not): only then can it hide anything.
+    virtual bool FillsItsBounds() const { return true; }
 
     // The element's rectangle; null when the object has none (it then draws nothing).
     RectTransform* rectTransform() const;

@@ -125,6 +125,12 @@ TEST_F(HiddenDrawsTest, ACoverThatLetsAnythingThroughHidesNothing) {
         {"a colour short of full alpha", [&] { m_cover->SetColor(Color(0.8f, 0.5f, 0.2f, 0.98f)); }},
         {"a faded group", [&] { m_cover->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.9f); }},
         {"a promise that stops short of the sprite", [&] { m_cover->SetOpaqueInset(25.f); }},
+        {"a radial fill part way round",
+         [&] {
+             m_cover->SetType(Image::Type::Filled);
+             m_cover->SetFillMethod(Image::FillMethod::Radial360);
+             m_cover->SetFillAmount(0.6f);
+         }},
         {"the cover turned",
          [&] { m_cover->transform()->SetLocalRotation(Quaternion::Euler(0.f, 0.f, 30.f)); }},
         {"the sprite half out from under it", [&] { Move(30.f, 0.f); }},
