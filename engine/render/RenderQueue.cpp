@@ -86,31 +86,32 @@ bool RenderQueue::SameDrawing(const RenderQueue& other) const {
                                              m_vertices.size() * sizeof(SpriteVertex)) == 0;
 }
 
-bool RenderQueue::SameCommand(size_t i, const RenderQueue& other, size_t j) const {
+bool RenderQueue::SameTriangles(size_t i, const RenderQueue& other, size_t j) const {
     const Command& a = m_commands[m_order[i]];
     const Command& b = other.m_commands[other.m_order[j]];
     if (!(a.state == b.state) || a.clearStencil != b.clearStencil || a.vertexCount != b.vertexCount ||
         a.indexCount != b.indexCount || (a.firstIndex == kQuad) != (b.firstIndex == kQuad))
         return false;
-    if (a.firstIndex != kQuad && !std::equal(m_sourceIndices.begin() + a.firstIndex,
-                                             m_sourceIndices.begin() + a.firstIndex + a.indexCount,
-                                             other.m_sourceIndices.begin() + b.firstIndex))
+    return a.firstIndex == kQuad || std::equal(m_sourceIndices.begin() + a.firstIndex,
+                                               m_sourceIndices.begin() + a.firstIndex + a.indexCount,
+                                               other.m_sourceIndices.begin() + b.firstIndex);
+}
+
+bool RenderQueue::SameCommand(size_t i, const RenderQueue& other, size_t j) const {
+    if (!SameTriangles(i, other, j))
         return false;
+    const Command& a = m_commands[m_order[i]];
+    const Command& b = other.m_commands[other.m_order[j]];
     return a.vertexCount == 0 ||
            std::memcmp(m_vertices.data() + a.firstVertex, other.m_vertices.data() + b.firstVertex,
                        a.vertexCount * sizeof(SpriteVertex)) == 0;
 }
 
 bool RenderQueue::SameButPlaces(size_t i, const RenderQueue& other, size_t j) const {
+    if (!SameTriangles(i, other, j))
+        return false;
     const Command& a = m_commands[m_order[i]];
     const Command& b = other.m_commands[other.m_order[j]];
-    if (!(a.state == b.state) || a.clearStencil != b.clearStencil || a.vertexCount != b.vertexCount ||
-        a.indexCount != b.indexCount || (a.firstIndex == kQuad) != (b.firstIndex == kQuad))
-        return false;
-    if (a.firstIndex != kQuad && !std::equal(m_sourceIndices.begin() + a.firstIndex,
-                                             m_sourceIndices.begin() + a.firstIndex + a.indexCount,
-                                             other.m_sourceIndices.begin() + b.firstIndex))
-        return false;
     for (uint32_t k = 0; k < a.vertexCount; ++k) {
         const SpriteVertex& va = m_vertices[a.firstVertex + k];
         const SpriteVertex& vb = other.m_vertices[b.firstVertex + k];

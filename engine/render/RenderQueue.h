@@ -147,6 +147,9 @@ public:
     void LeaveOut(const std::vector<bool>& drawn);
 
 private:
+    // The same state and triangles, whatever the vertices hold.
+    bool SameTriangles(size_t i, const RenderQueue& other, size_t j) const;
+
     struct Command {
         SortKey key;
         uint32_t sequence;
