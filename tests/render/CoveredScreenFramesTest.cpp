@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "GameFrames.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessApp.h"
 #include "engine/render/Camera.h"
@@ -45,21 +44,6 @@ protected:
     static const engine::RenderStats& Stats() { return RenderPipeline::lastFrameStats(); }
     // The character's body frame: it steps through its idle while the world lives.
     static int BodyFrame() { return mgr()->m_scrMainController->sa_unit->frame; }
-    // The frame on screen is the one a whole redraw of the same moment gives,
-    // within the render references' margins (a slow motion may lag its true
-    // place by less than half a pixel). Time stands still for the redraw.
-    void ExpectAWholeFrame(const char* what) {
-        const Frame shown = rendertest::ReadFrame(*m_app);
-        rendertest::ExpectAPicture(shown);
-        engine::Time::SetTimeScale(0.f);
-        RenderPipeline::InvalidateFrame();
-        m_app->Step(1);
-        engine::Time::SetTimeScale(1.f);
-        int differing = 0, worst = 0;
-        EXPECT_LE(rendertest::DifferingShare(shown, rendertest::ReadFrame(*m_app).rgba, differing, worst),
-                  rendertest::kMaxDifferingShare)
-            << what << ": " << differing << " pixels differ from a whole redraw (worst " << worst << ")";
-    }
 };
 
 TEST_F(CoveredScreenFramesTest, BehindTheGalleryTheWorldDrawsNothingAndIsWholeTheFrameTheGalleryGoes) {
@@ -95,7 +79,7 @@ TEST_F(CoveredScreenFramesTest, BehindTheGalleryTheWorldDrawsNothingAndIsWholeTh
     EXPECT_GT(Stats().renderersDrawn, 0);
     // The fade clears over the next third of a second.
     m_app->Step(40);
-    ExpectAWholeFrame("the main screen back from the gallery");
+    rendertest::ExpectLikeAWholeRedraw(*m_app, "the main screen back from the gallery");
 }
 
 TEST_F(CoveredScreenFramesTest, UnderTheNoticeTheCharacterNeverRedrawsButTheWorldAroundStillDoes) {
@@ -122,7 +106,7 @@ TEST_F(CoveredScreenFramesTest, UnderTheNoticeTheCharacterNeverRedrawsButTheWorl
     ASSERT_TRUE(bodyMoved) << "the character stood still: the case tests nothing";
     EXPECT_EQ(bodyRedrawn, 0) << "the character under the notice's panel redrew the screen";
     EXPECT_GT(drawn, 0) << "nothing around the panel moved: the dim shows the world living on";
-    ExpectAWholeFrame("the notice over the main screen");
+    rendertest::ExpectLikeAWholeRedraw(*m_app, "the notice over the main screen");
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/platform/headless/HeadlessApp.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
 
@@ -87,6 +89,26 @@ inline double DifferingShare(const Frame& f, const std::vector<uint8_t>& other, 
             ++differing;
     }
     return static_cast<double>(differing) / (static_cast<double>(f.width) * f.height);
+}
+
+// The frame on screen is a picture, and the one a whole redraw of the same
+// moment gives within the references' margins (a slow motion may lag its
+// true place by less than half a pixel): time stands still for the redraw,
+// which draws everything where it truly is. Returns the share that differs.
+inline double ExpectLikeAWholeRedraw(engine::HeadlessApp& app, const std::string& what) {
+    const Frame shown = ReadFrame(app);
+    ExpectAPicture(shown);
+    const float scale = engine::Time::timeScale();
+    engine::Time::SetTimeScale(0.f);
+    engine::RenderPipeline::InvalidateFrame();
+    app.Step(1);
+    engine::Time::SetTimeScale(scale);
+    int differing = 0, worst = 0;
+    const double share = DifferingShare(shown, ReadFrame(app).rgba, differing, worst);
+    EXPECT_LE(share, kMaxDifferingShare)
+        << what << ": " << differing << " pixels differ from a whole redraw by more than "
+        << kChannelTolerance << " (worst " << worst << ")";
+    return share;
 }
 
 // With SKYHOP_WRITE_REFERENCES set in the environment the frame becomes the
