@@ -464,8 +464,9 @@ bool Within(const RectInt& inner, const RectInt& outer) {
 // behind a full-screen gallery, what lies under a dialog's panel. Their
 // motion then costs nothing, and the screen that covers them rests. Mask
 // writes and erases stay: the stencil they leave is read by later draws.
-// Returns how many draws were left out.
-int LeaveOutHidden(FrameRecord& frame) {
+// A cover whose texture is not on the device yet hides nothing: its own
+// batch would be left out of the frame. Returns how many draws were left out.
+int LeaveOutHidden(FrameRecord& frame, bool device) {
     struct Cover {
         size_t pass, drawn;
         RectInt pixels;
@@ -475,7 +476,10 @@ int LeaveOutHidden(FrameRecord& frame) {
     for (size_t p = 0; p < frame.count; ++p) {
         const Pass& pass = frame.passes[p];
         for (const RenderQueue::OpaqueArea& a : pass.queue.opaqueAreas()) {
-            const RectInt px = PixelsInside(pass, a.area, pass.queue.drawnState(a.drawn).clip, origin);
+            const DrawState& state = pass.queue.drawnState(a.drawn);
+            if (device && state.texture && !state.texture->uploaded())
+                continue;
+            const RectInt px = PixelsInside(pass, a.area, state.clip, origin);
             if (!px.empty())
                 covers.push_back({p, a.drawn, px});
         }
@@ -597,7 +601,7 @@ void BuildFrame(PipelineState& p, FrameRecord& frame, RenderStats& stats, bool d
 
     // What is hidden goes before the frame is compared with the one shown,
     // so that a change nobody can see neither draws nor damages.
-    stats.drawsHidden = LeaveOutHidden(frame);
+    stats.drawsHidden = LeaveOutHidden(frame, device);
     for (size_t i = 0; i < frame.count; ++i) {
         NoteRevisions(frame.passes[i], device, frame.texturesSettled);
         stats.quads += static_cast<int>(frame.passes[i].queue.quadCount());
