@@ -21,6 +21,12 @@ namespace content::ui {
 
 using namespace engine;
 
+namespace {
+// How far in from its edges a dialog's frame is solid, in its units (its
+// sprite's pixels).
+constexpr float kFrameRim = 32.f;
+}  // namespace
+
 std::shared_ptr<engine::Sprite> Sprite(std::string_view atlas, std::string_view name) {
     GLOBAL::setAtlasLoad(atlas);
     return GLOBAL::getAtlas(atlas, name);
@@ -79,12 +85,19 @@ Image* DialogFrame(Transform* root, Vector2 size, Vector2 position, float dimAlp
     auto* dimImg = dim->gameObject()->AddComponent<Image>();
     dimImg->SetColor(Color(kInk.r, kInk.g, kInk.b, dimAlpha));
     dim->gameObject()->AddComponent<ButtonBlock>();
-    return Picture("Panel", root, Sprite("Atlas_Popup", "popup_frame"), position, size);
+    Image* panel = Picture("Panel", root, Sprite("Atlas_Popup", "popup_frame"), position, size);
+    // The frame is solid but for its rounded rim, within its outer 25 pixels:
+    // the screen behind it is not drawn there.
+    panel->SetOpaqueInset(kFrameRim);
+    return panel;
 }
 
 ScrollList MakeScrollList(Transform* parent, Vector2 size, Vector2 position, Color color) {
     RectTransform* viewport = Rect("Viewport", parent, size, position);
-    viewport->gameObject()->AddComponent<Image>()->SetColor(color);
+    auto* fill = viewport->gameObject()->AddComponent<Image>();
+    fill->SetColor(color);
+    if (color.a >= 1.f)
+        fill->SetOpaqueInset(0.f);
     viewport->gameObject()->AddComponent<RectMask2D>();
     auto* scroll = viewport->gameObject()->AddComponent<ScrollRect>();
     RectTransform* list = RectTransform::CreateObject("List", viewport->transform());

@@ -13,7 +13,9 @@
     mode on a still screen;
   - with godot3 installed, Godot 3's empty project to its first frame, and the
     ratio of Skyhop's play scene to it.
-Usage: startup.py BUILD_DIR [RUNS]"""
+Usage: startup.py BUILD_DIR [RUNS]
+BENCH_WINDOW_CASES=notice,gallery,story measures only those window screens,
+BENCH_WINDOW_RUNS=3 each three times with their median."""
 import json
 import os
 import shutil
@@ -174,40 +176,58 @@ def window_cost(exe, display, work):
               AUTO_PLAY_BUTTON),
              ("gallery at rest", [], returning, 9.0, WINDOW_SECONDS, GALLERY_BUTTON),
              ("story", [], None, 4.0, WINDOW_SECONDS, None))
+    picked = [c.strip() for c in os.environ.get("BENCH_WINDOW_CASES", "").split(",") if c.strip()]
+    runs = max(1, int(os.environ.get("BENCH_WINDOW_RUNS", "1")))
     for what, extra, template, settle, seconds, press in cases:
+        if picked and not any(p in what for p in picked):
+            continue
         if press and not have_xdotool:
             print(f"  {what:36s} n/a (xdotool is not installed)")
             continue
-        data = os.path.join(work, "data-win")
-        if template:
-            fresh_copy(template, data)
-        else:
-            shutil.rmtree(data, ignore_errors=True)
-        log = os.path.join(work, "frames-win.txt")
-        proc = subprocess.Popen([exe, "--data-dir", data] + extra, env=display.env({"SKYHOP_FRAME_LOG": log}),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(settle)
-        if press:
-            click(display, proc.pid, *press)
-            time.sleep(4.0 if press == GALLERY_BUTTON else 1.0)
-        a, ta = B.threads_cpu(proc.pid), time.monotonic()
-        time.sleep(seconds)
-        b, tb = B.threads_cpu(proc.pid), time.monotonic()
-        peak = B.peak_memory_mb(proc.pid)
-        B.stop(proc)
-        main, rast, total = B.cpu_split(proc.pid, a, b)
-        span = tb - ta
-        # The log holds every frame drawn whole or not; a window presents only the whole ones.
-        frames = [f for f in B.read_frame_log(log) if ta <= f[0] <= tb and f[4] == 0]
-        scenes = sorted({f[1] for f in frames})
-        # A frame shown later than two periods after the one before is one dropped (or more).
-        gaps = [later[0] - earlier[0] for earlier, later in zip(frames, frames[1:])]
-        if press == AUTO_PLAY_BUTTON:
-            dropped = sum(1 for g in gaps if g > 2.5 / 60)
-            scenes.append(f"{dropped} gaps over two frames")
-        print(f"  {what:36s} {len(frames) / span:5.1f} presented/s  main thread {main / span:.3f}  "
-              f"rasteriser {rast / span:.3f}  process {total / span:.3f} core  peak {peak:.0f} MB"
-              f"{'  (' + ', '.join(scenes) + ')' if scenes else ''}")
+        figures = [window_case(exe, display, work, what, extra, template, settle, seconds, press)
+                   for _ in range(runs)]
+        if runs > 1:
+            print(f"  {what:36s} median of {runs}: process {B.median([f[0] for f in figures]):.3f} core "
+                  f"(runs {', '.join(f'{f[0]:.3f}' for f in figures)}), rasteriser "
+                  f"{B.median([f[1] for f in figures]):.3f}, {B.median([f[2] for f in figures]) / 1e6:.1f} Mpixel "
+                  f"redrawn a second; load average {os.getloadavg()[0]:.1f}")
+
+
+def window_case(exe, display, work, what, extra, template, settle, seconds, press):
+    """One 10-second look at a screen: prints its line and returns (process
+    cores, rasteriser cores, pixels redrawn a second)."""
+    data = os.path.join(work, "data-win")
+    if template:
+        fresh_copy(template, data)
+    else:
+        shutil.rmtree(data, ignore_errors=True)
+    log = os.path.join(work, "frames-win.txt")
+    proc = subprocess.Popen([exe, "--data-dir", data] + extra, env=display.env({"SKYHOP_FRAME_LOG": log}),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(settle)
+    if press:
+        click(display, proc.pid, *press)
+        time.sleep(4.0 if press == GALLERY_BUTTON else 1.0)
+    a, ta = B.threads_cpu(proc.pid), time.monotonic()
+    time.sleep(seconds)
+    b, tb = B.threads_cpu(proc.pid), time.monotonic()
+    peak = B.peak_memory_mb(proc.pid)
+    B.stop(proc)
+    main, rast, total = B.cpu_split(proc.pid, a, b)
+    span = tb - ta
+    # The log holds every frame drawn whole or not; a window presents only the whole ones.
+    frames = [f for f in B.read_frame_log(log) if ta <= f[0] <= tb and f[4] == 0]
+    scenes = sorted({f[1] for f in frames})
+    # A frame shown later than two periods after the one before is one dropped (or more).
+    gaps = [later[0] - earlier[0] for earlier, later in zip(frames, frames[1:])]
+    if press == AUTO_PLAY_BUTTON:
+        dropped = sum(1 for g in gaps if g > 2.5 / 60)
+        scenes.append(f"{dropped} gaps over two frames")
+    redrawn = sum(f[5] or 0 for f in frames) / span
+    print(f"  {what:36s} {len(frames) / span:5.1f} presented/s  main thread {main / span:.3f}  "
+          f"rasteriser {rast / span:.3f}  process {total / span:.3f} core  peak {peak:.0f} MB  "
+          f"{redrawn / 1e6:.1f} Mpixel/s{'  (' + ', '.join(scenes) + ')' if scenes else ''}")
+    return total / span, rast / span, redrawn
 
 
 def godot_still(display, work):
@@ -268,6 +288,11 @@ def main():
     work = B.tempdir("skyhop-bench-")
     display = B.Display()
     try:
+        # BENCH_WINDOW_CASES picks the window's screens by part of their
+        # names, and then only they are measured.
+        if os.environ.get("BENCH_WINDOW_CASES"):
+            window_cost(exe, display, work)
+            return
         results = start_up(exe, display, runs, work)
         boot_loading(build)
         autoplay_memory(exe, work)

@@ -223,6 +223,8 @@ GameObject* BuildGallery() {
     Image* backdrop = ui::Picture("Backdrop", r, G("gal_backdrop"), {});
     backdrop->gameObject()->AddComponent<SafeArea>()->coversScreen = true;
     backdrop->SetRaycastTarget(false);
+    // A full-bleed picture: the main screen behind the gallery is not drawn.
+    backdrop->SetOpaqueInset(0.f);
 
     // The carousel: its area takes the presses, the container slides.
     RectTransform* area = ui::Rect("Carousel", r, {1080.f, 1000.f}, {0.f, kCarouselY});

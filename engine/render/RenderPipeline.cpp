@@ -430,6 +430,127 @@ std::vector<RectInt> FrameDamage(const FrameRecord& now, const FrameRecord& befo
     return rects;
 }
 
+// A framebuffer pixel rectangle wholly inside `area` of the pass's space:
+// the pixels it covers entirely, cut to the command's clip and the viewport.
+RectInt PixelsInside(const Pass& pass, const Rect& area, const RectInt& clip, Vector2 origin) {
+    const float* m = pass.viewProjection.m;
+    const RectInt& vp = pass.viewport;
+    auto toPixel = [&](float x, float y) {
+        const float w = m[3] * x + m[7] * y + m[15];
+        const float nx = (m[0] * x + m[4] * y + m[12]) / w, ny = (m[1] * x + m[5] * y + m[13]) / w;
+        return Vector2{vp.x + (nx * 0.5f + 0.5f) * vp.width, vp.y + (ny * 0.5f + 0.5f) * vp.height};
+    };
+    if (m[1] != 0.f || m[4] != 0.f || m[3] != 0.f || m[7] != 0.f || !(m[15] > 0.f))
+        return {};  // a turned or perspective view: nothing is promised
+    const Vector2 a = toPixel(area.xMin(), area.yMin()), b = toPixel(area.xMax(), area.yMax());
+    const int x0 = static_cast<int>(std::ceil(std::min(a.x, b.x))),
+              y0 = static_cast<int>(std::ceil(std::min(a.y, b.y)));
+    const int x1 = static_cast<int>(std::floor(std::max(a.x, b.x))),
+              y1 = static_cast<int>(std::floor(std::max(a.y, b.y)));
+    RectInt r{x0, y0, x1 - x0, y1 - y0};
+    if (!clip.empty())
+        r = r.Intersect({clip.x + static_cast<int>(origin.x), clip.y + static_cast<int>(origin.y), clip.width,
+                         clip.height});
+    return r.empty() ? RectInt{} : r.Intersect(vp);
+}
+
+bool Within(const RectInt& inner, const RectInt& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// Leaves out of every pass the draws that an opaque area drawn after them
+// (later in the same pass, or in a later pass) covers entirely: the world
+// behind a full-screen gallery, what lies under a dialog's panel. Their
+// motion then costs nothing, and the screen that covers them rests. Mask
+// writes and erases stay: the stencil they leave is read by later draws.
+// A cover whose texture is not on the device yet hides nothing: its own
+// batch would be left out of the frame. Returns how many draws were left out.
+int LeaveOutHidden(FrameRecord& frame, bool device) {
+    struct Cover {
+        size_t pass, drawn;
+        RectInt pixels;
+    };
+    std::vector<Cover> covers;
+    const Vector2 origin{static_cast<float>(frame.screen.x), static_cast<float>(frame.screen.y)};
+    for (size_t p = 0; p < frame.count; ++p) {
+        const Pass& pass = frame.passes[p];
+        for (const RenderQueue::OpaqueArea& a : pass.queue.opaqueAreas()) {
+            const DrawState& state = pass.queue.drawnState(a.drawn);
+            if (device && state.texture && !state.texture->uploaded())
+                continue;
+            const RectInt px = PixelsInside(pass, a.area, state.clip, origin);
+            if (!px.empty())
+                covers.push_back({p, a.drawn, px});
+        }
+    }
+    int hidden = 0;
+    for (size_t p = 0; p < frame.count && !covers.empty(); ++p) {
+        Pass& pass = frame.passes[p];
+        const RenderQueue& q = pass.queue;
+        std::vector<bool> leave(q.drawnCount(), false);
+        bool any = false;
+        for (size_t i = 0; i < q.drawnCount(); ++i) {
+            const StencilState::Mode mode = q.drawnState(i).stencil.mode;
+            if (q.drawnClearsStencil(i) || mode == StencilState::Mode::Write ||
+                mode == StencilState::Mode::Erase)
+                continue;
+            const RectInt bounds = CommandBounds(pass, i, origin);
+            for (const Cover& c : covers)
+                if ((c.pass > p || (c.pass == p && c.drawn > i)) && Within(bounds, c.pixels)) {
+                    leave[i] = any = true;
+                    ++hidden;
+                    break;
+                }
+        }
+        if (any)
+            pass.queue.LeaveOut(leave);
+    }
+    return hidden;
+}
+
+// Where a vertex lands in the pass's viewport, in pixels.
+Vector2 PixelOf(const Pass& pass, const Vector3& p) {
+    const float* m = pass.viewProjection.m;
+    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    const float nx = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w;
+    const float ny = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
+    return {nx * 0.5f * static_cast<float>(pass.viewport.width),
+            ny * 0.5f * static_cast<float>(pass.viewport.height)};
+}
+
+// A draw that moved less than half a pixel since the frame on screen was
+// drawn (a backdrop zooming slowly, a figure breathing) keeps the place it
+// was drawn at: its pixels would hardly differ, and redrawing the screen for
+// them is the whole cost of a slow zoom. It lags its true place by less than
+// half a pixel, and takes it up as soon as it has moved further.
+void HoldSubpixelMotion(FrameRecord& now, const FrameRecord& shown) {
+    constexpr float kHalfPixel = 0.5f;
+    if (!now.SameTarget(shown))
+        return;
+    for (size_t p = 0; p < now.count; ++p) {
+        Pass& pass = now.passes[p];
+        const Pass& before = shown.passes[p];
+        RenderQueue& q = pass.queue;
+        if (!pass.SameFrame(before) || q.drawnCount() != before.queue.drawnCount())
+            continue;
+        for (size_t i = 0; i < q.drawnCount(); ++i) {
+            if (pass.SameCommand(i, before, i) || pass.revisions[2 * i] != before.revisions[2 * i] ||
+                pass.revisions[2 * i + 1] != before.revisions[2 * i + 1] ||
+                !q.SameButPlaces(i, before.queue, i))
+                continue;
+            const std::span<const SpriteVertex> a = q.drawnVertices(i), b = before.queue.drawnVertices(i);
+            bool near = true;
+            for (size_t k = 0; k < a.size() && near; ++k) {
+                const Vector2 pa = PixelOf(pass, a[k].position), pb = PixelOf(pass, b[k].position);
+                near = std::abs(pa.x - pb.x) < kHalfPixel && std::abs(pa.y - pb.y) < kHalfPixel;
+            }
+            if (near)
+                q.TakePlaces(i, before.queue, i);
+        }
+    }
+}
+
 // Collects every pass of the frame into `frame` without drawing anything.
 void BuildFrame(PipelineState& p, FrameRecord& frame, RenderStats& stats, bool device) {
     frame.count = 0;
@@ -452,9 +573,7 @@ void BuildFrame(PipelineState& p, FrameRecord& frame, RenderStats& stats, bool d
         Collect(view, pass.queue, stats);
         RunSubmitters(view, pass.queue);
         pass.queue.Build();
-        NoteRevisions(pass, device, frame.texturesSettled);
         ++stats.passes;
-        stats.quads += static_cast<int>(pass.queue.quadCount());
     }
 
     // The overlay: screen pixels, origin bottom-left, over every camera.
@@ -470,17 +589,23 @@ void BuildFrame(PipelineState& p, FrameRecord& frame, RenderStats& stats, bool d
     RunSubmitters(overlay, pass.queue);
     if (pass.queue.commandCount() == 0) {
         --frame.count;
-        return;
+    } else {
+        pass.overlay = true;
+        pass.viewProjection = overlay.viewProjection;
+        pass.viewport = frame.screen;
+        pass.clearColor = false;
+        pass.background = Color::black();
+        pass.queue.Build();
+        ++stats.passes;
     }
-    pass.overlay = true;
-    pass.viewProjection = overlay.viewProjection;
-    pass.viewport = frame.screen;
-    pass.clearColor = false;
-    pass.background = Color::black();
-    pass.queue.Build();
-    NoteRevisions(pass, device, frame.texturesSettled);
-    ++stats.passes;
-    stats.quads += static_cast<int>(pass.queue.quadCount());
+
+    // What is hidden goes before the frame is compared with the one shown,
+    // so that a change nobody can see neither draws nor damages.
+    stats.drawsHidden = LeaveOutHidden(frame, device);
+    for (size_t i = 0; i < frame.count; ++i) {
+        NoteRevisions(frame.passes[i], device, frame.texturesSettled);
+        stats.quads += static_cast<int>(frame.passes[i].queue.quadCount());
+    }
 }
 
 void DrawFrame(const PipelineState& p, const FrameRecord& frame, RenderStats& stats) {
@@ -522,6 +647,8 @@ void RenderPipeline::Render() {
         TextureLoader::UploadSlices();
     }
     BuildFrame(p, p.built, stats, device);
+    if (p.shownValid)
+        HoldSubpixelMotion(p.built, p.shown);
     // A frame that would draw the very pixels the framebuffer holds is not
     // drawn: a still screen costs the rasteriser nothing, and the platform
     // does not present it either.

@@ -32,6 +32,9 @@ struct RenderStats {
     int quads = 0;
     int renderersCulled = 0;
     int renderersDrawn = 0;
+    // Draws left out because an opaque area drawn after them covers them
+    // entirely (Graphic::opaqueInset): they make neither pixels nor damage.
+    int drawsHidden = 0;
     // Batches left out because their texture was still being decoded: the
     // frame is incomplete, and a window keeps showing the one before.
     int texturesNotReady = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -35,6 +36,7 @@ void RenderQueue::Clear() {
     m_order.clear();
     m_indices.clear();
     m_batches.clear();
+    m_opaque.clear();
     m_triangles = 0;
 }
 
@@ -84,19 +86,46 @@ bool RenderQueue::SameDrawing(const RenderQueue& other) const {
                                              m_vertices.size() * sizeof(SpriteVertex)) == 0;
 }
 
-bool RenderQueue::SameCommand(size_t i, const RenderQueue& other, size_t j) const {
+bool RenderQueue::SameTriangles(size_t i, const RenderQueue& other, size_t j) const {
     const Command& a = m_commands[m_order[i]];
     const Command& b = other.m_commands[other.m_order[j]];
     if (!(a.state == b.state) || a.clearStencil != b.clearStencil || a.vertexCount != b.vertexCount ||
         a.indexCount != b.indexCount || (a.firstIndex == kQuad) != (b.firstIndex == kQuad))
         return false;
-    if (a.firstIndex != kQuad && !std::equal(m_sourceIndices.begin() + a.firstIndex,
-                                             m_sourceIndices.begin() + a.firstIndex + a.indexCount,
-                                             other.m_sourceIndices.begin() + b.firstIndex))
+    return a.firstIndex == kQuad || std::equal(m_sourceIndices.begin() + a.firstIndex,
+                                               m_sourceIndices.begin() + a.firstIndex + a.indexCount,
+                                               other.m_sourceIndices.begin() + b.firstIndex);
+}
+
+bool RenderQueue::SameCommand(size_t i, const RenderQueue& other, size_t j) const {
+    if (!SameTriangles(i, other, j))
         return false;
+    const Command& a = m_commands[m_order[i]];
+    const Command& b = other.m_commands[other.m_order[j]];
     return a.vertexCount == 0 ||
            std::memcmp(m_vertices.data() + a.firstVertex, other.m_vertices.data() + b.firstVertex,
                        a.vertexCount * sizeof(SpriteVertex)) == 0;
+}
+
+bool RenderQueue::SameButPlaces(size_t i, const RenderQueue& other, size_t j) const {
+    if (!SameTriangles(i, other, j))
+        return false;
+    const Command& a = m_commands[m_order[i]];
+    const Command& b = other.m_commands[other.m_order[j]];
+    for (uint32_t k = 0; k < a.vertexCount; ++k) {
+        const SpriteVertex& va = m_vertices[a.firstVertex + k];
+        const SpriteVertex& vb = other.m_vertices[b.firstVertex + k];
+        if (!(va.color == vb.color) || std::memcmp(&va.uv, &vb.uv, sizeof va.uv) != 0)
+            return false;
+    }
+    return true;
+}
+
+void RenderQueue::TakePlaces(size_t i, const RenderQueue& other, size_t j) {
+    const Command& a = m_commands[m_order[i]];
+    const Command& b = other.m_commands[other.m_order[j]];
+    for (uint32_t k = 0; k < a.vertexCount && k < b.vertexCount; ++k)
+        m_vertices[a.firstVertex + k].position = other.m_vertices[b.firstVertex + k].position;
 }
 
 void RenderQueue::Build() {
@@ -146,6 +175,69 @@ void RenderQueue::Build() {
             pendingClear = false;
         }
     }
+}
+
+void RenderQueue::MarkOpaque(const Rect& area) {
+    if (!m_commands.empty() && area.width > 0.f && area.height > 0.f)
+        m_opaque.emplace_back(static_cast<uint32_t>(m_commands.size() - 1), area);
+}
+
+std::vector<RenderQueue::OpaqueArea> RenderQueue::opaqueAreas() const {
+    std::vector<OpaqueArea> areas;
+    if (m_opaque.empty())
+        return areas;
+    std::vector<uint32_t> drawnAt(m_commands.size(), 0);
+    for (uint32_t i = 0; i < m_order.size(); ++i)
+        drawnAt[m_order[i]] = i;
+    for (const auto& [command, area] : m_opaque)
+        if (command < drawnAt.size())
+            areas.push_back({drawnAt[command], area});
+    return areas;
+}
+
+void RenderQueue::LeaveOut(const std::vector<bool>& drawn) {
+    std::vector<bool> gone(m_commands.size(), false);
+    bool any = false;
+    for (size_t i = 0; i < drawn.size() && i < m_order.size(); ++i)
+        if (drawn[i])
+            gone[m_order[i]] = any = true;
+    if (!any)
+        return;
+    // The kept commands are packed in their submission order, so two frames
+    // that keep the same draws hold the same bytes.
+    std::vector<Command> commands;
+    std::vector<SpriteVertex> vertices;
+    std::vector<uint16_t> sourceIndices;
+    std::vector<uint32_t> newIndex(m_commands.size(), UINT32_MAX);
+    m_triangles = 0;
+    for (size_t i = 0; i < m_commands.size(); ++i) {
+        if (gone[i])
+            continue;
+        Command c = m_commands[i];
+        const auto firstVertex = static_cast<uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), m_vertices.begin() + c.firstVertex,
+                        m_vertices.begin() + c.firstVertex + c.vertexCount);
+        c.firstVertex = firstVertex;
+        if (c.firstIndex != kQuad) {
+            const auto firstIndex = static_cast<uint32_t>(sourceIndices.size());
+            sourceIndices.insert(sourceIndices.end(), m_sourceIndices.begin() + c.firstIndex,
+                                 m_sourceIndices.begin() + c.firstIndex + c.indexCount);
+            c.firstIndex = firstIndex;
+        }
+        if (!c.clearStencil)
+            m_triangles += c.indexCount / 3;
+        newIndex[i] = static_cast<uint32_t>(commands.size());
+        commands.push_back(c);
+    }
+    std::vector<std::pair<uint32_t, Rect>> opaque;
+    for (const auto& [command, area] : m_opaque)
+        if (newIndex[command] != UINT32_MAX)
+            opaque.emplace_back(newIndex[command], area);
+    m_commands = std::move(commands);
+    m_vertices = std::move(vertices);
+    m_sourceIndices = std::move(sourceIndices);
+    m_opaque = std::move(opaque);
+    Build();
 }
 
 }  // namespace engine

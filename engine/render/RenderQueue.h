@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -121,10 +122,34 @@ public:
     // True when the i-th command drawn here and the j-th drawn in `other` draw
     // the same triangles in the same state.
     bool SameCommand(size_t i, const RenderQueue& other, size_t j) const;
+    // True when the i-th command drawn here and the j-th drawn in `other`
+    // differ in their vertices' positions at most: the same state,
+    // triangles, texture coordinates and colours.
+    bool SameButPlaces(size_t i, const RenderQueue& other, size_t j) const;
+    // Gives the i-th command drawn here the vertex positions of the j-th
+    // drawn in `other` (one that SameButPlaces).
+    void TakePlaces(size_t i, const RenderQueue& other, size_t j);
     // Quads (or their equivalent in triangles: two make one) submitted.
     size_t quadCount() const { return m_triangles / 2; }
 
+    // The command added last covers `area` (in the pass's space) with fully
+    // opaque pixels: whatever is drawn before it there cannot be seen.
+    void MarkOpaque(const Rect& area);
+    // After Build: the opaque areas by the position in drawing order of the
+    // command that covers them.
+    struct OpaqueArea {
+        size_t drawn;
+        Rect area;
+    };
+    std::vector<OpaqueArea> opaqueAreas() const;
+    // After Build: leaves out the commands whose drawing position is flagged
+    // and batches the others again, as if they had never been submitted.
+    void LeaveOut(const std::vector<bool>& drawn);
+
 private:
+    // The same state and triangles, whatever the vertices hold.
+    bool SameTriangles(size_t i, const RenderQueue& other, size_t j) const;
+
     struct Command {
         SortKey key;
         uint32_t sequence;
@@ -141,6 +166,8 @@ private:
     std::vector<uint32_t> m_order;
     std::vector<uint32_t> m_indices;
     std::vector<RenderBatch> m_batches;
+    // (command, area) of MarkOpaque.
+    std::vector<std::pair<uint32_t, Rect>> m_opaque;
     size_t m_triangles = 0;
 };
 

@@ -98,6 +98,7 @@ RectInt ScreenRectOf(const Canvas& canvas, const RectTransform& rt) {
 struct PendingDraw {
     DrawState state;
     Rect bounds;
+    Rect opaque;  // empty: the draw hides nothing under it
     uint32_t firstVertex, vertexCount, firstIndex, indexCount;
     int depth = 0;
     int stateId = 0;
@@ -196,10 +197,30 @@ void Flush(DrawContext& ctx) {
             ctx.queue->AddMesh(it.state, ctx.key, std::span<const SpriteVertex>(v, it.vertexCount),
                                std::span<const uint16_t>(&ctx.indices[it.firstIndex], it.indexCount));
         }
+        ctx.queue->MarkOpaque(it.opaque);
     }
     items.clear();
     ctx.vertices.clear();
     ctx.indices.clear();
+}
+
+// Where a graphic promised to be opaque (Graphic::opaqueInset) hides what
+// is under it, in the pass's space: the bounds of what it draws less the
+// inset, and only when it is drawn as it promised: filling its bounds, at
+// full alpha everywhere, unmasked and unturned.
+Rect OpaqueArea(const Graphic& g, const Matrix4x4& m, StencilState stencil, const Rect& bounds,
+                const std::vector<SpriteVertex>& drawn) {
+    const float inset = g.opaqueInset();
+    if (inset < 0.f || !g.FillsItsBounds() || stencil.mode != StencilState::Mode::Off || m.m[1] != 0.f ||
+        m.m[4] != 0.f)
+        return {};
+    for (const SpriteVertex& v : drawn)
+        if (v.color.a != 255)
+            return {};
+    const float ix = inset * std::abs(m.m[0]), iy = inset * std::abs(m.m[5]);
+    if (bounds.width <= 2.f * ix || bounds.height <= 2.f * iy)
+        return {};
+    return Rect::MinMax(bounds.xMin() + ix, bounds.yMin() + iy, bounds.xMax() - ix, bounds.yMax() - iy);
 }
 
 void SubmitGraphic(DrawContext& ctx, Graphic& g, float alpha, const RectInt* clip, StencilState stencil) {
@@ -273,6 +294,7 @@ void SubmitGraphic(DrawContext& ctx, Graphic& g, float alpha, const RectInt* cli
     PendingDraw d;
     d.state = state;
     d.bounds = bounds;
+    d.opaque = OpaqueArea(g, m, stencil, bounds, ctx.scratch);
     d.firstVertex = static_cast<uint32_t>(ctx.vertices.size());
     d.vertexCount = static_cast<uint32_t>(verts.size());
     d.firstIndex = static_cast<uint32_t>(ctx.indices.size());

@@ -27,6 +27,16 @@ public:
     // A multiplier set by a button for its pressed and disabled looks.
     Color tint() const { return m_tint; }
     void SetTint(Color c) { m_tint = c; }
+    // What the art promises: the element's rectangle, less `inset` of its
+    // units on every side, is fully opaque when it is drawn at full alpha (a
+    // full-bleed backdrop, the fill of a dialog's frame). Whatever is drawn
+    // before it there is then left out of the frame. Negative (the default):
+    // no promise.
+    float opaqueInset() const { return m_opaqueInset; }
+    void SetOpaqueInset(float inset) { m_opaqueInset = inset; }
+    // Whether the mesh fills the bounds of its vertices (a filled image part
+    // way, a frame without its middle do not): only then can it hide anything.
+    virtual bool FillsItsBounds() const { return true; }
 
     // The element's rectangle; null when the object has none (it then draws nothing).
     RectTransform* rectTransform() const;
@@ -47,7 +57,8 @@ protected:
         : Behaviour(other),
           m_color(other.m_color),
           m_raycastTarget(other.m_raycastTarget),
-          m_tint(other.m_tint) {}
+          m_tint(other.m_tint),
+          m_opaqueInset(other.m_opaqueInset) {}
 
     // Fills `vh` for the rectangle `r` (default: one plain quad).
     virtual void OnPopulateMesh(VertexHelper& vh, const Rect& r, float pixelsPerUnit);
@@ -58,6 +69,7 @@ private:
     Color m_color = Color::white();
     bool m_raycastTarget = true;
     Color m_tint = Color::white();
+    float m_opaqueInset = -1.f;
     VertexHelper m_mesh;
     bool m_dirty = true;
     float m_meshRect[4] = {0, 0, -1, -1};

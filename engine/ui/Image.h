@@ -53,6 +53,9 @@ public:
     Vector2 nativeSize() const;
 
     const Texture* mainTexture() const override;
+    bool FillsItsBounds() const override {
+        return (m_type != Type::Filled || m_fillAmount >= 1.f) && (m_type != Type::Sliced || m_fillCenter);
+    }
 
     // Fills `vh` for a rectangle: the image's geometry on its own (tests, tools).
     void BuildMesh(VertexHelper& vh, const Rect& r) const;

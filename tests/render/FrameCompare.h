@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/platform/headless/HeadlessApp.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture.h"
 
@@ -72,6 +74,43 @@ inline void ExpectAPicture(const Frame& f) {
     EXPECT_LT(most, pixels / 3) << "one colour covers a third of the frame: blank or broken";
 }
 
+// The share of the frame's pixels that differ from `other`'s (RGBA of the
+// same size) by more than kChannelTolerance in a colour channel; `differing`
+// counts them and `worst` is the largest difference.
+inline double DifferingShare(const Frame& f, const std::vector<uint8_t>& other, int& differing, int& worst) {
+    differing = 0;
+    worst = 0;
+    for (size_t i = 0; i + 3 < f.rgba.size() && i + 3 < other.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(f.rgba[i + c]) - int(other[i + c])));
+        worst = std::max(worst, d);
+        if (d > kChannelTolerance)
+            ++differing;
+    }
+    return static_cast<double>(differing) / (static_cast<double>(f.width) * f.height);
+}
+
+// The frame on screen is a picture, and the one a whole redraw of the same
+// moment gives within the references' margins (a slow motion may lag its
+// true place by less than half a pixel): time stands still for the redraw,
+// which draws everything where it truly is. Returns the share that differs.
+inline double ExpectLikeAWholeRedraw(engine::HeadlessApp& app, const std::string& what) {
+    const Frame shown = ReadFrame(app);
+    ExpectAPicture(shown);
+    const float scale = engine::Time::timeScale();
+    engine::Time::SetTimeScale(0.f);
+    engine::RenderPipeline::InvalidateFrame();
+    app.Step(1);
+    engine::Time::SetTimeScale(scale);
+    int differing = 0, worst = 0;
+    const double share = DifferingShare(shown, ReadFrame(app).rgba, differing, worst);
+    EXPECT_LE(share, kMaxDifferingShare)
+        << what << ": " << differing << " pixels differ from a whole redraw by more than "
+        << kChannelTolerance << " (worst " << worst << ")";
+    return share;
+}
+
 // With SKYHOP_WRITE_REFERENCES set in the environment the frame becomes the
 // new reference instead (look at it before committing it).
 inline bool WritingReferences() {
@@ -98,15 +137,7 @@ inline void ExpectMatchesReference(const Frame& f, const std::string& name) {
 
     int differing = 0;
     int worst = 0;
-    for (size_t i = 0; i < f.rgba.size(); i += 4) {
-        int d = 0;
-        for (int c = 0; c < 3; ++c)
-            d = std::max(d, std::abs(int(f.rgba[i + c]) - int(ref[i + c])));
-        worst = std::max(worst, d);
-        if (d > kChannelTolerance)
-            ++differing;
-    }
-    const double share = static_cast<double>(differing) / (static_cast<double>(f.width) * f.height);
+    const double share = DifferingShare(f, ref, differing, worst);
     if (share > kMaxDifferingShare) {
         const auto out = std::filesystem::temp_directory_path() / (name + ".actual.png");
         engine::ScreenCapture::WritePNG(out, f.width, f.height, f.rgba);

@@ -3,6 +3,8 @@
 // same run with the same seed, once each way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +64,24 @@ TEST_P(PartialRedrawFramesTest, GivesTheFramesOfWholeRedraws) {
         rendertest::ExpectAPicture(partial.frames[i]);
         EXPECT_TRUE(partial.frames[i].rgba == whole.frames[i].rgba) << "the frames differ";
     }
+}
+
+// A draw that moved less than half a pixel keeps its place until it has
+// moved further: the picture on screen stays within the references' margins
+// of the true one, all through the story's slow zooms and drifts.
+TEST_P(PartialRedrawFramesTest, ASlowMotionHeldUnderHalfAPixelStaysWithinTheMarginsOfTheTruePicture) {
+    StartGame(5);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_app->LoadScene(GetParam().scene));
+    ASSERT_TRUE(m_app->SetRendering(true));
+    engine::RenderPipeline::SetPartialRedraw(true);
+    double worst = 0.0;
+    for (int i = 1; i <= GetParam().frames; ++i) {
+        m_app->Step(1);
+        if (i % kEvery == 0)
+            worst = std::max(worst, rendertest::ExpectLikeAWholeRedraw(*m_app, "frame " + std::to_string(i)));
+    }
+    std::cout << GetParam().scene << ": at most " << worst * 100 << " % of the pixels differ\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PartialRedrawFramesTest,

@@ -103,6 +103,62 @@ TEST(RenderQueueTest, MeshesAndStencilClearsKeepTheirPlace) {
         EXPECT_EQ(q.vertices()[q.indices()[6 + i]].position.x, 9.f);
 }
 
+// Draws left out after the sort go as if never submitted: the rest keep their
+// order, neighbours of one state merge again, meshes keep their own
+// triangles, and an opaque area follows the command that covers it.
+TEST(RenderQueueTest, LeftOutDrawsGoAndTheRestKeepOrderBatchesAndOpaqueAreas) {
+    auto texA = Texture::FromPixels(1, 1, {255, 255, 255, 255});
+    auto texB = Texture::FromPixels(1, 1, {255, 255, 255, 255});
+    DrawState a, b;
+    a.texture = texA.get();
+    b.texture = texB.get();
+    RenderQueue q;
+    // Submitted out of order: drawn 3 (b), 1 (a), 2 (b), mesh 4 (a), 5 (a).
+    AddTagged(q, 1, {0, 0, 2, 0.f}, a);
+    AddTagged(q, 2, {0, 0, 3, 0.f}, b);
+    q.MarkOpaque({0.f, 0.f, 10.f, 10.f});
+    AddTagged(q, 3, {0, 0, 1, 0.f}, b);
+    SpriteVertex tri[3];
+    for (auto& v : tri)
+        v.position = {4.f, 0.f, 0.f};
+    const uint16_t indices[] = {0, 1, 2};
+    q.AddMesh(a, {0, 0, 4, 0.f}, tri, indices);
+    AddTagged(q, 5, {0, 0, 5, 0.f}, a);
+    q.MarkOpaque({1.f, 1.f, 2.f, 2.f});
+    q.Build();
+    const auto tags = [&q] {
+        std::vector<float> out;
+        for (size_t i = 0; i < q.drawnCount(); ++i)
+            out.push_back(q.drawnVertices(i)[0].position.x);
+        return out;
+    };
+    ASSERT_EQ(tags(), (std::vector<float>{3, 1, 2, 4, 5}));
+    ASSERT_EQ(q.opaqueAreas().size(), 2u);
+    EXPECT_EQ(q.opaqueAreas()[0].drawn, 2u);
+    EXPECT_EQ(q.opaqueAreas()[1].drawn, 4u);
+
+    // Leaving out the second drawn (1) and the third (2, which carries an area).
+    q.LeaveOut({false, true, true, false, false});
+    ASSERT_EQ(tags(), (std::vector<float>{3, 4, 5}));
+    EXPECT_EQ(q.drawnVertices(1).size(), 3u) << "the mesh keeps its own vertices";
+    // b, then the mesh and 5 of a merged into one batch.
+    ASSERT_EQ(q.batches().size(), 2u);
+    EXPECT_EQ(q.batches()[0].indexCount, 6u);
+    EXPECT_EQ(q.batches()[1].indexCount, 9u);
+    EXPECT_EQ(q.quadCount(), 2u) << "two quads and a triangle are left";
+    for (uint32_t i = 6; i < 9; ++i)
+        EXPECT_EQ(q.vertices()[q.indices()[i]].position.x, 4.f)
+            << "the mesh's indices point at its own vertices";
+    const auto areas = q.opaqueAreas();
+    ASSERT_EQ(areas.size(), 1u) << "the area of a draw left out goes with it";
+    EXPECT_EQ(areas[0].drawn, 2u);
+    EXPECT_EQ(areas[0].area, (Rect{1.f, 1.f, 2.f, 2.f}));
+
+    // Nothing flagged: nothing changes.
+    q.LeaveOut({false, false, false});
+    EXPECT_EQ(q.drawnCount(), 3u);
+}
+
 class PipelineTest : public RenderFixture {
 protected:
     void SetUp() override {
