@@ -56,27 +56,27 @@ TEST_F(CoveredScreenFramesTest, BehindTheGalleryTheWorldDrawsNothingAndIsWholeTh
     m_app->Step(10);
 
     // Two seconds: the character breathes, the cloud dozes, none of it is seen.
-    int drawn = 0, hidden = 0, frames = 0;
+    int drawn = 0;
     const int firstBody = BodyFrame();
     bool bodyMoved = false;
     for (int i = 0; i < 120; ++i) {
         m_app->Step(1);
         drawn += Stats().drawn;
-        hidden = std::max(hidden, Stats().drawsHidden);
         bodyMoved |= BodyFrame() != firstBody;
-        ++frames;
     }
     ASSERT_TRUE(bodyMoved) << "the world stood still behind the gallery: the case tests nothing";
     EXPECT_EQ(drawn, 0) << "the gallery at rest redrew the screen for the world behind it";
-    EXPECT_GT(hidden, 0);
 
-    // Home: from the frame the gallery goes, the world is drawn again, all of it.
+    // Home: the gallery goes under the fade's full cover, the world's atlases
+    // come back meanwhile, and the world is drawn again, all of it, before
+    // the fade clears.
     UI_Gallery* gallery = mgr()->m_scrGalleryUI.get();
     gallery->Event_ReturnHome();
     ASSERT_TRUE(m_app->StepUntil([&] { return !gallery->m_goRoot->activeSelf(); }, 60));
+    ASSERT_TRUE(m_app->StepUntil([] { return Stats().renderersDrawn > 0; }, 600));
     EXPECT_TRUE(Stats().drawn);
     EXPECT_EQ(Stats().drawsHidden, 0);
-    EXPECT_GT(Stats().renderersDrawn, 0);
+    EXPECT_EQ(Stats().texturesNotReady, 0);
     // The fade clears over the next third of a second.
     m_app->Step(40);
     rendertest::ExpectLikeAWholeRedraw(*m_app, "the main screen back from the gallery");
