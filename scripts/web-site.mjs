@@ -12,6 +12,11 @@
 //   SSIM_CHOICE), else lossless; the ".tex" copies and the PNGs stay behind.
 //   Every shipped WebP is decoded again and checked against its PNG; one under
 //   SSIM_FLOOR fails the build.
+// - The text faces go as one cut per language (FONT_LANGUAGES), each with only
+//   the characters of that language's texts, in a package of its own that the
+//   page fetches when the game asks for it (the player's language); every cut
+//   is checked against its language's texts, and one that lacks a character
+//   fails the build.
 // - Effects go as Ogg Vorbis instead of WAV; the music at a lower quality.
 // - The resources are split into packages (PACKAGES): the boot's, then the
 //   others, fetched in the background while the logo and the story play.
@@ -57,13 +62,20 @@ const MUSIC_QUALITY = '0';
 // adds its own; the gallery its pictures). The music and the sea come last:
 // the game plays without them, and each starts where it should be playing when
 // it arrives (SoundMgr).
+// The languages, named as the game names them (its folder of each one's cut
+// of the faces, and the package "font-<language>").
+export const FONT_LANGUAGES = ['Korean', 'Japanese', 'English', 'China_S', 'China_T'];
+// The game asks for a package `onDemand` when it wants it; the others come by
+// themselves.
 export const PACKAGES = [
   { name: 'story', match: [/^Atlas\/(Story Atlas|Atlas_Box|Unit Atlas|Effect Atlas|Background Atlas)/,
-                           /^Font\//, /^Sound\/(?!BGM_|Main_Wave)/] },
+                           /^Sound\/(?!BGM_|Main_Wave)/] },
   { name: 'main', match: [/^Atlas\/(Main Atlas|Atlas_Main|Atlas_Popup|Atlas_Font)/] },
   { name: 'play', match: [/^Atlas\/InGame Atlas/] },
   { name: 'gallery', match: [/^Atlas\/(Atlas_Gallery|Atlas_Picture)/] },
   { name: 'music', match: [/^Sound\/(BGM_|Main_Wave)/] },
+  ...FONT_LANGUAGES.map((language) => ({ name: `font-${language}`, onDemand: true,
+                                         match: [new RegExp(`^Font/${language}/`)] })),
 ];
 // Only pictures, fonts and sounds are split off (the logo writes no word and
 // plays no sound; a sound the game asks for before it is there stays silent).
@@ -211,6 +223,45 @@ async function convertAtlas(src, out) {
   return chosen;
 }
 
+// The text faces' cuts: for each language the characters of its texts
+// (tools/fontsubset/collect_chars.py --language) out of the desktop's face,
+// without the layout tables (the game draws glyph by glyph and never shapes)
+// and with the outlines' subroutines written out (brotli packs them better);
+// every glyph keeps its outline and hints, so the words look as on the desktop.
+// Each cut is checked against its language's texts before it ships.
+const PYTHON = '/usr/bin/python3';
+const FONT_TOOLS = path.join(here, '..', 'tools', 'fontsubset');
+const FONT_SUBSET_ARGS = ['--layout-features=', '--desubroutinize', '--notdef-outline'];
+
+function textSources(assets) {
+  const data = path.join(assets, 'Data');
+  const tables = fs.readdirSync(data).filter((n) => n.endsWith('.csv')).sort().map((n) => path.join(data, n));
+  return [...tables, path.join(assets, 'settings.json')].filter((f) => fs.existsSync(f));
+}
+
+async function cutFont(src, language, sources, out) {
+  const note = `${out}.json`;
+  const inputs = [src, ...sources];
+  const made = JSON.stringify({ language, args: FONT_SUBSET_ARGS });
+  if (inputs.every((f) => newer(out, f)) && newer(note, out) && fs.readFileSync(note, 'utf8') === made)
+    return;
+  const chars = `${out}.chars`;
+  try {
+    await run(PYTHON, [path.join(FONT_TOOLS, 'collect_chars.py'), '--language', language, '--out', chars, ...sources]);
+    await run(PYTHON, ['-m', 'fontTools.subset', src, `--unicodes-file=${chars}`, ...FONT_SUBSET_ARGS,
+                       `--output-file=${out}`]);
+    try {
+      await run(PYTHON, [path.join(FONT_TOOLS, 'check_coverage.py'), '--language', language, out, '--', ...sources]);
+    } catch (e) {
+      fs.rmSync(out, { force: true });
+      throw new Error(`the ${language} cut of ${path.basename(src)} lacks characters of its texts:\n${e.stderr || e.message}`);
+    }
+    fs.writeFileSync(note, made);
+  } finally {
+    fs.rmSync(chars, { force: true });
+  }
+}
+
 async function convertEffect(src, out) {
   if (!newer(out, src))
     await run('oggenc', ['--quiet', '-q', EFFECT_QUALITY, src, '-o', out]);
@@ -255,6 +306,18 @@ async function convertResources(assets, work) {
     const src = path.join(assets, rel);
     if (rel.startsWith('Atlas/') && rel.endsWith('.tex'))
       continue;  // the desktop's ready-to-draw copy
+    if (/^Font\/[^/]+\.(otf|ttf)$/.test(rel)) {
+      // The whole face stays on the desktop; the page gets a cut per language.
+      const sources = textSources(assets);
+      for (const language of FONT_LANGUAGES) {
+        const cutRel = `Font/${language}/${path.basename(rel)}`;
+        const out = path.join(work, cutRel);
+        fs.mkdirSync(path.dirname(out), { recursive: true });
+        jobs.push(() => cutFont(src, language, sources, out));
+        shipped.push(cutRel);
+      }
+      continue;
+    }
     let outRel = rel;
     if (rel.endsWith('.png')) {
       outRel = rel.replace(/\.png$/, '.webp');
@@ -391,7 +454,9 @@ export async function buildSite(assets, webBuild, out, work) {
     if (!list.length)
       continue;
     const data = Buffer.concat(parts);
-    packages.push({ name, url: put(`${name}.data`, data), size: data.length, files: list });
+    const onDemand = PACKAGES.find((p) => p.name === name)?.onDemand;
+    packages.push({ name, url: put(`${name}.data`, data), size: data.length, files: list,
+                    ...(onDemand ? { onDemand: true } : {}) });
   }
   for (const name of ['skyhop.js', 'skyhop.wasm'])
     put(name, fs.readFileSync(path.join(webBuild, name)));
@@ -425,11 +490,17 @@ export async function buildSite(assets, webBuild, out, work) {
   fs.writeFileSync(path.join(out, 'skyhop.html'), html);
   // The service worker keeps this version's files; its text changes with
   // them, which is what makes a browser install the next version.
-  const kept = ['skyhop.html', 'manifest.webmanifest', ...Object.values(files)].sort();
-  const version = crypto.createHash('sha256').update(kept.join('\n') + html).digest('hex').slice(0, 12);
+  // A package fetched on demand (another language's faces) is kept once the
+  // page has fetched it, not with the install: a player never downloads the
+  // faces of languages they do not choose.
+  const all = ['skyhop.html', 'manifest.webmanifest', ...Object.values(files)].sort();
+  const lazy = packages.filter((p) => p.onDemand).map((p) => p.url).sort();
+  const kept = all.filter((f) => !lazy.includes(f));
+  const version = crypto.createHash('sha256').update(all.join('\n') + html).digest('hex').slice(0, 12);
   const worker = fs.readFileSync(path.join(here, 'web-sw.js'), 'utf8')
     .replace('__VERSION__', version)
-    .replace("'__FILES__'", JSON.stringify(kept));
+    .replace("'__FILES__'", JSON.stringify(kept))
+    .replace("'__LAZY_FILES__'", JSON.stringify(lazy));
   fs.writeFileSync(path.join(out, 'sw.js'), worker);
   const sizes = {};
   for (const name of fs.readdirSync(out))
