@@ -40,7 +40,23 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 // holds every shipped atlas to SSIM_FLOOR.
 export const SSIM_FLOOR = 0.98;
 const SSIM_CHOICE = 0.985;
-const LOSSY_QUALITIES = [82, 90];
+// The lossy encoder's settings tried: its quality, and a preset or the
+// strength of its spatial noise shaping and loop filter where they help the
+// large painted pictures (the gallery, the sea).
+const LOSSY = [
+  ['q82', ['-q', '82']],
+  ['q90', ['-q', '90']],
+  ['q90 picture', ['-preset', 'picture', '-q', '90']],
+  ['q85 sns0 f0', ['-q', '85', '-sns', '0', '-f', '0']],
+];
+// The palettes tried (colours): the atlas cut down to that many colours
+// (pngquant, without dithering, which would cost the lossless encoder more
+// than it hides) and then coded losslessly. The art is mostly flat colours and
+// outlines, which a palette keeps; a gradient comes out in bands that SSIM
+// scarcely sees, so a palette must keep PALETTE_SSIM, and only the fewest
+// colours that do are encoded.
+const PALETTE_COLOURS = [64, 80, 96, 128, 256];
+const PALETTE_SSIM = 0.995;
 // cwebp's near-lossless level: the lower, the more it may move a pixel's
 // value (0 the most, 100 none).
 const NEAR_LOSSLESS = [0, 20, 40, 60];
@@ -194,19 +210,33 @@ async function convertAtlas(src, out) {
   const candidates = [
     ['lossless', ['-lossless', '-z', LOSSLESS_EFFORT, '-exact']],
     ...NEAR_LOSSLESS.map((n) => [`near-lossless ${n}`, ['-lossless', '-z', LOSSLESS_EFFORT, '-near_lossless', String(n)]]),
-    ...LOSSY_QUALITIES.map((q) => [`lossy q${q}`, ['-q', String(q), '-m', '6', '-alpha_q', '100', '-sharp_yuv']]),
+    ...LOSSY.map(([name, args]) => [`lossy ${name}`, [...args, '-m', '6', '-alpha_q', '100', '-sharp_yuv']]),
   ];
-  const tried = JSON.stringify(candidates);
+  const tried = JSON.stringify({ candidates, palettes: PALETTE_COLOURS, paletteSsim: PALETTE_SSIM });
   if (newer(out, src) && newer(note, out)) {
     const kept = JSON.parse(fs.readFileSync(note, 'utf8'));
     if (kept.bytes === fs.statSync(out).size && kept.tried === tried)
       return kept;
   }
   const original = pngRgba(src);
+  // The palette: the fewest colours that keep PALETTE_SSIM, judged on the cut
+  // picture's quickest lossless WebP (any lossless one holds exactly its pixels).
+  const paletted = `${out}.palette.png`;
+  const quick = `${out}.palette.webp`;
+  for (const colours of PALETTE_COLOURS) {
+    await run('pngquant', ['--force', '--speed', '1', '--nofs', String(colours), '--output', paletted, src]);
+    await run('cwebp', ['-quiet', '-lossless', '-z', '0', paletted, '-o', quick]);
+    const kept = ssim(original, decodeWebP(quick));
+    fs.rmSync(quick);
+    if (kept >= PALETTE_SSIM) {
+      candidates.push([`palette ${colours}`, ['-lossless', '-z', LOSSLESS_EFFORT], paletted]);
+      break;
+    }
+  }
   let best = null;
-  for (const [mode, args] of candidates) {
+  for (const [mode, args, from] of candidates) {
     const file = `${out}.${mode.replace(/\W+/g, '-')}`;
-    await run('cwebp', ['-quiet', ...args, src, '-o', file]);
+    await run('cwebp', ['-quiet', ...args, from || src, '-o', file]);
     const bytes = fs.statSync(file).size;
     const score = ssim(original, decodeWebP(file));
     if ((mode === 'lossless' || score >= SSIM_CHOICE) && (!best || bytes < best.bytes)) {
@@ -217,6 +247,7 @@ async function convertAtlas(src, out) {
       fs.rmSync(file);
     }
   }
+  fs.rmSync(paletted, { force: true });
   fs.renameSync(best.file, out);
   const chosen = { mode: best.mode, ssim: best.ssim, bytes: best.bytes, pngBytes: fs.statSync(src).size };
   fs.writeFileSync(note, JSON.stringify({ ...chosen, tried }));

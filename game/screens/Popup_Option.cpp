@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Debug.h"
-#include "engine/core/ResourcePacks.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ResourcePacks.h"
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
 #include "engine/render/Sprite.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/ResourcePacks.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
