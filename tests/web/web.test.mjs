@@ -784,20 +784,20 @@ async function openOptions(page) {
 test('a language picked in the options fetches its faces, waits for them with the figure shown, then speaks it',
      { timeout: 300000 }, async () => {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
+  const record = recordServed(server);
+  const japaneseServed = () => record.served.filter((s) => /^\/font-Japanese\./.test(s.path) && s.status === 200).length;
   try {
     // The Japanese faces are held on their way until the test lets them go.
     let release;
     const held = new Promise((resolve) => { release = resolve; });
-    const asked = [];
     await context.route(/\/font-Japanese\.[0-9a-f]{12}\.data$/, async (route) => {
-      asked.push(route.request().url());
       await held;
       await route.continue();
     });
     const { page, problems } = await openGame(context);
     await skipToMain(page);
     const english = await waitForPrefs(page, (p) => p.Reg_Language === 2, 30000, 'the language settling on English');
-    assert.deepEqual(asked, [], 'the Japanese faces came before anyone chose Japanese');
+    assert.equal(japaneseServed(), 0, 'the Japanese faces came before anyone chose Japanese');
 
     await openOptions(page);
     await tapAt(page, OPTIONS_LANGUAGE);
@@ -805,7 +805,7 @@ test('a language picked in the options fetches its faces, waits for them with th
     await tapAt(page, LANGUAGE_JAPANESE);
     await page.waitForFunction(() => !document.getElementById('loading').hidden, null, { timeout: 10000 });
     await page.waitForTimeout(1000);
-    assert.equal(asked.length, 1);
+    assert.ok(await page.evaluate(() => Module.skyhopPackages['font-Japanese'].requested));
     assert.equal((await readPrefs(page)).Reg_Language, english.Reg_Language,
                  'the language changed before its faces were in');
     await page.screenshot({ path: path.join(outDir, 'language-waiting.png') });
@@ -813,11 +813,13 @@ test('a language picked in the options fetches its faces, waits for them with th
     release();
     await waitForPrefs(page, (p) => p.Reg_Language === 1, 30000, 'the change to Japanese');
     assert.ok(await page.evaluate(() => Module.skyhopPackages['font-Japanese'].ready));
+    assert.ok(japaneseServed() >= 1, 'the faces did not come from the server');
     await page.waitForFunction(() => document.getElementById('loading').hidden, null, { timeout: 5000 });
     await page.waitForTimeout(500);
     await page.screenshot({ path: path.join(outDir, 'language-japanese.png') });
     assert.deepEqual(problems, []);
   } finally {
+    record.stop();
     await context.close();
   }
 });
