@@ -49,14 +49,39 @@ const LOSSY = [
   ['q90 picture', ['-preset', 'picture', '-q', '90']],
   ['q85 sns0 f0', ['-q', '85', '-sns', '0', '-f', '0']],
 ];
-// The palettes tried (colours): the atlas cut down to that many colours
-// (pngquant, without dithering, which would cost the lossless encoder more
-// than it hides) and then coded losslessly. The art is mostly flat colours and
-// outlines, which a palette keeps; a gradient comes out in bands that SSIM
-// scarcely sees, so a palette must keep PALETTE_SSIM, and only the fewest
-// colours that do are encoded.
+// The palettes tried: the atlas cut down to so many colours (pngquant) and
+// then coded losslessly. Flat colours and outlines keep under a palette of a
+// few dozen colours without dithering (which would cost the lossless encoder
+// more than it hides); a gradient (a sky) would come out in bands that SSIM
+// scarcely sees, so an atlas with gradients (more than PALETTE_GRADIENTS of
+// its neighbouring opaque pixels, one above the other, a level or two apart)
+// gets only the full palette, lightly dithered, which leaves no band. A
+// palette must keep PALETTE_SSIM, and only the fewest colours that do are
+// encoded.
 const PALETTE_COLOURS = [64, 80, 96, 128, 256];
+const GRADIENT_PALETTE = ['256', '--floyd=0.5'];
 const PALETTE_SSIM = 0.995;
+const PALETTE_GRADIENTS = 0.02;
+
+// The share of vertically neighbouring opaque pixels whose colours differ by
+// one or two levels: high where the picture holds a gradient.
+export function gradientShare(img) {
+  const { width, height, rgba } = img;
+  let pairs = 0, gentle = 0;
+  for (let y = 0; y + 1 < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const i = (y * width + x) * 4, j = i + width * 4;
+      if (rgba[i + 3] < 255 || rgba[j + 3] < 255)
+        continue;
+      pairs++;
+      const d = Math.max(Math.abs(rgba[i] - rgba[j]), Math.abs(rgba[i + 1] - rgba[j + 1]),
+                         Math.abs(rgba[i + 2] - rgba[j + 2]));
+      if (d >= 1 && d <= 2)
+        gentle++;
+    }
+  }
+  return pairs ? gentle / pairs : 0;
+}
 // cwebp's near-lossless level: the lower, the more it may move a pixel's
 // value (0 the most, 100 none).
 const NEAR_LOSSLESS = [0, 20, 40, 60];
@@ -212,7 +237,8 @@ async function convertAtlas(src, out) {
     ...NEAR_LOSSLESS.map((n) => [`near-lossless ${n}`, ['-lossless', '-z', LOSSLESS_EFFORT, '-near_lossless', String(n)]]),
     ...LOSSY.map(([name, args]) => [`lossy ${name}`, [...args, '-m', '6', '-alpha_q', '100', '-sharp_yuv']]),
   ];
-  const tried = JSON.stringify({ candidates, palettes: PALETTE_COLOURS, paletteSsim: PALETTE_SSIM });
+  const tried = JSON.stringify({ candidates, palettes: PALETTE_COLOURS, gradientPalette: GRADIENT_PALETTE,
+                                 paletteSsim: PALETTE_SSIM, paletteGradients: PALETTE_GRADIENTS });
   if (newer(out, src) && newer(note, out)) {
     const kept = JSON.parse(fs.readFileSync(note, 'utf8'));
     if (kept.bytes === fs.statSync(out).size && kept.tried === tried)
@@ -223,13 +249,15 @@ async function convertAtlas(src, out) {
   // picture's quickest lossless WebP (any lossless one holds exactly its pixels).
   const paletted = `${out}.palette.png`;
   const quick = `${out}.palette.webp`;
-  for (const colours of PALETTE_COLOURS) {
-    await run('pngquant', ['--force', '--speed', '1', '--nofs', String(colours), '--output', paletted, src]);
+  const flat = gradientShare(original) <= PALETTE_GRADIENTS;
+  const palettes = flat ? PALETTE_COLOURS.map((n) => [String(n), '--nofs']) : [GRADIENT_PALETTE];
+  for (const [colours, dither] of palettes) {
+    await run('pngquant', ['--force', '--speed', '1', dither, colours, '--output', paletted, src]);
     await run('cwebp', ['-quiet', '-lossless', '-z', '0', paletted, '-o', quick]);
     const kept = ssim(original, decodeWebP(quick));
     fs.rmSync(quick);
     if (kept >= PALETTE_SSIM) {
-      candidates.push([`palette ${colours}`, ['-lossless', '-z', LOSSLESS_EFFORT], paletted]);
+      candidates.push([`palette ${colours}${flat ? '' : ' dithered'}`, ['-lossless', '-z', LOSSLESS_EFFORT], paletted]);
       break;
     }
   }
