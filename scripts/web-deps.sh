@@ -99,7 +99,14 @@ autotools_dep() {
 }
 
 cmake_dep sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
-cmake_dep freetype "$(fetch freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# FreeType with only the modules the game's faces need (web-ftmodule.h); a
+# change of that list builds it again.
+FREETYPE_SRC=$(fetch freetype)
+FREETYPE_MODULES="$(dirname "$(realpath "$0")")/web-ftmodule.h"
+cmp -s "$FREETYPE_MODULES" "$FREETYPE_SRC/include/freetype/config/ftmodule.h" ||
+  cp "$FREETYPE_MODULES" "$FREETYPE_SRC/include/freetype/config/ftmodule.h"
+RECIPE_ID="$RECIPE_ID modules $(sha256sum <"$FREETYPE_MODULES" | cut -c1-12)" \
+  cmake_dep freetype "$FREETYPE_SRC" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_dep sdl2_ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 # Most of the libraries below only ask the compiler whether headers exist:

@@ -12,6 +12,11 @@
 //   SSIM_CHOICE), else lossless; the ".tex" copies and the PNGs stay behind.
 //   Every shipped WebP is decoded again and checked against its PNG; one under
 //   SSIM_FLOOR fails the build.
+// - The text faces go as one cut per language (FONT_LANGUAGES), each with only
+//   the characters of that language's texts, in a package of its own that the
+//   page fetches when the game asks for it (the player's language); every cut
+//   is checked against its language's texts, and one that lacks a character
+//   fails the build.
 // - Effects go as Ogg Vorbis instead of WAV; the music and the sea as Ogg
 //   Opus, each checked against the desktop's for its length and its sound.
 // - The resources are split into packages (PACKAGES): the boot's, then the
@@ -37,7 +42,48 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 // holds every shipped atlas to SSIM_FLOOR.
 export const SSIM_FLOOR = 0.98;
 const SSIM_CHOICE = 0.985;
-const LOSSY_QUALITIES = [82, 90];
+// The lossy encoder's settings tried: its quality, and a preset or the
+// strength of its spatial noise shaping and loop filter where they help the
+// large painted pictures (the gallery, the sea).
+const LOSSY = [
+  ['q82', ['-q', '82']],
+  ['q90', ['-q', '90']],
+  ['q90 picture', ['-preset', 'picture', '-q', '90']],
+  ['q85 sns0 f0', ['-q', '85', '-sns', '0', '-f', '0']],
+];
+// The palettes tried: the atlas cut down to so many colours (pngquant) and
+// then coded losslessly. Flat colours and outlines keep under a palette of a
+// few dozen colours without dithering (which would cost the lossless encoder
+// more than it hides); a gradient (a sky) would come out in bands that SSIM
+// scarcely sees, so an atlas with gradients (more than PALETTE_GRADIENTS of
+// its neighbouring opaque pixels, one above the other, a level or two apart)
+// gets only the full palette, lightly dithered, which leaves no band. A
+// palette must keep PALETTE_SSIM, and only the fewest colours that do are
+// encoded.
+const PALETTE_COLOURS = [64, 80, 96, 128, 256];
+const GRADIENT_PALETTE = ['256', '--floyd=0.5'];
+const PALETTE_SSIM = 0.995;
+const PALETTE_GRADIENTS = 0.02;
+
+// The share of vertically neighbouring opaque pixels whose colours differ by
+// one or two levels: high where the picture holds a gradient.
+export function gradientShare(img) {
+  const { width, height, rgba } = img;
+  let pairs = 0, gentle = 0;
+  for (let y = 0; y + 1 < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const i = (y * width + x) * 4, j = i + width * 4;
+      if (rgba[i + 3] < 255 || rgba[j + 3] < 255)
+        continue;
+      pairs++;
+      const d = Math.max(Math.abs(rgba[i] - rgba[j]), Math.abs(rgba[i + 1] - rgba[j + 1]),
+                         Math.abs(rgba[i + 2] - rgba[j + 2]));
+      if (d >= 1 && d <= 2)
+        gentle++;
+    }
+  }
+  return pairs ? gentle / pairs : 0;
+}
 // cwebp's near-lossless level: the lower, the more it may move a pixel's
 // value (0 the most, 100 none).
 const NEAR_LOSSLESS = [0, 20, 40, 60];
@@ -71,13 +117,20 @@ const SOUND_BAND_FLOOR_DB = 4;
 // adds its own; the gallery its pictures). The music and the sea come last:
 // the game plays without them, and each starts where it should be playing when
 // it arrives (SoundMgr).
+// The languages, named as the game names them (its folder of each one's cut
+// of the faces, and the package "font-<language>").
+export const FONT_LANGUAGES = ['Korean', 'Japanese', 'English', 'China_S', 'China_T'];
+// The game asks for a package `onDemand` when it wants it; the others come by
+// themselves.
 export const PACKAGES = [
   { name: 'story', match: [/^Atlas\/(Story Atlas|Atlas_Box|Unit Atlas|Effect Atlas|Background Atlas)/,
-                           /^Font\//, /^Sound\/(?!BGM_|Main_Wave)/] },
+                           /^Sound\/(?!BGM_|Main_Wave)/] },
   { name: 'main', match: [/^Atlas\/(Main Atlas|Atlas_Main|Atlas_Popup|Atlas_Font)/] },
   { name: 'play', match: [/^Atlas\/InGame Atlas/] },
   { name: 'gallery', match: [/^Atlas\/(Atlas_Gallery|Atlas_Picture)/] },
   { name: 'music', match: [/^Sound\/(BGM_|Main_Wave)/] },
+  ...FONT_LANGUAGES.map((language) => ({ name: `font-${language}`, onDemand: true,
+                                         match: [new RegExp(`^Font/${language}/`)] })),
 ];
 // Only pictures, fonts and sounds are split off (the logo writes no word and
 // plays no sound; a sound the game asks for before it is there stays silent).
@@ -196,19 +249,36 @@ async function convertAtlas(src, out) {
   const candidates = [
     ['lossless', ['-lossless', '-z', LOSSLESS_EFFORT, '-exact']],
     ...NEAR_LOSSLESS.map((n) => [`near-lossless ${n}`, ['-lossless', '-z', LOSSLESS_EFFORT, '-near_lossless', String(n)]]),
-    ...LOSSY_QUALITIES.map((q) => [`lossy q${q}`, ['-q', String(q), '-m', '6', '-alpha_q', '100', '-sharp_yuv']]),
+    ...LOSSY.map(([name, args]) => [`lossy ${name}`, [...args, '-m', '6', '-alpha_q', '100', '-sharp_yuv']]),
   ];
-  const tried = JSON.stringify(candidates);
+  const tried = JSON.stringify({ candidates, palettes: PALETTE_COLOURS, gradientPalette: GRADIENT_PALETTE,
+                                 paletteSsim: PALETTE_SSIM, paletteGradients: PALETTE_GRADIENTS });
   if (newer(out, src) && newer(note, out)) {
     const kept = JSON.parse(fs.readFileSync(note, 'utf8'));
     if (kept.bytes === fs.statSync(out).size && kept.tried === tried)
       return kept;
   }
   const original = pngRgba(src);
+  // The palette: the fewest colours that keep PALETTE_SSIM, judged on the cut
+  // picture's quickest lossless WebP (any lossless one holds exactly its pixels).
+  const paletted = `${out}.palette.png`;
+  const quick = `${out}.palette.webp`;
+  const flat = gradientShare(original) <= PALETTE_GRADIENTS;
+  const palettes = flat ? PALETTE_COLOURS.map((n) => [String(n), '--nofs']) : [GRADIENT_PALETTE];
+  for (const [colours, dither] of palettes) {
+    await run('pngquant', ['--force', '--speed', '1', dither, colours, '--output', paletted, src]);
+    await run('cwebp', ['-quiet', '-lossless', '-z', '0', paletted, '-o', quick]);
+    const kept = ssim(original, decodeWebP(quick));
+    fs.rmSync(quick);
+    if (kept >= PALETTE_SSIM) {
+      candidates.push([`palette ${colours}${flat ? '' : ' dithered'}`, ['-lossless', '-z', LOSSLESS_EFFORT], paletted]);
+      break;
+    }
+  }
   let best = null;
-  for (const [mode, args] of candidates) {
+  for (const [mode, args, from] of candidates) {
     const file = `${out}.${mode.replace(/\W+/g, '-')}`;
-    await run('cwebp', ['-quiet', ...args, src, '-o', file]);
+    await run('cwebp', ['-quiet', ...args, from || src, '-o', file]);
     const bytes = fs.statSync(file).size;
     const score = ssim(original, decodeWebP(file));
     if ((mode === 'lossless' || score >= SSIM_CHOICE) && (!best || bytes < best.bytes)) {
@@ -219,10 +289,50 @@ async function convertAtlas(src, out) {
       fs.rmSync(file);
     }
   }
+  fs.rmSync(paletted, { force: true });
   fs.renameSync(best.file, out);
   const chosen = { mode: best.mode, ssim: best.ssim, bytes: best.bytes, pngBytes: fs.statSync(src).size };
   fs.writeFileSync(note, JSON.stringify({ ...chosen, tried }));
   return chosen;
+}
+
+// The text faces' cuts: for each language the characters of its texts
+// (tools/fontsubset/collect_chars.py --language) out of the desktop's face,
+// without the layout tables (the game draws glyph by glyph and never shapes)
+// and with the outlines' subroutines written out (brotli packs them better);
+// every glyph keeps its outline and hints, so the words look as on the desktop.
+// Each cut is checked against its language's texts before it ships.
+const PYTHON = '/usr/bin/python3';
+const FONT_TOOLS = path.join(here, '..', 'tools', 'fontsubset');
+const FONT_SUBSET_ARGS = ['--layout-features=', '--desubroutinize', '--notdef-outline'];
+
+function textSources(assets) {
+  const data = path.join(assets, 'Data');
+  const tables = fs.readdirSync(data).filter((n) => n.endsWith('.csv')).sort().map((n) => path.join(data, n));
+  return [...tables, path.join(assets, 'settings.json')].filter((f) => fs.existsSync(f));
+}
+
+async function cutFont(src, language, sources, out) {
+  const note = `${out}.json`;
+  const inputs = [src, ...sources];
+  const made = JSON.stringify({ language, args: FONT_SUBSET_ARGS });
+  if (inputs.every((f) => newer(out, f)) && newer(note, out) && fs.readFileSync(note, 'utf8') === made)
+    return;
+  const chars = `${out}.chars`;
+  try {
+    await run(PYTHON, [path.join(FONT_TOOLS, 'collect_chars.py'), '--language', language, '--out', chars, ...sources]);
+    await run(PYTHON, ['-m', 'fontTools.subset', src, `--unicodes-file=${chars}`, ...FONT_SUBSET_ARGS,
+                       `--output-file=${out}`]);
+    try {
+      await run(PYTHON, [path.join(FONT_TOOLS, 'check_coverage.py'), '--language', language, out, '--', ...sources]);
+    } catch (e) {
+      fs.rmSync(out, { force: true });
+      throw new Error(`the ${language} cut of ${path.basename(src)} lacks characters of its texts:\n${e.stderr || e.message}`);
+    }
+    fs.writeFileSync(note, made);
+  } finally {
+    fs.rmSync(chars, { force: true });
+  }
 }
 
 async function convertEffect(src, out) {
@@ -298,6 +408,18 @@ async function convertResources(assets, work) {
     const src = path.join(assets, rel);
     if (rel.startsWith('Atlas/') && rel.endsWith('.tex'))
       continue;  // the desktop's ready-to-draw copy
+    if (/^Font\/[^/]+\.(otf|ttf)$/.test(rel)) {
+      // The whole face stays on the desktop; the page gets a cut per language.
+      const sources = textSources(assets);
+      for (const language of FONT_LANGUAGES) {
+        const cutRel = `Font/${language}/${path.basename(rel)}`;
+        const out = path.join(work, cutRel);
+        fs.mkdirSync(path.dirname(out), { recursive: true });
+        jobs.push(() => cutFont(src, language, sources, out));
+        shipped.push(cutRel);
+      }
+      continue;
+    }
     let outRel = rel;
     if (rel.endsWith('.png')) {
       outRel = rel.replace(/\.png$/, '.webp');
@@ -434,7 +556,9 @@ export async function buildSite(assets, webBuild, out, work) {
     if (!list.length)
       continue;
     const data = Buffer.concat(parts);
-    packages.push({ name, url: put(`${name}.data`, data), size: data.length, files: list });
+    const onDemand = PACKAGES.find((p) => p.name === name)?.onDemand;
+    packages.push({ name, url: put(`${name}.data`, data), size: data.length, files: list,
+                    ...(onDemand ? { onDemand: true } : {}) });
   }
   for (const name of ['skyhop.js', 'skyhop.wasm'])
     put(name, fs.readFileSync(path.join(webBuild, name)));
@@ -468,11 +592,17 @@ export async function buildSite(assets, webBuild, out, work) {
   fs.writeFileSync(path.join(out, 'skyhop.html'), html);
   // The service worker keeps this version's files; its text changes with
   // them, which is what makes a browser install the next version.
-  const kept = ['skyhop.html', 'manifest.webmanifest', ...Object.values(files)].sort();
-  const version = crypto.createHash('sha256').update(kept.join('\n') + html).digest('hex').slice(0, 12);
+  // A package fetched on demand (another language's faces) is kept once the
+  // page has fetched it, not with the install: a player never downloads the
+  // faces of languages they do not choose.
+  const all = ['skyhop.html', 'manifest.webmanifest', ...Object.values(files)].sort();
+  const lazy = packages.filter((p) => p.onDemand).map((p) => p.url).sort();
+  const kept = all.filter((f) => !lazy.includes(f));
+  const version = crypto.createHash('sha256').update(all.join('\n') + html).digest('hex').slice(0, 12);
   const worker = fs.readFileSync(path.join(here, 'web-sw.js'), 'utf8')
     .replace('__VERSION__', version)
-    .replace("'__FILES__'", JSON.stringify(kept));
+    .replace("'__FILES__'", JSON.stringify(kept))
+    .replace("'__LAZY_FILES__'", JSON.stringify(lazy));
   fs.writeFileSync(path.join(out, 'sw.js'), worker);
   const sizes = {};
   for (const name of fs.readdirSync(out))

@@ -7,10 +7,17 @@
 // the old version any more, drops the old files.
 const VERSION = '__VERSION__';
 const FILES = '__FILES__';
+// This version's files that its install leaves out (the faces of languages the
+// player may never pick): each is kept here once a page has fetched it.
+const LAZY_FILES = '__LAZY_FILES__';
 const CACHE = `skyhop-${VERSION}`;
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
+  // Of the files left out, those the page has already fetched (the player's
+  // language's faces) are taken from the browser's cache, never the network.
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES).then(() => Promise.all(LAZY_FILES.map(
+    (file) => fetch(file, { cache: 'only-if-cached', mode: 'same-origin' })
+      .then((response) => (response.ok ? cache.put(file, response) : undefined), () => undefined))))));
 });
 
 self.addEventListener('activate', (event) => {
@@ -31,6 +38,12 @@ self.addEventListener('fetch', (event) => {
     return;
   }
   // The game files never change under their names: the kept copy is the file.
-  event.respondWith(caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true }))
-    .then((kept) => kept || fetch(request)));
+  const name = new URL(request.url).pathname.split('/').pop();
+  const lazy = LAZY_FILES.includes(name);
+  event.respondWith(caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true })
+    .then((kept) => kept || fetch(request).then((response) => {
+      if (lazy && response.ok)
+        cache.put(request, response.clone()).catch(() => {});
+      return response;
+    }))));
 });

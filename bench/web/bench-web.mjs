@@ -47,7 +47,9 @@ function watch() {
         for (const [name, p] of Object.entries(M.skyhopPackages))
           if (p.ready)
             mark(`package:${name}`);
-        if (Object.values(M.skyhopPackages).every((p) => p.ready))
+        // Every package that comes by itself, and those the game asked for
+        // (the faces of its language; the others are fetched only when chosen).
+        if (Object.values(M.skyhopPackages).every((p) => p.ready || (p.info.onDemand && !p.requested)))
           mark('all');
       } else if (M.skyhopFirstFrameAt !== undefined) {
         mark('all');  // one package, in before the start
@@ -99,6 +101,20 @@ async function visit(context, base, network, also = []) {
 const fmtMB = (b) => `${(b / 1e6).toFixed(2)} MB`;
 const fmtS = (ms) => (ms === undefined ? 'n/a' : `${(ms / 1000).toFixed(2)} s`);
 
+// Every file of the site as a browser gets it (its brotli copy where there is
+// one): the whole game, every language's faces too, which one visit never
+// fetches all of.
+function siteBytes(dir) {
+  let sum = 0;
+  for (const name of fs.readdirSync(dir)) {
+    if (/\.(br|gz)$/.test(name))
+      continue;
+    const served = [`${name}.br`, `${name}.gz`, name].find((n) => fs.existsSync(path.join(dir, n)));
+    sum += fs.statSync(path.join(dir, served)).size;
+  }
+  return sum;
+}
+
 const server = await startServer(site);
 const base = `http://127.0.0.1:${server.address().port}`;
 const rows = [];
@@ -114,7 +130,7 @@ try {
         network: network.name,
         logoS: m.first, storyS: m['scene:Story'], playableS: playable,
         logoBytes: bytesBy(first.entries, m.first), playableBytes: bytesBy(first.entries, playable),
-        allBytes: bytesBy(first.entries, Infinity),
+        allBytes: bytesBy(first.entries, Infinity), siteBytes: siteBytes(site),
       };
       // The second visit, once the first has left its service worker behind (where it has one).
       await first.page.evaluate(async () => {
@@ -134,7 +150,7 @@ try {
       rows.push(row);
       console.log(`${network.name}: first logo frame ${fmtS(row.logoS)} after ${fmtMB(row.logoBytes)}; ` +
                   `story ${fmtS(row.storyS)}; first run playable ${fmtS(row.playableS)} after ${fmtMB(row.playableBytes)}; ` +
-                  `whole game ${fmtMB(row.allBytes)}; second visit: game files ${fmtMB(row.secondGameBytes)}, ` +
+                  `first visit in all ${fmtMB(row.allBytes)}; whole game (every language) ${fmtMB(row.siteBytes)}; second visit: game files ${fmtMB(row.secondGameBytes)}, ` +
                   `everything ${fmtMB(row.secondAllBytes)}, logo ${fmtS(row.secondLogoS)}`);
     } finally {
       await context.close();

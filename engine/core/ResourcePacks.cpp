@@ -25,6 +25,11 @@ float ResourcePacks::Progress(std::string_view part) {
     return Current().progress ? Current().progress(part) : 1.f;
 }
 
+void ResourcePacks::Request(std::string_view part) {
+    if (Current().request)
+        Current().request(part);
+}
+
 void ResourcePacks::ShowWaiting(float share) {
     if (Current().show)
         Current().show(share);

@@ -16,6 +16,9 @@ public:
         std::function<float(std::string_view part)> progress;
         // The figure of a wait (0 to 1), or none (a negative share).
         std::function<void(float share)> show;
+        // Asks for a part that comes only when it is wanted (a language's
+        // faces), or again for one that failed; nothing for one on its way.
+        std::function<void(std::string_view part)> request;
     };
     static void SetSource(Source source);
 
@@ -23,6 +26,8 @@ public:
     static bool InParts();
     static float Progress(std::string_view part);
     static bool Ready(std::string_view part) { return Progress(part) >= 1.f; }
+    // Fetches a part brought only on request; its Progress then tells how far it is.
+    static void Request(std::string_view part);
     // Shows the waiting figure, or hides it with a negative share.
     static void ShowWaiting(float share);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
@@ -35,10 +36,48 @@ std::vector<Font*>& Live() {
     return *fonts;
 }
 
+struct FaceSet {
+    std::string name;
+    uint32_t generation = 1;
+};
+
+FaceSet& CurrentFaceSet() {
+    static auto* set = new FaceSet();
+    return *set;
+}
+
+// "Font/X" in the set's folder: "Font/<set>/X".
+std::string InFaceSet(std::string_view resourcePath, const std::string& set) {
+    const size_t slash = resourcePath.rfind('/');
+    const size_t at = slash == std::string_view::npos ? 0 : slash + 1;
+    return std::string(resourcePath.substr(0, at)) + set + "/" + std::string(resourcePath.substr(at));
+}
+
 }  // namespace
 
+void Font::SetFaceSet(std::string set) {
+    FaceSet& current = CurrentFaceSet();
+    if (set == current.name)
+        return;
+    current.name = std::move(set);
+    ++current.generation;
+}
+
+const std::string& Font::faceSet() {
+    return CurrentFaceSet().name;
+}
+
+uint32_t Font::faceSetGeneration() {
+    return CurrentFaceSet().generation;
+}
+
 std::shared_ptr<Font> Font::Load(std::string_view resourcePath) {
-    auto file = Resources::Resolve(resourcePath, {".otf", ".ttf", ""});
+    const std::string& set = CurrentFaceSet().name;
+    std::optional<std::filesystem::path> file;
+    if (!set.empty())
+        file = Resources::Resolve(InFaceSet(resourcePath, set), {".otf", ".ttf", ""});
+    if (!file)
+        file = Resources::Resolve(resourcePath, {".otf", ".ttf", ""});
     if (!file) {
         Debug::LogError("Font: no font at \"{}\"", resourcePath);
         return nullptr;

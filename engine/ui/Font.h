@@ -27,8 +27,18 @@ public:
 
     // By resource path ("Font/NotoSansCJK-Regular" finds the .otf or .ttf);
     // loaded once per file. Null, with one log line, when it cannot be opened.
+    // With a face set chosen, its cut of the face where the resources have one.
     static std::shared_ptr<Font> Load(std::string_view resourcePath);
     static std::shared_ptr<Font> FromFile(const std::filesystem::path& file);
+
+    // The cut of every face that texts take from now on: "Font/X" is read as
+    // "Font/<set>/X" where the resources hold that file (a cut with only the
+    // glyphs of one language's texts, which a browser fetches alone), else as
+    // the face itself. "" (the start) takes the faces themselves.
+    static void SetFaceSet(std::string set);
+    static const std::string& faceSet();
+    // Changes with every change of the set, so that texts take their faces again.
+    static uint32_t faceSetGeneration();
 
     ~Font();
     Font(const Font&) = delete;

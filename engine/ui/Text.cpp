@@ -93,18 +93,18 @@ void Text::SetText(std::string text) {
 }
 
 void Text::SetFont(std::string resourcePath) {
-    if (resourcePath == m_fontPath && m_fontLoaded)
+    if (resourcePath == m_fontPath && m_fontLoadedFor != 0)
         return;
     m_fontPath = std::move(resourcePath);
     m_font.reset();
-    m_fontLoaded = false;
+    m_fontLoadedFor = 0;
     SetVerticesDirty();
 }
 
 const std::shared_ptr<Font>& Text::font() const {
-    if (!m_fontLoaded) {
+    if (m_fontLoadedFor != Font::faceSetGeneration()) {
         m_font = Font::Load(m_fontPath);
-        m_fontLoaded = true;
+        m_fontLoadedFor = Font::faceSetGeneration();
     }
     return m_font;
 }
@@ -279,11 +279,14 @@ const Texture* Text::mainTexture() const {
 
 bool Text::MeshOutdated(float pixelsPerUnit) const {
     const auto& f = font();
-    return f && (f->generation() != m_builtGeneration || pixelsPerUnit != m_builtPixelsPerUnit);
+    // Another face set brings another atlas, whatever its generation.
+    return f && (f->generation() != m_builtGeneration || pixelsPerUnit != m_builtPixelsPerUnit ||
+                 m_builtFaceSet != m_fontLoadedFor);
 }
 
 void Text::OnPopulateMesh(VertexHelper& vh, const Rect& r, float pixelsPerUnit) {
     const auto& f = font();
+    m_builtFaceSet = m_fontLoadedFor;
     if (!f || m_text.empty() || m_fontSize <= 0)
         return;
     const std::u32string cps = DecodeUtf8(m_text);

@@ -39,6 +39,7 @@ public:
     const std::string& text() const { return m_text; }
     void SetText(std::string text);
     // By resource path ("Font/NotoSansCJK-Bold"); the regular face until set.
+    // Taken in the face set of the moment (Font::SetFaceSet), and again when it changes.
     const std::string& fontPath() const { return m_fontPath; }
     void SetFont(std::string resourcePath);
     const std::shared_ptr<Font>& font() const;
@@ -97,7 +98,8 @@ private:
     std::string m_text;
     std::string m_fontPath = kDefaultFont;
     mutable std::shared_ptr<Font> m_font;
-    mutable bool m_fontLoaded = false;
+    // The face set the font was taken in (Font::faceSetGeneration), 0 before.
+    mutable uint32_t m_fontLoadedFor = 0;
     int m_fontSize = 40;
     TextAnchor m_alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode m_horizontalOverflow = HorizontalWrapMode::Wrap;
@@ -106,6 +108,7 @@ private:
     bool m_bestFit = false;
     int m_bestFitMinSize = 10;
     uint32_t m_builtGeneration = 0;
+    uint32_t m_builtFaceSet = 0;
     float m_builtPixelsPerUnit = 0.f;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/core/FileUtil.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
+#include "game/tables/LanguageFont.h"
 #include "game/tables/TableData.h"
 #include "game/tables/TableMgr.h"
 
@@ -201,6 +202,7 @@ void Account::setLanguage(ED::LanguageType eType) {
         eType = ResolveLanguage(engine::Device::Get().systemLanguage());
     m_nLanguage = static_cast<int32_t>(eType);
     PlayerPrefs::SetInt(kRegLanguage, m_nLanguage);
+    LanguageFont::setUse(eType);
 }
 
 void Account::setVibes(bool bIsVibes) {
@@ -421,6 +423,8 @@ void Account::setLoadLanguage() {
         return;
     }
     m_nLanguage = stored;
+    if (stored < static_cast<int32_t>(ED::LanguageType::None))
+        LanguageFont::setUse(static_cast<ED::LanguageType>(stored));
 }
 
 void Account::setLoadVolume() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ResourcePacks.h"
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
 #include "engine/render/Sprite.h"
@@ -18,6 +19,7 @@
 #include "game/profile/Account.h"
 #include "game/profile/SaveTransfer.h"
 #include "game/screens/Popup_Msg.h"
+#include "game/tables/LanguageFont.h"
 #include "game/tables/TableData.h"
 #include "game/toolkit/SoundMgr.h"
 
@@ -197,16 +199,53 @@ void Popup_Option::Event_LanguageChanged(int index) {
     if (index < 0 || index >= static_cast<int>(ED::LanguageType::None))
         return;
     const auto eType = static_cast<ED::LanguageType>(index);
-    Account* account = Account::Instance();
-    if (account->LANGUAGE() == eType)
+    const bool waiting = m_eLanguageWaiting != ED::LanguageType::None;
+    if (!waiting && Account::Instance()->LANGUAGE() == eType)
         return;
     playClick();
-    account->setLanguage(eType);
+    if (waiting) {
+        // The running wait takes the new pick (the one in use ends it).
+        m_eLanguageWaiting = eType;
+        LanguageFont::setRequest(eType);
+        return;
+    }
+    if (!LanguageFont::IsReady(eType)) {
+        m_eLanguageWaiting = eType;
+        LanguageFont::setRequest(eType);
+        m_coLanguageWait = StartRoutine(coWaitForLanguage());
+        return;
+    }
+    setChangeLanguage(eType);
+}
+
+void Popup_Option::setChangeLanguage(ED::LanguageType eType) {
+    Account::Instance()->setLanguage(eType);
     setUp_Language();
     // The popup's own words follow at once; the screen behind follows when
     // the language page is closed.
     setUp_Labels();
     m_bIsLanguageChanged = true;
+}
+
+engine::Routine Popup_Option::coWaitForLanguage() {
+    float progress = LanguageFont::getProgress(m_eLanguageWaiting);
+    while (progress >= 0.f && progress < 1.f) {
+        engine::ResourcePacks::ShowWaiting(progress);
+        co_await engine::NextFrame();
+        progress = LanguageFont::getProgress(m_eLanguageWaiting);
+    }
+    engine::ResourcePacks::ShowWaiting(-1.f);
+    const ED::LanguageType eType = m_eLanguageWaiting;
+    m_eLanguageWaiting = ED::LanguageType::None;
+    if (progress < 0.f) {
+        // Words without their glyphs would be empty boxes: the language stays
+        // as it was, and a later pick asks for the faces again.
+        engine::Debug::LogWarning("Popup_Option: the faces of {} did not arrive; the language stays {}",
+                                  EnumName(eType), EnumName(Account::Instance()->LANGUAGE()));
+        co_return;
+    }
+    if (Account::Instance()->LANGUAGE() != eType)
+        setChangeLanguage(eType);
 }
 
 void Popup_Option::Event_MakerHomepage() {
@@ -277,6 +316,13 @@ void Popup_Option::refreshScreenBehind() {
 
 void Popup_Option::OnExit() {
     UIPopup::OnExit();
+    // A pick still waiting for its faces is dropped with the popup, and so is
+    // its figure.
+    if (m_eLanguageWaiting != ED::LanguageType::None) {
+        m_eLanguageWaiting = ED::LanguageType::None;
+        StopRoutine(m_coLanguageWait);
+        engine::ResourcePacks::ShowWaiting(-1.f);
+    }
     // However the popup goes (the back key closes it from the language page
     // too), the screens behind must not stay in the old language.
     if (m_bIsLanguageChanged) {

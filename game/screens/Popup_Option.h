@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "game/base/ED.h"
 #include "game/base/UIPopup.h"
 
@@ -80,6 +81,10 @@ public:
     engine::Ref<engine::Text> m_txtLanguage;
     PageType m_eType = PageType::Main;
     bool m_bIsLanguageChanged = false;
+    // The language picked while its faces are still on their way (None when
+    // no pick waits): it is shown only once they are in, the old one until then.
+    ED::LanguageType m_eLanguageWaiting = ED::LanguageType::None;
+    engine::RoutineHandle m_coLanguageWait;
     // The popup's own words and the string keys they show; written again on
     // every showing and at once when the language changes.
     std::vector<std::pair<engine::Ref<engine::Text>, std::string>> m_listLabel;
@@ -102,7 +107,9 @@ public:
     void Event_SoundMute();
     void Event_Vibration();
     void Event_Language();
-    // Bound to each language button with its ED::LanguageType value.
+    // Bound to each language button with its ED::LanguageType value. A
+    // language whose faces have not come yet waits for them, with the
+    // figure of their download; the last pick counts.
     void Event_LanguageChanged(int index);
     void Event_MakerHomepage();
     void Event_Private();
@@ -125,6 +132,8 @@ private:
     static void drawSwitch(const SwitchLook& look, engine::Image* icon, engine::Image* track,
                            engine::Image* knob);
     void setUp_Labels();
+    void setChangeLanguage(ED::LanguageType eType);
+    engine::Routine coWaitForLanguage();
     // Every reference the prefab must set is set; a failed check names the missing ones.
     bool IsWired();
     void refreshScreenBehind();

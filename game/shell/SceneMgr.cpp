@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/ResourcePacks.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
@@ -13,12 +13,14 @@
 #include "game/base/GameFlow.h"
 #include "game/base/UIPopupMgr.h"
 #include "game/play/InGameMgr.h"
+#include "game/profile/Account.h"
 #include "game/screens/Popup_Msg.h"
 #include "game/screens/StoryManager.h"
 #include "game/screens/UI_Gallery.h"
 #include "game/services/SocialController.h"
 #include "game/shell/MainMgr.h"
 #include "game/shell/ProcessData.h"
+#include "game/tables/LanguageFont.h"
 
 namespace {
 
@@ -73,6 +75,18 @@ const char* ResourcesOf(ED::FlowState eState) {
     }
 }
 
+// How far the screen's resources are (0 to 1; negative when a part failed):
+// its part, and the faces of the player's language, since every one of these
+// screens writes words.
+float ProgressOf(ED::FlowState eState) {
+    const char* part = ResourcesOf(eState);
+    if (!part || !engine::ResourcePacks::InParts())
+        return 1.f;
+    const float own = engine::ResourcePacks::Progress(part);
+    const float faces = LanguageFont::getProgress(Account::Instance()->LANGUAGE());
+    return own < 0.f || faces < 0.f ? -1.f : std::min(own, faces);
+}
+
 }  // namespace
 
 void SceneMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
@@ -81,10 +95,10 @@ void SceneMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
         m_eWaitingFor = eState;
         return;
     }
-    if (const char* part = ResourcesOf(eState); part && !engine::ResourcePacks::Ready(part)) {
+    if (ProgressOf(eState) < 1.f) {
         m_eWaitingFor = eState;
         m_bIsWaiting = true;
-        StartRoutine(coWaitForResources(part));
+        StartRoutine(coWaitForResources());
         return;
     }
     const ED::FlowState current = GLOBAL::eFlowState;
@@ -116,15 +130,13 @@ void SceneMgr::setFlow(ED::FlowState eState, engine::Object* obj) {
     MainMgr::Instance()->setFlow(eState, eState == ED::FlowState::Main ? obj : nullptr);
 }
 
-engine::Routine SceneMgr::coWaitForResources(const char* part) {
-    float progress = engine::ResourcePacks::Progress(part);
+engine::Routine SceneMgr::coWaitForResources() {
+    float progress = ProgressOf(m_eWaitingFor);
     while (progress < 1.f) {
         // A part that failed stays at its figure; the page says what happened.
         engine::ResourcePacks::ShowWaiting(std::max(0.f, progress));
         co_await engine::NextFrame();
-        const char* wanted = ResourcesOf(m_eWaitingFor);
-        part = wanted ? wanted : part;
-        progress = engine::ResourcePacks::Progress(part);
+        progress = ProgressOf(m_eWaitingFor);
     }
     engine::ResourcePacks::ShowWaiting(-1.f);
     m_bIsWaiting = false;

@@ -38,7 +38,7 @@ private:
     bool m_bIsSaveFailShown = false;
     // Where the resources come in parts (a browser page), a move waits for
     // its part behind the screen it leaves, with the share that has come.
-    engine::Routine coWaitForResources(const char* part);
+    engine::Routine coWaitForResources();
     bool m_bIsWaiting = false;
     ED::FlowState m_eWaitingFor = ED::FlowState::None;
 };

@@ -1,15 +1,18 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/ContentRegistry.h"
 #include "engine/anim/Tweener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefabs.h"
+#include "engine/core/ResourcePacks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
@@ -163,6 +166,32 @@ TEST_F(MainFlowTest, AFirstStartGoesToTheStoryAndTheNextOneToTheMainScreen) {
     EXPECT_FALSE(bWasInStory);
     EXPECT_TRUE(bWasTitled);
     EXPECT_TRUE(UIPopupMgr::Instance()->IsEnable(PopupType::Notice));
+}
+
+TEST_F(MainFlowTest, WhereResourcesComeInPartsTheStoryWaitsForTheLanguagesFacesToo) {
+    // Every part is in but the faces of the player's language.
+    float faces = 0.5f;
+    std::vector<std::string> requested;
+    std::vector<float> shown;
+    engine::ResourcePacks::Source source;
+    source.progress = [&faces](std::string_view part) { return part.rfind("font-", 0) == 0 ? faces : 1.f; };
+    source.show = [&shown](float share) { shown.push_back(share); };
+    source.request = [&requested](std::string_view part) { requested.emplace_back(part); };
+    engine::ResourcePacks::SetSource(std::move(source));
+    RegisterStoryStandIn();
+    ASSERT_TRUE(app->LoadScene("Begin"));
+    app->Step(600);
+    const std::string part = "font-" + std::string(EnumName(Account::Instance()->LANGUAGE()));
+    EXPECT_FALSE(InScene("Story")) << "the story would write words without their glyphs";
+    EXPECT_NE(std::find(requested.begin(), requested.end(), part), requested.end())
+        << "the start never asked for " << part;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_FLOAT_EQ(shown.back(), 0.5f);
+
+    faces = 1.f;
+    EXPECT_TRUE(app->StepUntil([] { return InScene("Story"); }, 120));
+    EXPECT_LT(shown.back(), 0.f);
+    engine::ResourcePacks::SetSource({});
 }
 
 TEST_F(MainFlowTest, AWholeLoopFromTheMainScreenThroughARunAndBack) {

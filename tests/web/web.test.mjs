@@ -779,11 +779,16 @@ function recordServed(srv) {
   return { served, stop: () => srv.off('request', listener) };
 }
 
+// In the page: every package that comes by itself is in, and so is each one
+// the game asked for (its language's faces; the others come only when chosen).
+function allPackagesIn() {
+  return Object.values(Module.skyhopPackages).every((p) => p.ready || (p.info.onDemand && !p.requested));
+}
+
 // A first visit until every package is in and the service worker runs the page's files.
 async function visitWhole(context) {
   const game = await openGame(context);
-  await game.page.waitForFunction(() => Object.values(Module.skyhopPackages).every((p) => p.ready),
-                                  null, { timeout: 120000 });
+  await game.page.waitForFunction(allPackagesIn, null, { timeout: 120000 });
   await game.page.waitForFunction(async () => {
     const registration = await navigator.serviceWorker.getRegistration();
     return !!registration?.active;
@@ -807,8 +812,15 @@ test('the site folder holds only what the game fetches, each with its compressed
     record.stop();
     const fetched = new Set(record.served.filter((s) => s.status === 200 || s.status === 304).map((s) => s.path));
     const files = fs.readdirSync(site);
-    const unused = files.filter((f) => !/\.(gz|br)$/.test(f) && !fetched.has(`/${f}`));
+    // The faces of the languages not chosen come only when a player picks one.
+    const otherFaces = await page.evaluate(() => Object.values(Module.skyhopPackages)
+      .filter((p) => p.info.onDemand && !p.requested).map((p) => p.info.url));
+    assert.deepEqual(otherFaces.map((u) => u.replace(/\.[0-9a-f]{12}\.data$/, '')).sort(),
+                     ['font-China_S', 'font-China_T', 'font-Japanese', 'font-Korean']);
+    const unused = files.filter((f) => !/\.(gz|br)$/.test(f) && !fetched.has(`/${f}`) && !otherFaces.includes(f));
     assert.deepEqual(unused, [], `the site holds files nobody fetches: ${unused.join(', ')}`);
+    const faces = record.served.filter((s) => /font-/.test(s.path)).map((s) => s.path.replace(/\.[0-9a-f]{12}\.data$/, ''));
+    assert.deepEqual([...new Set(faces)], ['/font-English'], 'an English player fetched other languages\' faces');
     const strays = files.filter((f) => /\.(gz|br)$/.test(f) && !files.includes(f.replace(/\.(gz|br)$/, '')));
     assert.deepEqual(strays, [], `compressed copies of nothing: ${strays.join(', ')}`);
     const missing = record.served.filter((s) => s.status === 404).map((s) => s.path);
@@ -831,8 +843,7 @@ test('a second visit fetches no game file, and with the network off the game sti
 
     const record = recordServed(server);
     const second = await openGame(context);
-    await second.page.waitForFunction(() => Object.values(Module.skyhopPackages).every((p) => p.ready),
-                                      null, { timeout: 60000 });
+    await second.page.waitForFunction(allPackagesIn, null, { timeout: 60000 });
     record.stop();
     const transferred = record.served.filter((s) => isGameFile(s.path) && s.bytes > 0);
     assert.deepEqual(transferred, [], 'the second visit fetched game files again');
@@ -972,6 +983,49 @@ async function openOptions(page) {
   await tapAt(page, OPTIONS);
   await page.waitForTimeout(1500);
 }
+
+test('a language picked in the options fetches its faces, waits for them with the figure shown, then speaks it',
+     { timeout: 300000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
+  const record = recordServed(server);
+  const japaneseServed = () => record.served.filter((s) => /^\/font-Japanese\./.test(s.path) && s.status === 200).length;
+  try {
+    // The Japanese faces are held on their way until the test lets them go.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await context.route(/\/font-Japanese\.[0-9a-f]{12}\.data$/, async (route) => {
+      await held;
+      await route.continue();
+    });
+    const { page, problems } = await openGame(context);
+    await skipToMain(page);
+    const english = await waitForPrefs(page, (p) => p.Reg_Language === 2, 30000, 'the language settling on English');
+    assert.equal(japaneseServed(), 0, 'the Japanese faces came before anyone chose Japanese');
+
+    await openOptions(page);
+    await tapButton(page, 'Language/Current');
+    await page.waitForTimeout(1000);
+    await tapButton(page, 'Lang_Japanese');
+    await page.waitForFunction(() => !document.getElementById('loading').hidden, null, { timeout: 10000 });
+    await page.waitForTimeout(1000);
+    assert.ok(await page.evaluate(() => Module.skyhopPackages['font-Japanese'].requested));
+    assert.equal((await readPrefs(page)).Reg_Language, english.Reg_Language,
+                 'the language changed before its faces were in');
+    await page.screenshot({ path: path.join(outDir, 'language-waiting.png') });
+
+    release();
+    await waitForPrefs(page, (p) => p.Reg_Language === 1, 30000, 'the change to Japanese');
+    assert.ok(await page.evaluate(() => Module.skyhopPackages['font-Japanese'].ready));
+    assert.ok(japaneseServed() >= 1, 'the faces did not come from the server');
+    await page.waitForFunction(() => document.getElementById('loading').hidden, null, { timeout: 5000 });
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: path.join(outDir, 'language-japanese.png') });
+    assert.deepEqual(problems, []);
+  } finally {
+    record.stop();
+    await context.close();
+  }
+});
 
 // Taps "Load from a file" and answers the browser's picker with `file`.
 async function loadFromFile(page, file) {

@@ -7,6 +7,12 @@ developer's buttons) and a few typographic marks of hard-wired texts such as the
 story captions. Run it whenever a table changes; the build does.
 
     collect_chars.py --out chars.txt assets/Data/*.csv assets/settings.json
+    collect_chars.py --language English --out chars.txt assets/Data/*.csv ...
+
+With --language, a table's texts count only in that language's column (its
+other languages' texts are never drawn while it is chosen): the characters of
+one language's cut of the font. Tables without language columns and the
+settings count whole, whatever the language.
 
 The output lists one code point per line ("U+AC00"), sorted, in the form that
 fontTools.subset reads with --unicodes-file. The file is rewritten only when the
@@ -14,6 +20,8 @@ set changes, so an edit that brings no new character does not cut the font again
 """
 
 import argparse
+import csv
+import io
 import json
 import os
 import sys
@@ -24,6 +32,26 @@ ASCII = {chr(c) for c in range(0x20, 0x7F)}
 # Marks the code writes itself (story captions: ’ and …) and the usual quotes and
 # dashes a caption may pick up, so a new line of text rarely needs a new font.
 TYPOGRAPHIC = set("\u2018\u2019\u201C\u201D\u2026\u2013\u2014\u00B7\u00D7")
+
+
+# The language columns of the text tables, by the game's names of the languages.
+LANGUAGE_COLUMNS = {
+    "Korean": "m_Kor",
+    "Japanese": "m_Jap",
+    "English": "m_Eng",
+    "China_S": "m_Ch_S",
+    "China_T": "m_Ch_T",
+}
+
+
+def _cells_of_language(text, language):
+    """The cells of one language's column, or the whole text for a table
+    without language columns."""
+    rows = list(csv.reader(io.StringIO(text)))
+    if not rows or LANGUAGE_COLUMNS[language] not in rows[0]:
+        return [text]
+    column = rows[0].index(LANGUAGE_COLUMNS[language])
+    return [row[column] for row in rows[1:] if column < len(row)]
 
 
 def _strings_in_json(value):
@@ -38,14 +66,17 @@ def _strings_in_json(value):
             yield from _strings_in_json(item)
 
 
-def chars_of_file(path):
-    """Every drawable character of one table or settings file (UTF-8)."""
+def chars_of_file(path, language=None):
+    """Every drawable character of one table or settings file (UTF-8), or
+    with a language only those of its texts in that language."""
     with open(path, "rb") as handle:
         raw = handle.read()
     text = raw.decode("utf-8-sig")  # strict: a table that is not UTF-8 is an error
     if path.endswith(".json"):
         # Escaped characters ("\uAC00") only show up once the JSON is read.
         pieces = list(_strings_in_json(json.loads(text))) if text.strip() else []
+    elif language:
+        pieces = _cells_of_language(text, language)
     else:
         pieces = [text]
     found = set()
@@ -54,10 +85,10 @@ def chars_of_file(path):
     return found
 
 
-def collect(paths):
+def collect(paths, language=None):
     chars = set(ASCII) | TYPOGRAPHIC
     for path in paths:
-        chars |= chars_of_file(path)
+        chars |= chars_of_file(path, language)
     return chars
 
 
@@ -68,11 +99,13 @@ def format_unicodes(chars):
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True, help="code point list to write")
+    parser.add_argument("--language", choices=sorted(LANGUAGE_COLUMNS),
+                        help="only the texts of this language")
     parser.add_argument("files", nargs="*", help="tables (.csv) and settings (.json)")
     args = parser.parse_args(argv)
 
     try:
-        content = format_unicodes(collect(args.files))
+        content = format_unicodes(collect(args.files, args.language))
     except (OSError, UnicodeDecodeError, ValueError) as error:
         print(f"collect_chars: {error}", file=sys.stderr)
         return 1

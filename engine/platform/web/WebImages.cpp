@@ -30,6 +30,10 @@ EM_JS(int, web_image_upload, (const char* file, int width, int height, int bilin
 // page's figure of a scene's wait.
 EM_JS(double, web_package_progress, (const char* name),
       { return Module.skyhopPackageProgress ? Module.skyhopPackageProgress(UTF8ToString(name)) : 1; });
+EM_JS(void, web_package_request, (const char* name), {
+    if (Module.skyhopRequestPackage)
+        Module.skyhopRequestPackage(UTF8ToString(name));
+});
 EM_JS(void, web_show_progress, (double share), {
     if (Module.skyhopShowProgress)
         Module.skyhopShowProgress(share < 0 ? null : share);
@@ -74,6 +78,7 @@ void InstallWebImages() {
         return static_cast<float>(web_package_progress(std::string(part).c_str()));
     };
     packs.show = [](float share) { web_show_progress(share); };
+    packs.request = [](std::string_view part) { web_package_request(std::string(part).c_str()); };
     ResourcePacks::SetSource(std::move(packs));
 }
 

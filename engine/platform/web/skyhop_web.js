@@ -253,22 +253,48 @@
   // 0 to 1 for a package by name and every one before it (they come in that
   // order, and a later scene draws from the earlier ones too), by their
   // bytes; 1 when there is no such package (a build that ships everything in
-  // the boot), -1 when one of them failed.
+  // the boot), -1 when one of them failed. A package fetched on demand (a
+  // language's faces) counts alone, 0 until it is asked for.
   Module.skyhopPackageProgress = function (name) {
     if (!packages[name])
       return 1;
+    var share = function (state) {
+      // The last share of each is its pictures' decode.
+      return state.ready ? state.info.size : 0.95 * state.received;
+    };
+    if (packages[name].info.onDemand) {
+      var alone = packages[name];
+      return alone.failed ? -1 : (alone.info.size ? share(alone) / alone.info.size : 1);
+    }
     var done = 0, total = 0;
     for (var i = 0; i < site.packages.length; i++) {
       var state = packages[site.packages[i].name];
+      if (state.info.onDemand)
+        continue;
       if (state.failed)
         return -1;
       total += state.info.size;
-      // The last share of each is its pictures' decode.
-      done += state.ready ? state.info.size : 0.95 * state.received;
+      done += share(state);
       if (state.info.name === name)
         break;
     }
     return total ? done / total : 1;
+  };
+
+  // A package that comes only when the game asks (the faces of the language
+  // the player chose), fetched beside the others; one that failed is tried
+  // again. Its progress says how it goes.
+  Module.skyhopRequestPackage = function (name) {
+    var state = packages[name];
+    if (!state || !state.info.onDemand || state.ready)
+      return;
+    if (state.failed) {
+      state.failed = false;
+      state.loading = null;
+      state.received = 0;
+    }
+    state.requested = true;
+    load(state).catch(function () {});
   };
 
   // The boot's download starts with the page, beside the code's.
@@ -292,7 +318,7 @@
       // service worker, which keeps them for the next start (offline too):
       // by then the browser's cache has every file, so it fetches nothing again.
       site.packages.reduce(function (before, p) {
-        return p.name === 'boot' ? before : before.then(function () {
+        return p.name === 'boot' || p.onDemand ? before : before.then(function () {
           return load(packages[p.name]);
         });
       }, Promise.resolve()).then(function () {

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -6,10 +7,12 @@
 #include <vector>
 
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/ResourcePacks.h"
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
 #include "engine/platform/headless/HeadlessDevice.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -227,6 +230,117 @@ TEST_F(DialogTest, ChangingTheLanguageRewritesEveryWordOfThePopupAtOnce) {
     auto* msg = mgr->setShowPopup<Popup_Msg>(PopupType::Msg);
     msg->setPlay("Sys_Game_Exit", ED::PopupMsgType::Btn_Two_Ok_Cancel);
     EXPECT_EQ(msg->m_txtMsg->text(), "ゲームを終了しますか？");
+}
+
+namespace {
+
+// Resources that come in parts, as in the browser: each language's faces
+// arrive when the test says, and the figure shown meanwhile is recorded.
+class LanguageFacesTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        if (IsSkipped())
+            return;
+        ResourcePacks::Source source;
+        source.progress = [this](std::string_view part) {
+            const auto found = progress.find(std::string(part));
+            return found == progress.end() ? 1.f : found->second;
+        };
+        source.show = [this](float share) { shown.push_back(share); };
+        source.request = [this](std::string_view part) { requested.emplace_back(part); };
+        ResourcePacks::SetSource(std::move(source));
+        for (const char* language : {"Korean", "Japanese", "China_S", "China_T"})
+            progress[std::string("font-") + language] = 0.f;
+    }
+    void TearDown() override {
+        ResourcePacks::SetSource({});
+        Font::SetFaceSet("");
+        DialogTest::TearDown();
+    }
+    Popup_Option* OpenLanguagePage() {
+        Popup_Option* option = ShowOption();
+        if (option)
+            option->Event_Language();
+        return option;
+    }
+
+    std::map<std::string, float> progress;
+    std::vector<float> shown;
+    std::vector<std::string> requested;
+};
+
+}  // namespace
+
+TEST_F(LanguageFacesTest, APickedLanguageShowsOnlyOnceItsFacesAreInWithTheFigureMeanwhile) {
+    Popup_Option* option = OpenLanguagePage();
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(Font::faceSet(), "English");
+    const std::vector<std::string> english = Words(option);
+
+    progress["font-Japanese"] = 0.25f;
+    option->Event_LanguageChanged(static_cast<int>(ED::LanguageType::Japanese));
+    EXPECT_EQ(requested, std::vector<std::string>{"font-Japanese"});
+    Frame(2);
+    EXPECT_EQ(Account::Instance()->LANGUAGE(), ED::LanguageType::English);
+    EXPECT_EQ(Words(option), english) << "the old words stay until the new glyphs are in";
+    EXPECT_EQ(Font::faceSet(), "English");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_FLOAT_EQ(shown.back(), 0.25f);
+
+    progress["font-Japanese"] = 1.f;
+    Frame();
+    EXPECT_EQ(Account::Instance()->LANGUAGE(), ED::LanguageType::Japanese);
+    EXPECT_EQ(Font::faceSet(), "Japanese");
+    EXPECT_EQ(option->m_txtLanguage->text(), "日本語");
+    EXPECT_TRUE(option->m_bIsLanguageChanged);
+    EXPECT_LT(shown.back(), 0.f) << "the figure goes with the wait";
+}
+
+TEST_F(LanguageFacesTest, TheLastPickDuringAWaitCountsAndFacesThatFailLeaveTheLanguageAsItWas) {
+    Popup_Option* option = OpenLanguagePage();
+    ASSERT_NE(option, nullptr);
+    option->Event_LanguageChanged(static_cast<int>(ED::LanguageType::Korean));
+    option->Event_LanguageChanged(static_cast<int>(ED::LanguageType::China_T));
+    Frame();
+    progress["font-Korean"] = 1.f;
+    Frame();
+    EXPECT_EQ(Account::Instance()->LANGUAGE(), ED::LanguageType::English) << "Korean was replaced by Chinese";
+    progress["font-China_T"] = 1.f;
+    Frame();
+    EXPECT_EQ(Account::Instance()->LANGUAGE(), ED::LanguageType::China_T);
+    EXPECT_EQ(Font::faceSet(), "China_T");
+
+    // Back to a language that is in: at once, no wait.
+    const size_t figures = shown.size();
+    option->Event_LanguageChanged(static_cast<int>(ED::LanguageType::Korean));
+    EXPECT_EQ(Account::Instance()->LANGUAGE(), ED::LanguageType::Korean);
+    EXPECT_EQ(shown.size(), figures);
+
+    // Faces that cannot arrive: the language stays, the figure goes, and a
+    // later pick asks for them again.
+    progress["font-Japanese"] = -1.f;
+    requested.clear();
+    option->Event_LanguageChanged(static_cast<int>(ED::LanguageType::Japanese));
+    Frame(2);
+    EXPECT_EQ(Account::Instance()->LANGUAGE(), ED::LanguageType::Korean);
+    EXPECT_EQ(Font::faceSet(), "Korean");
+    EXPECT_LT(shown.back(), 0.f);
+    option->Event_LanguageChanged(static_cast<int>(ED::LanguageType::Japanese));
+    EXPECT_EQ(requested, (std::vector<std::string>{"font-Japanese", "font-Japanese"}));
+}
+
+TEST_F(LanguageFacesTest, ClosingTheOptionsDropsAWaitingPickAndItsFigure) {
+    Popup_Option* option = OpenLanguagePage();
+    ASSERT_NE(option, nullptr);
+    option->Event_LanguageChanged(static_cast<int>(ED::LanguageType::China_S));
+    Frame();
+    EXPECT_TRUE(mgr->IsOnTheTopClosePopup());
+    EXPECT_FALSE(mgr->IsEnable(PopupType::Option));
+    EXPECT_LT(shown.back(), 0.f);
+    progress["font-China_S"] = 1.f;
+    Frame(2);
+    EXPECT_EQ(Account::Instance()->LANGUAGE(), ED::LanguageType::English);
 }
 
 TEST_F(DialogTest, ThePrivacyLinkIsForKoreanPlayersAndTheVersionIsLabelled) {

@@ -382,7 +382,7 @@ enum class BeforeArrival { Nothing, Stop, Pause, PlayedAgain };
 class SoundMgrLateMusicTest : public SoundMgrTest, public ::testing::WithParamInterface<BeforeArrival> {
 protected:
     void SetUp() override {
-        engine::ResourcePacks::SetSource({[](std::string_view) { return 0.5f; }, [](float) {}});
+        engine::ResourcePacks::SetSource({[](std::string_view) { return 0.5f; }, [](float) {}, {}});
         Prepare({{"ButtonClick", "ButtonClick", 0.125},
                  {"BGM_Main", "BGM_Main", 0.0},
                  {"Game_Start", "Game_Start", 0.0}});

@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -255,4 +258,63 @@ TEST_F(TextTest, TheDrawnGlyphsFollowTheTextThroughChangesAndAtlasGrowth) {
     EXPECT_EQ(Drawn(t), score);
     t->SetText("Gold 56");
     EXPECT_EQ(Drawn(t), gold);
+}
+
+namespace {
+
+// A resource folder with the whole face and one language's cut beside it (the
+// bold face stands in for the cut: another file, so another font).
+class FaceSetTest : public TextTest {
+protected:
+    void SetUp() override {
+        TextTest::SetUp();
+        if (FontFile().empty())
+            return;
+        root = std::filesystem::temp_directory_path() / ("skyhop-faceset-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "Font" / "English");
+        whole = root / "Font" / "NotoSansCJK-Regular.otf";
+        cut = root / "Font" / "English" / "NotoSansCJK-Regular.otf";
+        std::filesystem::copy_file(FontFile(), whole, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(FontFile().parent_path() / "NotoSansCJK-Bold.otf", cut,
+                                   std::filesystem::copy_options::overwrite_existing);
+        Resources::SetRoot(root);
+    }
+    void TearDown() override {
+        Font::SetFaceSet("");
+        TextTest::TearDown();
+        if (!root.empty())
+            std::filesystem::remove_all(root);
+    }
+    std::filesystem::path root, whole, cut;
+};
+
+}  // namespace
+
+TEST_F(FaceSetTest, TextsTakeTheSetsCutWhereThereIsOneAndRedrawWhenTheSetChanges) {
+    SKIP_WITHOUT_FONT();
+    Text* t = MakeText("Score 1,234", {2000, 300});
+    EXPECT_EQ(t->font(), Font::FromFile(whole));
+    ASSERT_TRUE(AllHaveInk(Drawn(t)));
+
+    const uint32_t generation = Font::faceSetGeneration();
+    Font::SetFaceSet("English");
+    EXPECT_NE(Font::faceSetGeneration(), generation);
+    // The text already built takes the cut and lays itself out in its atlas:
+    // quads left pointing into the whole face's atlas would draw no ink here.
+    EXPECT_EQ(t->font(), Font::FromFile(cut));
+    const auto drawn = Drawn(t);
+    EXPECT_EQ(drawn.size(), 10u);
+    EXPECT_TRUE(AllHaveInk(drawn));
+    // A face the set has no cut of, and a set with no folder at all, take the whole face.
+    Text* bold = MakeText("Gold", {400, 100});
+    bold->SetFont("Font/NotoSansCJK-Bold");
+    EXPECT_FALSE(bold->font()) << "no whole bold face in this folder, and no cut of it";
+    Font::SetFaceSet("Korean");
+    EXPECT_EQ(t->font(), Font::FromFile(whole));
+    EXPECT_TRUE(AllHaveInk(Drawn(t)));
+
+    // The same set again changes nothing.
+    const uint32_t korean = Font::faceSetGeneration();
+    Font::SetFaceSet("Korean");
+    EXPECT_EQ(Font::faceSetGeneration(), korean);
 }
