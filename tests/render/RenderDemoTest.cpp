@@ -12,6 +12,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "render/FrameCompare.h"
+#include "support/PlayState.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -79,9 +80,12 @@ TEST_F(RenderDemoTest, DrawsTheSceneInFewBatches) {
 // text and thousands of moving sprites.
 TEST_F(RenderDemoTest, InstancedRectanglesGiveThePixelsOfTheirVertices) {
     for (const char* scene : {"RenderDemo", "ToolkitDemo", "PopupDemo_Option_Japanese", "PeerBench"}) {
+        // The game's scenes leave its process-wide state (its atlases) behind.
         const Frame byVertices = Render(scene, 4, 0);
+        testsupport::ResetPlayState();
         const int callsByVertices = m_stats.drawCalls;
         const Frame byInstances = Render(scene, 4, 1);
+        testsupport::ResetPlayState();
         ASSERT_EQ(byVertices.rgba.size(), static_cast<size_t>(kWidth) * kHeight * 4) << scene;
         rendertest::ExpectAPicture(byInstances);
         size_t differing = 0;
