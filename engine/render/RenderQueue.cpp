@@ -90,7 +90,7 @@ std::span<const uint16_t> RenderQueue::drawnIndices(size_t i) const {
 }
 
 bool RenderQueue::SameDrawing(const RenderQueue& other) const {
-    if (m_batches.size() != other.m_batches.size() || m_indices != other.m_indices ||
+    if (m_batches.size() != other.m_batches.size() || m_indices.size() != other.m_indices.size() ||
         m_vertices.size() != other.m_vertices.size())
         return false;
     for (size_t i = 0; i < m_batches.size(); ++i) {
@@ -101,9 +101,12 @@ bool RenderQueue::SameDrawing(const RenderQueue& other) const {
             return false;
     }
     // Bytes, not floats: a vertex that moved by the least bit is a change.
+    // The vertices first: where anything moved they differ within the first
+    // few, while the order of a moving scene stays the same every frame.
     static_assert(sizeof(SpriteVertex) == 24, "SpriteVertex has no padding to compare");
-    return m_vertices.empty() || std::memcmp(m_vertices.data(), other.m_vertices.data(),
-                                             m_vertices.size() * sizeof(SpriteVertex)) == 0;
+    return (m_vertices.empty() || std::memcmp(m_vertices.data(), other.m_vertices.data(),
+                                              m_vertices.size() * sizeof(SpriteVertex)) == 0) &&
+           m_indices == other.m_indices;
 }
 
 bool RenderQueue::SameCommand(size_t i, const RenderQueue& other, size_t j) const {
