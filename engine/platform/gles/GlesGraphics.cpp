@@ -175,6 +175,10 @@ struct Run {
     bool instanced;
     uint32_t first;  // the first instance, or the first index
     uint32_t count;  // instances, or indices
+    // Indexed runs: the vertices their indices reach, told to the driver so
+    // that it need not scan the indices for them.
+    uint32_t firstVertex;
+    uint32_t lastVertex;
 };
 
 struct State {
@@ -571,13 +575,16 @@ void PlanRuns(const RenderQueue& queue, bool instancing, size_t& instances, size
             if (s.runs.size() > s.batchRuns.back() && s.runs.back().instanced == rect) {
                 s.runs.back().count += count;
             } else {
-                s.runs.push_back({rect, static_cast<uint32_t>(rect ? instances : indices), count});
+                const auto v = static_cast<uint32_t>(vertices);
+                s.runs.push_back({rect, static_cast<uint32_t>(rect ? instances : indices), count, v, v});
             }
             if (rect) {
                 ++instances;
             } else {
+                // Every index of a command lies within its own vertices.
                 vertices += queue.drawnVertices(i).size();
                 indices += count;
+                s.runs.back().lastVertex = static_cast<uint32_t>(vertices - 1);
             }
         }
     }
@@ -819,8 +826,9 @@ int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProje
                     glBindVertexArray(s.vao);
                     instanceVaoBound = false;
                 }
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), indexType,
-                               reinterpret_cast<void*>(static_cast<uintptr_t>(run.first) * indexSize));
+                glDrawRangeElements(GL_TRIANGLES, run.firstVertex, run.lastVertex,
+                                    static_cast<GLsizei>(run.count), indexType,
+                                    reinterpret_cast<void*>(static_cast<uintptr_t>(run.first) * indexSize));
             }
             ++calls;
         }
