@@ -56,6 +56,12 @@ public:
     // (pixels, origin bottom-left); empty: nothing is cut. A backend that
     // ignores it draws whole frames, which gives the same picture.
     virtual void SetDamage(RectInt /*area*/) {}
+    // Whether upright rectangles (RenderQueue::drawnIsRect) go to the device as
+    // one instance each rather than four vertices and six indices. Initialize
+    // chooses (on where instances are cheap: a GPU); this overrides it until
+    // the next. Either way gives the same pixels.
+    virtual void SetQuadInstancing(bool /*on*/) {}
+    virtual bool quadInstancing() const { return false; }
     virtual void Clear(RectInt area, bool color, Color clearColor, bool stencil) = 0;
     // Leaves out the batches whose texture is still being decoded (when draws
     // do not wait for it), counting them in `texturesNotReady` when given.

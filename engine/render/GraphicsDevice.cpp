@@ -112,6 +112,13 @@ void GraphicsDevice::SetDamage(RectInt area) {
     if (S().active)
         S().backend->SetDamage(area);
 }
+void GraphicsDevice::SetQuadInstancing(bool on) {
+    if (S().backend)
+        S().backend->SetQuadInstancing(on);
+}
+bool GraphicsDevice::quadInstancing() {
+    return S().backend && S().backend->quadInstancing();
+}
 void GraphicsDevice::Clear(RectInt area, bool color, Color clearColor, bool stencil) {
     if (S().active)
         S().backend->Clear(area, color, clearColor, stencil);

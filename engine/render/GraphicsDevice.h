@@ -49,6 +49,12 @@ public:
     // Cuts every clear and draw to this area of the framebuffer (a frame that
     // redraws only what changed); empty: nothing is cut.
     static void SetDamage(RectInt area);
+    // Upright sprite rectangles as one instance each or as vertices and
+    // indices: the same pixels, a third of the bytes per sprite. The backend
+    // chooses when the device starts (instances on a GPU, vertices on a
+    // software rasteriser); this overrides it for the device's lifetime.
+    static void SetQuadInstancing(bool on);
+    static bool quadInstancing();
     // Clears a rectangle of the framebuffer (pixels, origin bottom-left).
     static void Clear(RectInt area, bool color, Color clearColor, bool stencil);
     // Draws a built queue through a view's matrix into the viewport

@@ -342,6 +342,33 @@ public:
             MergeCheapestPair();
     }
     const std::vector<RectInt>& rects() const { return m_rects; }
+    // The pixels the rectangles cover together, each counted once: never more
+    // than area(), and never less after another Add, since merging only grows
+    // what is covered.
+    long long coveredArea() const {
+        int xs[2 * kMaxRects + 2], ys[2 * kMaxRects + 2];
+        int n = 0;
+        for (const RectInt& r : m_rects) {
+            xs[n] = r.x, xs[n + 1] = r.x + r.width;
+            ys[n] = r.y, ys[n + 1] = r.y + r.height;
+            n += 2;
+        }
+        std::sort(xs, xs + n);
+        std::sort(ys, ys + n);
+        long long covered = 0;
+        for (int i = 0; i + 1 < n; ++i)
+            for (int j = 0; j + 1 < n; ++j) {
+                if (xs[i] == xs[i + 1] || ys[j] == ys[j + 1])
+                    continue;
+                for (const RectInt& r : m_rects)
+                    if (r.x <= xs[i] && xs[i + 1] <= r.x + r.width && r.y <= ys[j] &&
+                        ys[j + 1] <= r.y + r.height) {
+                        covered += static_cast<long long>(xs[i + 1] - xs[i]) * (ys[j + 1] - ys[j]);
+                        break;
+                    }
+            }
+        return covered;
+    }
     long long area() const {
         long long total = 0;
         for (const RectInt& r : m_rects)
@@ -372,11 +399,25 @@ private:
 // commands ahead on either side are searched for the other's next one, so
 // that a particle born or gone costs its own bounds and not those of
 // everything drawn after it.
-void PassDamage(const Pass& now, const Pass& before, Vector2 origin, DamageList& damage) {
+//
+// Returns false as soon as the damage covers more than `limit` pixels: the
+// frame is then drawn whole whatever the rest adds, and a frame where
+// everything moves (thousands of sprites) need not bound every one.
+bool PassDamage(const Pass& now, const Pass& before, Vector2 origin, DamageList& damage, long long limit) {
     if (!now.SameFrame(before)) {
         damage.Add(now.viewport.Union(before.viewport));
-        return;
+        return damage.coveredArea() <= limit;
     }
+    // What is covered only grows: a look every few dozen changes, and at
+    // every change at a glance through the largest rectangle.
+    size_t changes = 0;
+    const auto add = [&](RectInt r) {
+        damage.Add(r);
+        for (const RectInt& d : damage.rects())
+            if (d.area() > limit)
+                return false;
+        return ++changes % 64 != 0 || damage.coveredArea() <= limit;
+    };
     constexpr size_t kLookAhead = 8;
     const size_t nNow = now.queue.drawnCount(), nBefore = before.queue.drawnCount();
     size_t i = 0, j = 0;
@@ -396,16 +437,21 @@ void PassDamage(const Pass& now, const Pass& before, Vector2 origin, DamageList&
         if (!skipNow && !skipBefore)
             skipNow = skipBefore = 1;  // changed in place
         for (size_t k = 0; k < skipNow; ++k)
-            damage.Add(CommandBounds(now, i + k, origin));
+            if (!add(CommandBounds(now, i + k, origin)))
+                return false;
         for (size_t k = 0; k < skipBefore; ++k)
-            damage.Add(CommandBounds(before, j + k, origin));
+            if (!add(CommandBounds(before, j + k, origin)))
+                return false;
         i += skipNow;
         j += skipBefore;
     }
     for (; i < nNow; ++i)
-        damage.Add(CommandBounds(now, i, origin));
+        if (!add(CommandBounds(now, i, origin)))
+            return false;
     for (; j < nBefore; ++j)
-        damage.Add(CommandBounds(before, j, origin));
+        if (!add(CommandBounds(before, j, origin)))
+            return false;
+    return true;
 }
 
 // The parts of the framebuffer the frame `now` must redraw over `before`;
@@ -414,11 +460,13 @@ std::vector<RectInt> FrameDamage(const FrameRecord& now, const FrameRecord& befo
     if (!now.SameTarget(before))
         return {whole};
     const Vector2 origin{static_cast<float>(now.screen.x), static_cast<float>(now.screen.y)};
-    DamageList damage;
-    for (size_t i = 0; i < now.count; ++i)
-        PassDamage(now.passes[i], before.passes[i], origin, damage);
     // Past about half the screen a part costs as much as the whole, and the
     // bookkeeping of the rest is not worth it.
+    const long long half = now.screen.area() / 2;
+    DamageList damage;
+    for (size_t i = 0; i < now.count; ++i)
+        if (!PassDamage(now.passes[i], before.passes[i], origin, damage, half))
+            return {whole};
     if (damage.rects().empty() || damage.area() * 2 > now.screen.area())
         return {whole};
     std::vector<RectInt> rects;

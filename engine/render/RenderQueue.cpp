@@ -14,6 +14,19 @@ namespace engine {
 namespace {
 constexpr uint32_t kQuad = std::numeric_limits<uint32_t>::max();
 
+// A quad's two triangles, as every draw of a quad takes them.
+constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// Bottom-left, bottom-right, top-right, top-left, with the left and right
+// corners sharing their x and u, the bottom and top ones their y and v.
+bool IsUprightRect(const SpriteVertex (&c)[4]) {
+    return c[0].position.x == c[3].position.x && c[1].position.x == c[2].position.x &&
+           c[0].position.y == c[1].position.y && c[2].position.y == c[3].position.y &&
+           c[0].uv.x == c[3].uv.x && c[1].uv.x == c[2].uv.x && c[0].uv.y == c[1].uv.y &&
+           c[2].uv.y == c[3].uv.y && c[0].color == c[1].color && c[0].color == c[2].color &&
+           c[0].color == c[3].color;
+}
+
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f));
 }
@@ -43,7 +56,8 @@ void RenderQueue::Clear() {
 void RenderQueue::AddQuad(const DrawState& state, const SortKey& key, const SpriteVertex (&corners)[4]) {
     const auto first = static_cast<uint32_t>(m_vertices.size());
     m_vertices.insert(m_vertices.end(), corners, corners + 4);
-    m_commands.push_back({key, static_cast<uint32_t>(m_commands.size()), state, first, 4, kQuad, 6, false});
+    m_commands.push_back({key, static_cast<uint32_t>(m_commands.size()), state, first, 4, kQuad, 6, false,
+                          IsUprightRect(corners)});
     m_triangles += 2;
 }
 
@@ -61,16 +75,24 @@ void RenderQueue::AddMesh(const DrawState& state, const SortKey& key, std::span<
         m_sourceIndices.push_back(std::min(indices[i], last));
     m_commands.push_back({key, static_cast<uint32_t>(m_commands.size()), state, first,
                           static_cast<uint32_t>(vertices.size()), firstIndex,
-                          static_cast<uint32_t>(triangles * 3), false});
+                          static_cast<uint32_t>(triangles * 3), false, false});
     m_triangles += triangles;
 }
 
 void RenderQueue::AddStencilClear(const SortKey& key) {
-    m_commands.push_back({key, static_cast<uint32_t>(m_commands.size()), DrawState{}, 0, 0, kQuad, 0, true});
+    m_commands.push_back(
+        {key, static_cast<uint32_t>(m_commands.size()), DrawState{}, 0, 0, kQuad, 0, true, false});
+}
+
+std::span<const uint16_t> RenderQueue::drawnIndices(size_t i) const {
+    const Command& c = m_commands[m_order[i]];
+    if (c.firstIndex == kQuad)
+        return {kQuadIndices, c.indexCount};
+    return {m_sourceIndices.data() + c.firstIndex, c.indexCount};
 }
 
 bool RenderQueue::SameDrawing(const RenderQueue& other) const {
-    if (m_batches.size() != other.m_batches.size() || m_indices != other.m_indices ||
+    if (m_batches.size() != other.m_batches.size() || m_indices.size() != other.m_indices.size() ||
         m_vertices.size() != other.m_vertices.size())
         return false;
     for (size_t i = 0; i < m_batches.size(); ++i) {
@@ -81,9 +103,12 @@ bool RenderQueue::SameDrawing(const RenderQueue& other) const {
             return false;
     }
     // Bytes, not floats: a vertex that moved by the least bit is a change.
+    // The vertices first: where anything moved they differ within the first
+    // few, while the order of a moving scene stays the same every frame.
     static_assert(sizeof(SpriteVertex) == 24, "SpriteVertex has no padding to compare");
-    return m_vertices.empty() || std::memcmp(m_vertices.data(), other.m_vertices.data(),
-                                             m_vertices.size() * sizeof(SpriteVertex)) == 0;
+    return (m_vertices.empty() || std::memcmp(m_vertices.data(), other.m_vertices.data(),
+                                              m_vertices.size() * sizeof(SpriteVertex)) == 0) &&
+           m_indices == other.m_indices;
 }
 
 bool RenderQueue::SameTriangles(size_t i, const RenderQueue& other, size_t j) const {
@@ -154,8 +179,8 @@ void RenderQueue::Build() {
     m_indices.reserve(m_triangles * 3);
     m_batches.clear();
     bool pendingClear = false;
-    for (uint32_t ci : m_order) {
-        const Command& c = m_commands[ci];
+    for (uint32_t k = 0; k < m_order.size(); ++k) {
+        const Command& c = m_commands[m_order[k]];
         if (c.clearStencil) {
             pendingClear = true;
             continue;
@@ -170,8 +195,9 @@ void RenderQueue::Build() {
         }
         if (!pendingClear && !m_batches.empty() && m_batches.back().state == c.state) {
             m_batches.back().indexCount += c.indexCount;
+            ++m_batches.back().drawnCount;
         } else {
-            m_batches.push_back({c.state, start, c.indexCount, pendingClear});
+            m_batches.push_back({c.state, start, c.indexCount, pendingClear, k, 1});
             pendingClear = false;
         }
     }

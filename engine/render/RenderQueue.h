@@ -77,6 +77,9 @@ struct RenderBatch {
     uint32_t indexCount = 0;
     // Clears the stencil to zero before drawing (a canvas starting afresh).
     bool clearStencil = false;
+    // The commands it draws: drawn commands firstDrawn .. firstDrawn + drawnCount - 1.
+    uint32_t firstDrawn = 0;
+    uint32_t drawnCount = 0;
 };
 
 // The draws of one pass (one camera, or the overlay), collected from every
@@ -119,6 +122,12 @@ public:
         return {m_vertices.data() + c.firstVertex, c.vertexCount};
     }
     bool drawnClearsStencil(size_t i) const { return m_commands[m_order[i]].clearStencil; }
+    // The i-th drawn command's triangles, three indices into drawnVertices(i) each.
+    std::span<const uint16_t> drawnIndices(size_t i) const;
+    // True when the i-th drawn command is a quad whose corners and texture
+    // coordinates make an upright rectangle, in one colour: the whole quad
+    // follows from its two x, two y, two u and two v values and the colour.
+    bool drawnIsRect(size_t i) const { return m_commands[m_order[i]].rect; }
     // True when the i-th command drawn here and the j-th drawn in `other` draw
     // the same triangles in the same state.
     bool SameCommand(size_t i, const RenderQueue& other, size_t j) const;
@@ -159,6 +168,7 @@ private:
         uint32_t firstIndex;  // into m_sourceIndices; UINT32_MAX: a quad
         uint32_t indexCount;
         bool clearStencil;
+        bool rect;
     };
     std::vector<Command> m_commands;
     std::vector<SpriteVertex> m_vertices;

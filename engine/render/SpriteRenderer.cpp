@@ -56,7 +56,14 @@ Rect SpriteRenderer::localBounds() const {
 bool SpriteRenderer::GetWorldBounds(Rect& out) const {
     if (!m_sprite || m_color.a <= 0.f)
         return false;
-    out = WorldRectOf(transform()->localToWorldMatrix(), localBounds());
+    const Transform* t = transform();
+    BoundsCache& c = m_bounds;
+    if (c.version != t->version() || c.transform != t || c.sprite != m_sprite.get() || !(c.size == m_size) ||
+        c.flipX != m_flipX || c.flipY != m_flipY || c.drawMode != m_drawMode) {
+        c = {t,       t->version(), m_sprite.get(), m_size,
+             m_flipX, m_flipY,      m_drawMode,     WorldRectOf(t->localToWorldMatrix(), localBounds())};
+    }
+    out = c.world;
     return true;
 }
 

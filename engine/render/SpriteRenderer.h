@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -55,6 +56,19 @@ private:
     SpriteMaskInteraction m_maskInteraction = SpriteMaskInteraction::None;
     SpriteDrawMode m_drawMode = SpriteDrawMode::Simple;
     Vector2 m_size{0.f, 0.f};
+
+    // The world bounds as last computed, and what they were computed from:
+    // most sprites stand still, and culling asks every frame.
+    struct BoundsCache {
+        const Transform* transform = nullptr;
+        uint64_t version = 0;  // the transform's; 0: nothing cached
+        const Sprite* sprite = nullptr;
+        Vector2 size;
+        bool flipX = false, flipY = false;
+        SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+        Rect world;
+    };
+    mutable BoundsCache m_bounds;
 };
 
 }  // namespace engine

@@ -9,8 +9,10 @@
 #include "content/ContentRegistry.h"
 #include "content/demo/DemoScenes.h"
 #include "engine/platform/headless/HeadlessApp.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "render/FrameCompare.h"
+#include "support/PlayState.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -22,7 +24,8 @@ constexpr int kHeight = 480;
 
 class RenderDemoTest : public ::testing::Test {
 protected:
-    Frame Render(const std::string& scene, int frames = 3) {
+    // `instancing`: how upright rectangles go to the device (-1: as the device chose).
+    Frame Render(const std::string& scene, int frames = 3, int instancing = -1) {
         engine::HeadlessApp::Config config;
         config.dataDir = m_data.path();
         const char* assets = std::getenv("SKYHOP_ASSETS");
@@ -40,6 +43,10 @@ protected:
             return {};
         content::RegisterAll();
         content::demo::RegisterAll();
+        if (instancing >= 0) {
+            engine::GraphicsDevice::SetQuadInstancing(instancing == 1);
+            EXPECT_EQ(engine::GraphicsDevice::quadInstancing(), instancing == 1);
+        }
         EXPECT_TRUE(app.LoadScene(scene));
         app.Step(frames);
         m_stats = engine::RenderPipeline::lastFrameStats();
@@ -65,6 +72,29 @@ TEST_F(RenderDemoTest, DrawsTheSceneInFewBatches) {
     EXPECT_GE(m_stats.quads, 15) << "draw calls " << m_stats.drawCalls;
     EXPECT_GT(m_stats.drawCalls, 0);
     EXPECT_LT(m_stats.drawCalls, m_stats.quads / 2);
+}
+
+// Sprites, glyphs and interface images sent as one instance each must give
+// the very pixels their vertices give, over frames that redraw only what
+// moved as well: scenes of rectangles, nine-sliced and filled meshes, masks,
+// text and thousands of moving sprites.
+TEST_F(RenderDemoTest, InstancedRectanglesGiveThePixelsOfTheirVertices) {
+    for (const char* scene : {"RenderDemo", "ToolkitDemo", "PopupDemo_Option_Japanese", "PeerBench"}) {
+        // The game's scenes leave its process-wide state (its atlases) behind.
+        const Frame byVertices = Render(scene, 4, 0);
+        testsupport::ResetPlayState();
+        const int callsByVertices = m_stats.drawCalls;
+        const Frame byInstances = Render(scene, 4, 1);
+        testsupport::ResetPlayState();
+        ASSERT_EQ(byVertices.rgba.size(), static_cast<size_t>(kWidth) * kHeight * 4) << scene;
+        rendertest::ExpectAPicture(byInstances);
+        size_t differing = 0;
+        for (size_t i = 0; i < byVertices.rgba.size(); ++i)
+            differing += byVertices.rgba[i] != byInstances.rgba[i];
+        EXPECT_EQ(differing, 0u) << scene;
+        // A batch of rectangles and meshes is drawn in runs of each: never fewer calls.
+        EXPECT_GE(m_stats.drawCalls, callsByVertices) << scene;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -27,15 +28,33 @@ namespace {
 // depth-free rasterising without `discard`. The kind is part of a batch's
 // state (its material and stencil), so choosing the program never splits a
 // batch that would have been one.
-constexpr const char* kVertexShader = R"(#version 300 es
+constexpr const char* kVertexHead = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-uniform mat4 u_viewProjection;
+)";
+
+// An upright rectangle as one instance: its corners are picked, never
+// computed, from the rectangle's edges, and its two triangles are the ones
+// the indexed path draws (0-1-2, 0-2-3), so both paths give the same pixels.
+constexpr const char* kInstanceHead = R"(#version 300 es
+layout(location = 0) in vec4 a_rect;    // x left, x right, y bottom, y top
+layout(location = 1) in vec4 a_rectUv;  // u left, u right, v bottom, v top
+layout(location = 2) in vec4 a_color;
+)";
+
+constexpr const char* kVertexBody = R"(uniform mat4 u_viewProjection;
 uniform vec4 u_mainTexST;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
+#ifdef INSTANCED
+    int corner = gl_VertexID < 3 ? gl_VertexID : (gl_VertexID == 3 ? 0 : gl_VertexID - 2);
+    bool right = corner == 1 || corner == 2;
+    bool top = corner >= 2;
+    vec2 a_position = vec2(right ? a_rect.y : a_rect.x, top ? a_rect.w : a_rect.z);
+    vec2 a_uv = vec2(right ? a_rectUv.y : a_rectUv.x, top ? a_rectUv.w : a_rectUv.z);
+#endif
     vec4 p = u_viewProjection * vec4(a_position, 0.0, 1.0);
     gl_Position = vec4(p.xy, 0.0, p.w);
     // Texture rows run from the top, so an upward offset lowers v.
@@ -106,6 +125,15 @@ struct GpuVertex {
 };
 static_assert(sizeof(GpuVertex) == 16);
 
+// What the device reads per upright rectangle (a sprite, a glyph, an
+// interface image): 28 bytes, where its four vertices and six indices take 76.
+struct GpuRect {
+    float x0, x1, y0, y1;  // left, right, bottom, top (a flip swaps them)
+    uint16_t u0, u1, v0, v1;
+    Color32 color;
+};
+static_assert(sizeof(GpuRect) == 28);
+
 uint16_t Unorm16(float t) {
     return static_cast<uint16_t>(std::clamp(t, 0.f, 1.f) * 65535.f + 0.5f);
 }
@@ -148,12 +176,31 @@ struct Program {
     GLint uViewProjection = -1, uMainTexST = -1, uTexture = -1, uColor = -1, uCutoff = -1, uGlow = -1;
 };
 
+// How a batch goes to the device: runs of its commands, each drawn with one
+// call, rectangles as instances and the rest as indexed triangles, in order.
+struct Run {
+    bool instanced;
+    uint32_t first;  // the first instance, or the first index
+    uint32_t count;  // instances, or indices
+    // Indexed runs: the vertices their indices reach, told to the driver so
+    // that it need not scan the indices for them.
+    uint32_t firstVertex;
+    uint32_t lastVertex;
+};
+
 struct State {
     bool active = false;
-    Program programs[kModes];
+    // By vertices ([0]) and by instances ([1]), per Mode.
+    Program programs[2][kModes];
     GLuint vao = 0, vbo = 0, ibo = 0, white = 0;
+    GLuint instanceVao = 0, instanceVbo = 0;
     GLuint target = 0;
-    size_t vboBytes = 0, iboBytes = 0;
+    size_t vboBytes = 0, iboBytes = 0, instanceBytes = 0;
+    bool instancing = true;
+    // The pass being drawn: its runs, and where each batch's begin (one more
+    // entry than batches). Kept for their memory.
+    std::vector<Run> runs;
+    std::vector<uint32_t> batchRuns;
     std::string description;
     RectInt damage;  // empty: nothing is cut
 };
@@ -183,9 +230,12 @@ GLuint Compile(GLenum type, const char* source) {
     return sh;
 }
 
-// The sprite vertex shader with one kind's fragment shader; 0 (logged) when it does not build.
-GLuint Link(const char* fragmentSource) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+// The sprite vertex shader (by vertices or by instances) with one kind's
+// fragment shader; 0 (logged) when it does not build.
+GLuint Link(bool instanced, const char* fragmentSource) {
+    const std::string vertex = instanced ? std::string(kInstanceHead) + "#define INSTANCED\n" + kVertexBody
+                                         : std::string(kVertexHead) + kVertexBody;
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex.c_str());
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
     if (!vs || !fs) {
         if (vs)
@@ -221,6 +271,17 @@ bool OpaqueVertices(const RenderQueue& queue, const RenderBatch& b) {
         if (vertices[indices[i]].color.a != 255)
             return false;
     return true;
+}
+
+// Mesa's software rasterisers run every instance through their whole vertex
+// pipeline on their own, copies included: 10,000 instanced sprites cost the
+// game thread more there than their 40,000 vertices, so they get vertices.
+// A GPU (and the browser, which names none) takes the instances.
+bool SoftwareVertexPipeline(const char* renderer) {
+    if (!renderer)
+        return false;
+    const std::string name(renderer);
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
 }
 
 void ApplySampling(bool bilinear, bool repeat) {
@@ -278,16 +339,19 @@ bool GlesGraphics::Initialize() {
         return false;
     }
     s.description = std::string(version) + " (" + (renderer ? renderer : "unknown") + ")";
+    s.instancing = !SoftwareVertexPipeline(renderer);
 
-    for (int mode = 0; mode < kModes; ++mode) {
-        Program& pr = s.programs[mode];
-        pr.id = Link((std::string(kFragmentHead) + kFragmentBodies[mode]).c_str());
+    for (int k = 0; k < 2 * kModes; ++k) {
+        const int mode = k % kModes;
+        Program& pr = s.programs[k / kModes][mode];
+        pr.id = Link(k >= kModes, (std::string(kFragmentHead) + kFragmentBodies[mode]).c_str());
         if (!pr.id) {
-            for (Program& built : s.programs) {
-                if (built.id)
-                    glDeleteProgram(built.id);
-                built = {};
-            }
+            for (auto& kind : s.programs)
+                for (Program& built : kind) {
+                    if (built.id)
+                        glDeleteProgram(built.id);
+                    built = {};
+                }
             return false;
         }
         pr.uViewProjection = glGetUniformLocation(pr.id, "u_viewProjection");
@@ -313,8 +377,18 @@ bool GlesGraphics::Initialize() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+    // The rectangles' attributes advance once per instance; where they start
+    // is set per run, since ES 3.0 has no base instance.
+    glGenVertexArrays(1, &s.instanceVao);
+    glBindVertexArray(s.instanceVao);
+    glGenBuffers(1, &s.instanceVbo);
+    for (GLuint location = 0; location < 3; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
     glBindVertexArray(0);
-    s.vboBytes = s.iboBytes = 0;
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    s.vboBytes = s.iboBytes = s.instanceBytes = 0;
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &s.white);
@@ -335,12 +409,15 @@ void GlesGraphics::Shutdown() {
     glDeleteTextures(1, &s.white);
     glDeleteBuffers(1, &s.vbo);
     glDeleteBuffers(1, &s.ibo);
+    glDeleteBuffers(1, &s.instanceVbo);
     glDeleteVertexArrays(1, &s.vao);
-    for (Program& pr : s.programs) {
-        glDeleteProgram(pr.id);
-        pr = {};
-    }
-    s.vao = s.vbo = s.ibo = s.white = 0;
+    glDeleteVertexArrays(1, &s.instanceVao);
+    for (auto& kind : s.programs)
+        for (Program& pr : kind) {
+            glDeleteProgram(pr.id);
+            pr = {};
+        }
+    s.vao = s.vbo = s.ibo = s.white = s.instanceVao = s.instanceVbo = 0;
     s.active = false;
     s.damage = {};
 }
@@ -457,6 +534,14 @@ void GlesGraphics::SetDamage(RectInt area) {
     S().damage = area;
 }
 
+void GlesGraphics::SetQuadInstancing(bool on) {
+    S().instancing = on;
+}
+
+bool GlesGraphics::quadInstancing() const {
+    return S().instancing;
+}
+
 void GlesGraphics::Clear(RectInt area, bool color, Color c, bool stencil) {
     area = Cut(area);
     if (!S().active || area.empty() || (!color && !stencil))
@@ -478,42 +563,170 @@ void GlesGraphics::Clear(RectInt area, bool color, Color c, bool stencil) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+namespace {
+
+// Splits every batch into runs and counts what the pass sends: rectangles
+// as instances (where instancing is on), everything else as vertices and
+// indices.
+void PlanRuns(const RenderQueue& queue, bool instancing, size_t& instances, size_t& vertices,
+              size_t& indices) {
+    State& s = S();
+    s.runs.clear();
+    s.batchRuns.clear();
+    instances = vertices = indices = 0;
+    for (const RenderBatch& b : queue.batches()) {
+        s.batchRuns.push_back(static_cast<uint32_t>(s.runs.size()));
+        for (uint32_t i = b.firstDrawn; i < b.firstDrawn + b.drawnCount; ++i) {
+            const bool rect = instancing && queue.drawnIsRect(i);
+            const auto count = static_cast<uint32_t>(rect ? 1 : queue.drawnIndices(i).size());
+            if (s.runs.size() > s.batchRuns.back() && s.runs.back().instanced == rect) {
+                s.runs.back().count += count;
+            } else {
+                const auto v = static_cast<uint32_t>(vertices);
+                s.runs.push_back({rect, static_cast<uint32_t>(rect ? instances : indices), count, v, v});
+            }
+            if (rect) {
+                ++instances;
+            } else {
+                // Every index of a command lies within its own vertices.
+                vertices += queue.drawnVertices(i).size();
+                indices += count;
+                s.runs.back().lastVertex = static_cast<uint32_t>(vertices - 1);
+            }
+        }
+    }
+    s.batchRuns.push_back(static_cast<uint32_t>(s.runs.size()));
+}
+
+template <typename Fn>
+void ForEachDrawn(const RenderQueue& queue, Fn fn) {
+    for (const RenderBatch& b : queue.batches())
+        for (uint32_t i = b.firstDrawn; i < b.firstDrawn + b.drawnCount; ++i)
+            fn(i);
+}
+
+// The pass's rectangles, vertices and indices straight into the device's
+// buffers, in the order PlanRuns counted them.
+bool StreamPass(const RenderQueue& queue, bool instancing, size_t instances, size_t vertices, size_t indices,
+                bool shortIndices) {
+    State& s = S();
+    if (instances > 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+        const bool ok = Stream<GpuRect>(GL_ARRAY_BUFFER, s.instanceBytes, instances, [&](GpuRect* out) {
+            ForEachDrawn(queue, [&](uint32_t i) {
+                if (!queue.drawnIsRect(i))
+                    return;
+                // Bottom-left, bottom-right, top-right, top-left.
+                const SpriteVertex* c = queue.drawnVertices(i).data();
+                *out++ = {c[0].position.x,    c[1].position.x,    c[0].position.y,
+                          c[2].position.y,    Unorm16(c[0].uv.x), Unorm16(c[1].uv.x),
+                          Unorm16(c[0].uv.y), Unorm16(c[2].uv.y), c[0].color};
+            });
+        });
+        if (!ok)
+            return false;
+    }
+    if (indices == 0)
+        return true;
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    const bool ok = Stream<GpuVertex>(GL_ARRAY_BUFFER, s.vboBytes, vertices, [&](GpuVertex* out) {
+        ForEachDrawn(queue, [&](uint32_t i) {
+            if (instancing && queue.drawnIsRect(i))
+                return;
+            for (const SpriteVertex& v : queue.drawnVertices(i))
+                *out++ = {v.position.x, v.position.y, Unorm16(v.uv.x), Unorm16(v.uv.y), v.color};
+        });
+    });
+    if (!ok)
+        return false;
+    // Each command's indices are its own; they move by where its vertices went.
+    const auto fillIndices = [&](auto* out) {
+        using Index = std::remove_pointer_t<decltype(out)>;
+        uint32_t base = 0;
+        ForEachDrawn(queue, [&](uint32_t i) {
+            if (instancing && queue.drawnIsRect(i))
+                return;
+            for (uint16_t k : queue.drawnIndices(i))
+                *out++ = static_cast<Index>(base + k);
+            base += static_cast<uint32_t>(queue.drawnVertices(i).size());
+        });
+    };
+    return shortIndices ? Stream<uint16_t>(GL_ELEMENT_ARRAY_BUFFER, s.iboBytes, indices,
+                                           [&](uint16_t* out) { fillIndices(out); })
+                        : Stream<uint32_t>(GL_ELEMENT_ARRAY_BUFFER, s.iboBytes, indices,
+                                           [&](uint32_t* out) { fillIndices(out); });
+}
+
+// The rectangles' attributes from instance `first` on.
+void PointInstancesAt(uint32_t first) {
+    const auto stride = static_cast<GLsizei>(sizeof(GpuRect));
+    const auto at = [first](size_t offset) {
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(GpuRect) + offset);
+    };
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuRect, x0)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_SHORT, GL_TRUE, stride, at(offsetof(GpuRect, u0)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuRect, color)));
+}
+
+// Puts a program to use with a batch's material; its uniforms are set again
+// only when the program or the material changed.
+struct ProgramUse {
+    const Program* program = nullptr;
+    const Material* material = reinterpret_cast<const Material*>(1);
+
+    void Use(const Program& pr, int mode, const Material* mat, const Material& m,
+             const Matrix4x4& viewProjection) {
+        const bool changed = &pr != program;
+        if (changed) {
+            glUseProgram(pr.id);
+            glUniformMatrix4fv(pr.uViewProjection, 1, GL_FALSE, viewProjection.m);
+            glUniform1i(pr.uTexture, 0);
+        }
+        if (!changed && mat == material)
+            return;
+        const Color c = m.color();
+        glUniform4f(pr.uColor, c.r, c.g, c.b, c.a);
+        glUniform1f(pr.uCutoff, m.GetFloat("_Cutoff", 0.5f));
+        if (mode == kGlow) {
+            const Color g = m.GetColor("_GlowColor", Color::clear());
+            const float k = m.GetFloat("_GlowBrightness", 1.f) * g.a;
+            glUniform3f(pr.uGlow, g.r * k, g.g * k, g.b * k);
+        }
+        const Vector2 sc2 = m.mainTextureScale(), of = m.mainTextureOffset();
+        glUniform4f(pr.uMainTexST, sc2.x, sc2.y, of.x, of.y);
+        program = &pr;
+        material = mat;
+    }
+};
+
+}  // namespace
+
 int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProjection, RectInt viewport,
                             Vector2 screenOrigin, int* texturesNotReady) {
     State& s = S();
     if (!s.active || queue.batches().empty() || viewport.empty())
         return 0;
-    const auto& vertices = queue.vertices();
-    const auto& indices = queue.indices();
 
-    glBindVertexArray(s.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
     // The pass is written once, packed, where the device reads it; indices
-    // take two bytes while the pass's vertices allow (nearly always).
-    const bool shortIndices = vertices.size() <= 65536;
-    const bool streamed =
-        Stream<GpuVertex>(
-            GL_ARRAY_BUFFER, s.vboBytes, vertices.size(),
-            [&vertices](GpuVertex* out) {
-                for (const SpriteVertex& v : vertices)
-                    *out++ = {v.position.x, v.position.y, Unorm16(v.uv.x), Unorm16(v.uv.y), v.color};
-            }) &&
-        (shortIndices ? Stream<uint16_t>(GL_ELEMENT_ARRAY_BUFFER, s.iboBytes, indices.size(),
-                                         [&indices](uint16_t* out) {
-                                             for (uint32_t i : indices)
-                                                 *out++ = static_cast<uint16_t>(i);
-                                         })
-                      : Stream<uint32_t>(
-                            GL_ELEMENT_ARRAY_BUFFER, s.iboBytes, indices.size(),
-                            [&indices](uint32_t* out) { std::copy(indices.begin(), indices.end(), out); }));
-    if (!streamed) {
+    // take two bytes while the pass's other vertices allow (nearly always).
+    const bool instancing = s.instancing;
+    size_t instances = 0, vertexCount = 0, indexCount = 0;
+    PlanRuns(queue, instancing, instances, vertexCount, indexCount);
+    const bool shortIndices = vertexCount <= 65536;
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    if (!StreamPass(queue, instancing, instances, vertexCount, indexCount, shortIndices)) {
         Debug::LogError("GraphicsDevice: the pass's vertices could not be written to the device");
         glBindVertexArray(0);
         return 0;
     }
     const GLenum indexType = shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     const size_t indexSize = shortIndices ? sizeof(uint16_t) : sizeof(uint32_t);
+    if (instances > 0) {
+        glBindVertexArray(s.instanceVao);
+        glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+    }
+    bool instanceVaoBound = instances > 0;
 
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glActiveTexture(GL_TEXTURE0);
@@ -525,12 +738,14 @@ int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProje
         if (b.state.texture && !b.state.texture->uploaded())
             b.state.texture->NativeHandle();
 
-    const Material* lastMaterial = reinterpret_cast<const Material*>(1);
     const Texture* lastTexture = reinterpret_cast<const Texture*>(1);
+    ProgramUse programs;
     int lastMode = -1;
+    const Material* lastBlendMaterial = reinterpret_cast<const Material*>(1);
     int blending = -1;  // unknown, off, on
     int calls = 0;
-    for (const RenderBatch& b : queue.batches()) {
+    for (size_t bi = 0; bi < queue.batches().size(); ++bi) {
+        const RenderBatch& b = queue.batches()[bi];
         // A texture still on a worker is not drawn: the frame is reported incomplete.
         GLuint handle = 0;
         if (b.state.texture && b.state.texture != lastTexture) {
@@ -577,32 +792,14 @@ int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProje
             mode = kGlow;
         else if (m.color() != Color::white())
             mode = kTinted;
-        const Program& pr = s.programs[mode];
-        if (mode != lastMode) {
-            glUseProgram(pr.id);
-            glUniformMatrix4fv(pr.uViewProjection, 1, GL_FALSE, viewProjection.m);
-            glUniform1i(pr.uTexture, 0);
-        }
-        if (mode != lastMode || mat != lastMaterial) {
+        if (mode != lastMode || mat != lastBlendMaterial) {
             if (mode == kGlow)
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             else
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            const Color c = m.color();
-            glUniform4f(pr.uColor, c.r, c.g, c.b, c.a);
-            glUniform1f(pr.uCutoff, maskWrite ? b.state.stencil.alphaCutoff : m.GetFloat("_Cutoff", 0.5f));
-            if (mode == kGlow) {
-                const Color g = m.GetColor("_GlowColor", Color::clear());
-                const float k = m.GetFloat("_GlowBrightness", 1.f) * g.a;
-                glUniform3f(pr.uGlow, g.r * k, g.g * k, g.b * k);
-            }
-            const Vector2 sc2 = m.mainTextureScale(), of = m.mainTextureOffset();
-            glUniform4f(pr.uMainTexST, sc2.x, sc2.y, of.x, of.y);
             lastMode = mode;
-            lastMaterial = mat;
+            lastBlendMaterial = mat;
         }
-        if (maskWrite)
-            glUniform1f(pr.uCutoff, b.state.stencil.alphaCutoff);
         if (b.state.texture != lastTexture) {
             glBindTexture(GL_TEXTURE_2D, handle ? handle : s.white);
             lastTexture = b.state.texture;
@@ -618,9 +815,30 @@ int GlesGraphics::DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProje
                 glEnable(GL_BLEND);
         }
         ApplyStencil(b.state.stencil);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), indexType,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * indexSize));
-        ++calls;
+        for (uint32_t r = s.batchRuns[bi]; r < s.batchRuns[bi + 1]; ++r) {
+            const Run& run = s.runs[r];
+            const Program& pr = s.programs[run.instanced ? 1 : 0][mode];
+            programs.Use(pr, mode, mat, m, viewProjection);
+            if (maskWrite)
+                glUniform1f(pr.uCutoff, b.state.stencil.alphaCutoff);
+            if (run.instanced) {
+                if (!instanceVaoBound) {
+                    glBindVertexArray(s.instanceVao);
+                    instanceVaoBound = true;
+                }
+                PointInstancesAt(run.first);
+                glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(run.count));
+            } else {
+                if (instanceVaoBound) {
+                    glBindVertexArray(s.vao);
+                    instanceVaoBound = false;
+                }
+                glDrawRangeElements(GL_TRIANGLES, run.firstVertex, run.lastVertex,
+                                    static_cast<GLsizei>(run.count), indexType,
+                                    reinterpret_cast<void*>(static_cast<uintptr_t>(run.first) * indexSize));
+            }
+            ++calls;
+        }
     }
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);

@@ -26,6 +26,8 @@ public:
     void DestroyTexture(uint32_t handle) override;
 
     void SetDamage(RectInt area) override;
+    void SetQuadInstancing(bool on) override;
+    bool quadInstancing() const override;
     void Clear(RectInt area, bool color, Color clearColor, bool stencil) override;
     int DrawQueue(const RenderQueue& queue, const Matrix4x4& viewProjection, RectInt viewport,
                   Vector2 screenOrigin, int* texturesNotReady) override;

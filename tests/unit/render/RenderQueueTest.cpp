@@ -159,6 +159,99 @@ TEST(RenderQueueTest, LeftOutDrawsGoAndTheRestKeepOrderBatchesAndOpaqueAreas) {
     EXPECT_EQ(q.drawnCount(), 3u);
 }
 
+// A rectangle is what the device may draw from two x, two y, two u, two v
+// and one colour: anything that needs its four corners must stay a quad.
+TEST(RenderQueueTest, TellsUprightRectanglesFromOtherQuads) {
+    const auto rect = [](float x0, float x1, float y0, float y1) {
+        std::vector<SpriteVertex> v(4);
+        v[0] = {{x0, y0, 0.f}, {0.f, 1.f}, {}};
+        v[1] = {{x1, y0, 0.f}, {1.f, 1.f}, {}};
+        v[2] = {{x1, y1, 0.f}, {1.f, 0.f}, {}};
+        v[3] = {{x0, y1, 0.f}, {0.f, 0.f}, {}};
+        return v;
+    };
+    struct Case {
+        const char* what;
+        std::vector<SpriteVertex> corners;
+        bool isRect;
+    };
+    std::vector<Case> cases = {
+        {"a sprite", rect(0.f, 1.f, 0.f, 2.f), true},
+        {"flipped in x (right edge left of the left one)", rect(1.f, 0.f, 0.f, 2.f), true},
+        {"flipped in y", rect(0.f, 1.f, 2.f, 0.f), true},
+        {"at different depths (the device draws no depth)", rect(0.f, 1.f, 0.f, 1.f), true},
+    };
+    cases.back().corners[2].position.z = 3.f;
+    auto rotated = rect(0.f, 1.f, 0.f, 1.f);
+    rotated[1].position.y = 0.1f;
+    rotated[2].position.y = 1.1f;
+    cases.push_back({"rotated", rotated, false});
+    auto sheared = rect(0.f, 1.f, 0.f, 1.f);
+    sheared[3].position.x = 0.2f;
+    cases.push_back({"sheared", sheared, false});
+    auto gradient = rect(0.f, 1.f, 0.f, 1.f);
+    gradient[2].color = {255, 0, 0, 255};
+    cases.push_back({"a colour per corner", gradient, false});
+    auto turnedTexture = rect(0.f, 1.f, 0.f, 1.f);
+    std::swap(turnedTexture[1].uv, turnedTexture[3].uv);
+    cases.push_back({"the texture turned a quarter", turnedTexture, false});
+    for (const Case& c : cases) {
+        RenderQueue q;
+        SpriteVertex v[4] = {c.corners[0], c.corners[1], c.corners[2], c.corners[3]};
+        q.AddQuad({}, {}, v);
+        q.Build();
+        ASSERT_EQ(q.drawnCount(), 1u);
+        EXPECT_EQ(q.drawnIsRect(0), c.isRect) << c.what;
+    }
+    // A mesh is never one, even when its triangles happen to form a rectangle.
+    RenderQueue q;
+    const auto mesh = rect(0.f, 1.f, 0.f, 1.f);
+    const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+    q.AddMesh({}, {}, mesh, indices);
+    q.Build();
+    EXPECT_FALSE(q.drawnIsRect(0));
+}
+
+// Every batch names the drawn commands it holds, and their own indices give
+// back exactly the triangles of the batch's index range: what a device that
+// lays the commands out its own way (rectangles apart) relies on.
+TEST(RenderQueueTest, BatchesNameTheirCommandsAndTheirTriangles) {
+    auto texA = Texture::FromPixels(1, 1, {255, 255, 255, 255});
+    DrawState a;
+    a.texture = texA.get();
+    RenderQueue q;
+    SpriteVertex tri[3];
+    for (auto& v : tri)
+        v.position = {9.f, 0.f, 0.f};
+    const uint16_t triangle[] = {2, 1, 0};
+    AddTagged(q, 1, {0, 0, 0, 0.f}, a);
+    q.AddMesh(a, {0, 0, 1, 0.f}, tri, triangle);
+    AddTagged(q, 2, {0, 0, 2, 0.f}, a);
+    q.AddStencilClear({0, 0, 3, 0.f});
+    q.AddStencilClear({0, 0, 3, 0.f});
+    AddTagged(q, 3, {0, 0, 4, 0.f}, a);
+    AddTagged(q, 4, {0, 0, 5, 0.f});
+    q.Build();
+    ASSERT_EQ(q.batches().size(), 3u);
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{0, 3}, {5, 1}, {6, 1}};
+    for (size_t b = 0; b < q.batches().size(); ++b) {
+        const RenderBatch& batch = q.batches()[b];
+        EXPECT_EQ(batch.firstDrawn, expected[b].first) << "batch " << b;
+        EXPECT_EQ(batch.drawnCount, expected[b].second) << "batch " << b;
+        std::vector<Vector3> fromCommands, fromBatch;
+        for (uint32_t i = batch.firstDrawn; i < batch.firstDrawn + batch.drawnCount; ++i) {
+            EXPECT_FALSE(q.drawnClearsStencil(i));
+            for (uint16_t k : q.drawnIndices(i))
+                fromCommands.push_back(q.drawnVertices(i)[k].position);
+        }
+        for (uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; ++i)
+            fromBatch.push_back(q.vertices()[q.indices()[i]].position);
+        EXPECT_EQ(fromCommands, fromBatch) << "batch " << b;
+    }
+    EXPECT_TRUE(q.drawnClearsStencil(3));
+    EXPECT_TRUE(q.drawnIndices(3).empty());
+}
+
 class PipelineTest : public RenderFixture {
 protected:
     void SetUp() override {
@@ -219,6 +312,38 @@ TEST_F(PipelineTest, CullsWhatIsOutOfViewOrOnAnotherLayer) {
     // The camera rises with the stack: what was above comes into view.
     m_camera->transform()->SetPosition({0.f, 100.f, -10.f});
     EXPECT_EQ(DrawnX(), (std::vector<float>{0.f}));
+}
+
+// Bounds are kept between frames while nothing they depend on changed: each
+// of these changes must reach culling in the very next frame.
+TEST_F(PipelineTest, CullingSeesEveryChangeOfWhatASpriteCovers) {
+    GameObject* parent = GameObject::Create("parent");
+    auto* r = Add("sprite", {6.0f, 0.f, 0.f}, m_texA);  // starts at 5.5: outside
+    r->transform()->SetParent(parent->transform(), false);
+    EXPECT_TRUE(DrawnX().empty());
+    EXPECT_TRUE(DrawnX().empty()) << "kept bounds must stay outside too";
+
+    r->SetSprite(Sprite::Create(m_texA, {0.f, 0.f, 300.f, 100.f}, {0.5f, 0.5f}, 100.f));  // 3 units wide
+    EXPECT_EQ(DrawnX().size(), 1u) << "a wider sprite reaches into view";
+    r->SetSprite(MakeSprite(m_texA, {0.f, 0.5f}));
+    EXPECT_TRUE(DrawnX().empty()) << "back to one unit, drawn right of its pivot";
+    r->SetFlipX(true);
+    EXPECT_EQ(DrawnX().size(), 1u) << "flipped about its pivot, it lies left of x = 6";
+    r->SetFlipX(false);
+    EXPECT_TRUE(DrawnX().empty());
+    parent->transform()->SetPosition({-1.f, 0.f, 0.f});
+    EXPECT_EQ(DrawnX().size(), 1u) << "its parent moved it into view";
+    r->transform()->SetLocalPosition({0.f, 30.f, 0.f});
+    EXPECT_TRUE(DrawnX().empty()) << "moved out of view again";
+
+    parent->transform()->SetPosition({0.f, 0.f, 0.f});
+    r->transform()->SetLocalPosition({6.f, 0.f, 0.f});
+    r->SetSprite(MakeSprite(m_texA));
+    r->SetDrawMode(SpriteDrawMode::Sliced);
+    r->SetSize({1.f, 1.f});
+    EXPECT_TRUE(DrawnX().empty());
+    r->SetSize({2.f, 1.f});
+    EXPECT_EQ(DrawnX().size(), 1u) << "a sliced sprite's size reaches into view";
 }
 
 TEST_F(PipelineTest, BatchesByTextureAndMaterialAcrossTheSortedFrame) {
