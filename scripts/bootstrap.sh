@@ -24,9 +24,9 @@ PACKAGES=(
   clang libclang-rt-14-dev
 )
 if [ $WEB = 1 ]; then
-  # webp, pngquant, vorbis-tools and opus-tools: the site's pictures (their
+  # webp, libavif-bin, pngquant, vorbis-tools and opus-tools: the site's pictures (their
   # palettes) and sounds (scripts/web-site.mjs).
-  PACKAGES+=(emscripten chromium dpkg-dev webp pngquant vorbis-tools opus-tools)
+  PACKAGES+=(emscripten chromium dpkg-dev webp libavif-bin pngquant vorbis-tools opus-tools)
   # Any Node 18 or newer will do; Debian's when there is none.
   command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
   command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)

@@ -7,10 +7,10 @@
 // linked skyhop.html/.js/.wasm, WORK where the converted resources are kept
 // between builds (default WEB_BUILD/web-assets).
 //
-// - Atlases go as WebP, which the browser decodes itself off the page's
+// - Atlases go as WebP or AVIF, which the browser decodes itself off the page's
 //   thread: lossy where it cannot be seen (SSIM against the PNG at least
 //   SSIM_CHOICE), else lossless; the ".tex" copies and the PNGs stay behind.
-//   Every shipped WebP is decoded again and checked against its PNG; one under
+//   Every shipped picture is decoded again and checked against its PNG; one under
 //   SSIM_FLOOR fails the build.
 // - The text faces go as one cut per language (FONT_LANGUAGES), each with only
 //   the characters of that language's texts, in a package of its own that the
@@ -84,6 +84,12 @@ export function gradientShare(img) {
   }
   return pairs ? gentle / pairs : 0;
 }
+// AVIF's quantizers tried, for the colour and for the alpha plane (0 is
+// lossless, 63 the coarsest), always with full colour (4:4:4: WebP's lossy
+// form halves the colour planes, which blurs the pictures' thin coloured
+// outlines past SSIM_CHOICE at any quality). Painted pictures come out a
+// quarter of their near-lossless WebP or less; SSIM_CHOICE still decides.
+const AVIF_QUANTIZERS = [[20, 0], [26, 8], [32, 8], [32, 16], [38, 16]];
 // cwebp's near-lossless level: the lower, the more it may move a pixel's
 // value (0 the most, 100 none).
 const NEAR_LOSSLESS = [0, 20, 40, 60];
@@ -135,7 +141,7 @@ export const PACKAGES = [
 // Only pictures, fonts and sounds are split off (the logo writes no word and
 // plays no sound; a sound the game asks for before it is there stays silent).
 function packageOf(rel) {
-  if (!rel.endsWith('.webp') && !rel.startsWith('Sound/') && !rel.startsWith('Font/'))
+  if (!isPicture(rel) && !rel.startsWith('Sound/') && !rel.startsWith('Font/'))
     return 'boot';
   for (const p of PACKAGES)
     if (p.match.some((m) => m.test(rel)))
@@ -145,6 +151,24 @@ function packageOf(rel) {
 // The first bytes of a picture: the boot writes them in place of each picture
 // still to come, since loading an atlas reads only its pictures' headers.
 const PICTURE_HEAD_BYTES = 30;
+const isPicture = (rel) => /\.(webp|avif)$/.test(rel);
+
+// A picture's header, all a load reads of it: WebP's first bytes, or AVIF's
+// boxes up to the end of its "meta" box (its size and alpha plane are there).
+function pictureHead(rel, bytes) {
+  if (!rel.endsWith('.avif'))
+    return bytes.subarray(0, PICTURE_HEAD_BYTES);
+  for (let at = 0; at + 8 <= bytes.length;) {
+    const size = bytes.readUInt32BE(at);
+    const type = bytes.toString('ascii', at + 4, at + 8);
+    if (size < 8)
+      break;
+    if (type === 'meta')
+      return bytes.subarray(0, at + size);
+    at += size;
+  }
+  throw new Error(`${rel}: an AVIF picture without its "meta" box`);
+}
 
 const BUILD_FILES = /^(CMakeFiles|Makefile|cmake_install\.cmake|CTestTestfile\.cmake)$/;
 
@@ -252,10 +276,13 @@ async function convertAtlas(src, out) {
     ...LOSSY.map(([name, args]) => [`lossy ${name}`, [...args, '-m', '6', '-alpha_q', '100', '-sharp_yuv']]),
   ];
   const tried = JSON.stringify({ candidates, palettes: PALETTE_COLOURS, gradientPalette: GRADIENT_PALETTE,
-                                 paletteSsim: PALETTE_SSIM, paletteGradients: PALETTE_GRADIENTS });
-  if (newer(out, src) && newer(note, out)) {
+                                 paletteSsim: PALETTE_SSIM, paletteGradients: PALETTE_GRADIENTS,
+                                 avif: AVIF_QUANTIZERS });
+  if (fs.existsSync(note)) {
     const kept = JSON.parse(fs.readFileSync(note, 'utf8'));
-    if (kept.bytes === fs.statSync(out).size && kept.tried === tried)
+    const made = withExt(out, kept.ext || '.webp');
+    if (kept.ext && newer(made, src) && newer(note, made) && kept.bytes === fs.statSync(made).size &&
+        kept.tried === tried)
       return kept;
   }
   const original = pngRgba(src);
@@ -276,24 +303,45 @@ async function convertAtlas(src, out) {
     }
   }
   let best = null;
-  for (const [mode, args, from] of candidates) {
-    const file = `${out}.${mode.replace(/\W+/g, '-')}`;
-    await run('cwebp', ['-quiet', ...args, from || src, '-o', file]);
+  const consider = (file, mode, ext, score) => {
     const bytes = fs.statSync(file).size;
-    const score = ssim(original, decodeWebP(file));
     if ((mode === 'lossless' || score >= SSIM_CHOICE) && (!best || bytes < best.bytes)) {
       if (best)
         fs.rmSync(best.file);
-      best = { file, mode, ssim: score, bytes };
+      best = { file, mode, ext, ssim: score, bytes };
     } else {
       fs.rmSync(file);
     }
+  };
+  for (const [mode, args, from] of candidates) {
+    const file = `${out}.${mode.replace(/\W+/g, '-')}`;
+    await run('cwebp', ['-quiet', ...args, from || src, '-o', file]);
+    consider(file, mode, '.webp', ssim(original, decodeWebP(file)));
+  }
+  for (const [q, qa] of AVIF_QUANTIZERS) {
+    const file = `${out}.avif-q${q}-a${qa}.avif`;
+    const back = `${file}.png`;
+    await run('avifenc', ['-y', '444', '--min', String(q), '--max', String(q), '--minalpha', String(qa),
+                          '--maxalpha', String(qa), '-s', '4', '-j', '2', src, file]);
+    await run('avifdec', [file, back]);
+    const score = ssim(original, pngRgba(back));
+    fs.rmSync(back);
+    consider(file, `avif q${q} alpha q${qa}`, '.avif', score);
   }
   fs.rmSync(paletted, { force: true });
-  fs.renameSync(best.file, out);
-  const chosen = { mode: best.mode, ssim: best.ssim, bytes: best.bytes, pngBytes: fs.statSync(src).size };
+  const target = withExt(out, best.ext);
+  for (const ext of ['.webp', '.avif'])
+    fs.rmSync(withExt(out, ext), { force: true });
+  fs.renameSync(best.file, target);
+  const chosen = { mode: best.mode, ext: best.ext, ssim: best.ssim, bytes: best.bytes,
+                   pngBytes: fs.statSync(src).size };
   fs.writeFileSync(note, JSON.stringify({ ...chosen, tried }));
   return chosen;
+}
+
+// The same path with another extension.
+function withExt(file, ext) {
+  return file.slice(0, file.length - path.extname(file).length) + ext;
 }
 
 // The text faces' cuts: for each language the characters of its texts
@@ -422,10 +470,16 @@ async function convertResources(assets, work) {
     }
     let outRel = rel;
     if (rel.endsWith('.png')) {
-      outRel = rel.replace(/\.png$/, '.webp');
-      const out = path.join(work, outRel);
+      // WebP or AVIF, whichever keeps the picture in fewer bytes.
+      const out = path.join(work, rel.replace(/\.png$/, '.webp'));
       fs.mkdirSync(path.dirname(out), { recursive: true });
-      jobs.push(async () => atlases.push({ rel: outRel, src, out, ...(await convertAtlas(src, out)) }));
+      jobs.push(async () => {
+        const chosen = await convertAtlas(src, out);
+        const made = rel.replace(/\.png$/, chosen.ext);
+        atlases.push({ rel: made, src, out, ...chosen });
+        shipped.push(made);
+      });
+      continue;
     } else if (rel.startsWith('Sound/') && rel.endsWith('.wav')) {
       outRel = rel.replace(/\.wav$/, '.ogg');
       const out = path.join(work, outRel);
@@ -455,7 +509,7 @@ async function convertResources(assets, work) {
   }
   if (failed.length)
     throw new Error(`these atlases differ visibly from their PNGs (SSIM under ${SSIM_FLOOR}): ${failed.join(', ')}`);
-  return shipped;
+  return shipped.sort();
 }
 
 function hashed(name, bytes) {
@@ -547,8 +601,8 @@ export async function buildSite(assets, webBuild, out, work) {
     for (const rel of members) {
       const bytes = fs.readFileSync(path.join(work, rel));
       const entry = [`/assets/${rel}`, at, at + bytes.length];
-      if (name !== 'boot' && rel.endsWith('.webp'))
-        entry.push(bytes.subarray(0, PICTURE_HEAD_BYTES).toString('base64'));
+      if (name !== 'boot' && isPicture(rel))
+        entry.push(pictureHead(rel, bytes).toString('base64'));
       list.push(entry);
       parts.push(bytes);
       at += bytes.length;

@@ -73,15 +73,112 @@ bool Texture::ReadWebPHeader(std::string_view bytes, int& width, int& height, bo
     return width > 0 && height > 0;
 }
 
+namespace {
+
+// A box of an ISO media file (AVIF's container): its type and its contents.
+struct Box {
+    std::string_view type;
+    std::string_view body;
+};
+
+uint32_t BigEndian32(std::string_view b, std::size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// The boxes one after another in `bytes`; false at one that overruns them.
+template <typename Visit>
+bool ForEachBox(std::string_view bytes, Visit&& visit) {
+    std::size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        uint64_t size = BigEndian32(bytes, at);
+        std::size_t head = 8;
+        if (size == 1) {
+            if (at + 16 > bytes.size())
+                return false;
+            size = (uint64_t{BigEndian32(bytes, at + 8)} << 32) | BigEndian32(bytes, at + 12);
+            head = 16;
+        } else if (size == 0) {
+            size = bytes.size() - at;
+        }
+        if (size < head || size > bytes.size() - at)
+            return false;
+        if (!visit(
+                Box{bytes.substr(at + 4, 4), bytes.substr(at + head, static_cast<std::size_t>(size) - head)}))
+            return true;
+        at += static_cast<std::size_t>(size);
+    }
+    return at == bytes.size();
+}
+
+constexpr std::string_view kAlphaAuxiliary[] = {"urn:mpeg:mpegB:cicp:systems:auxiliary:alpha",
+                                                "urn:mpeg:hevc:2015:auxid:1"};
+
+}  // namespace
+
+bool Texture::ReadAvifHeader(std::string_view bytes, int& width, int& height, bool& opaque) {
+    // "ftyp" naming the AVIF brand, then "meta" (a full box: four bytes of
+    // version and flags) whose "iprp" > "ipco" holds the items' properties:
+    // "ispe" (a full box, then width and height) and, for an alpha plane,
+    // "auxC" (a full box, then the auxiliary kind's name).
+    bool avif = false, sized = false, alpha = false;
+    int w = 0, h = 0;
+    const auto properties = [&](const Box& box) {
+        if (box.type == "ispe" && box.body.size() >= 12 && !sized) {
+            w = static_cast<int>(BigEndian32(box.body, 4));
+            h = static_cast<int>(BigEndian32(box.body, 8));
+            sized = true;
+        } else if (box.type == "auxC" && box.body.size() > 4) {
+            const std::string_view kind = box.body.substr(4, box.body.find('\0', 4) - 4);
+            for (std::string_view a : kAlphaAuxiliary)
+                alpha |= kind == a;
+        }
+        return true;
+    };
+    bool metaSeen = false;
+    ForEachBox(bytes, [&](const Box& box) {
+        if (box.type == "ftyp") {
+            for (std::size_t at = 0; at + 4 <= box.body.size(); at += at == 0 ? 8 : 4)
+                avif |= box.body.substr(at, 4) == "avif";
+            return true;
+        }
+        if (box.type != "meta" || box.body.size() < 4)
+            return true;
+        metaSeen = true;
+        ForEachBox(box.body.substr(4), [&](const Box& child) {
+            if (child.type == "iprp")
+                ForEachBox(child.body, [&](const Box& group) {
+                    if (group.type == "ipco")
+                        ForEachBox(group.body, properties);
+                    return true;
+                });
+            return true;
+        });
+        return false;  // the pictures' data follows; the header ends here
+    });
+    if (!avif || !metaSeen || !sized || w <= 0 || h <= 0)
+        return false;
+    width = w;
+    height = h;
+    opaque = !alpha;
+    return true;
+}
+
+bool Texture::IsBrowserPicture(const std::filesystem::path& file) {
+    return file.extension() == ".webp" || file.extension() == ".avif";
+}
+
 std::shared_ptr<Texture> Texture::LoadPNG(const std::filesystem::path& file, bool readable) {
-    // A package for the browser ships the atlas as WebP instead, which the
-    // browser decodes itself (TextureLoader::SetPlatformImages).
+    // A package for the browser ships the atlas as WebP or AVIF instead, which
+    // the browser decodes itself (TextureLoader::SetPlatformImages).
     std::error_code missing;
     if (!std::filesystem::exists(file, missing)) {
-        std::filesystem::path webp = file;
-        webp.replace_extension(".webp");
-        if (std::filesystem::exists(webp, missing))
-            return LoadWebP(webp, readable);
+        for (const char* form : {".webp", ".avif"}) {
+            std::filesystem::path picture = file;
+            picture.replace_extension(form);
+            if (std::filesystem::exists(picture, missing))
+                return LoadBrowserPicture(picture, readable);
+        }
     }
     int w = 0, h = 0, channels = 0;
     if (!stbi_info(file.string().c_str(), &w, &h, &channels) || w <= 0 || h <= 0) {
@@ -106,14 +203,18 @@ std::shared_ptr<Texture> Texture::LoadPNG(const std::filesystem::path& file, boo
     return t;
 }
 
-std::shared_ptr<Texture> Texture::LoadWebP(const std::filesystem::path& file, bool readable) {
-    // The header is all a load reads, as for a PNG.
-    std::string head(30, '\0');
+std::shared_ptr<Texture> Texture::LoadBrowserPicture(const std::filesystem::path& file, bool readable) {
+    // The header is all a load reads, as for a PNG: WebP's first 30 bytes,
+    // AVIF's boxes up to its pictures' data (a few hundred bytes; the page
+    // writes them in place of a picture still to come).
+    const bool avif = file.extension() == ".avif";
+    std::string head(avif ? 4096 : 30, '\0');
     int w = 0, h = 0;
     bool opaque = false;
     std::ifstream in(file, std::ios::binary);
-    if (!in.read(head.data(), static_cast<std::streamsize>(head.size())) ||
-        !ReadWebPHeader(head, w, h, opaque)) {
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    if (avif ? !ReadAvifHeader(head, w, h, opaque) : !ReadWebPHeader(head, w, h, opaque)) {
         Debug::LogError("Texture: cannot read the image \"{}\"", file.string());
         return nullptr;
     }
@@ -157,7 +258,7 @@ bool Texture::Decode() const {
     // worker already has them on the way.
     // A picture the platform decodes goes through a job too: it may not be
     // ready yet, which is no failure.
-    if (m_decoded || m_job || m_decodeFailed || m_file.empty() || m_file.extension() == ".webp")
+    if (m_decoded || m_job || m_decodeFailed || m_file.empty() || IsBrowserPicture(m_file))
         return TakeDecoded(true);
     bool opaque = false;
     if (!TextureDecodeJob::DecodeFiles(m_file, m_readyFile, m_width, m_height, m_pixels, opaque)) {

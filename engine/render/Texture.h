@@ -26,15 +26,23 @@ enum class TextureWrapMode : uint8_t { Clamp, Repeat };
 class Texture {
 public:
     // Null (one log line) when the file is missing or not a PNG. Where the
-    // PNG is missing and a ".webp" of the same name lies beside it (the
-    // browser's package), that is loaded instead.
+    // PNG is missing and a ".webp" or ".avif" of the same name lies beside it
+    // (the browser's package), that is loaded instead.
     static std::shared_ptr<Texture> LoadPNG(const std::filesystem::path& file, bool readable = false);
-    // A WebP picture, which only a platform that decodes them itself can draw
-    // (TextureLoader::SetPlatformImages); its header gives the size.
-    static std::shared_ptr<Texture> LoadWebP(const std::filesystem::path& file, bool readable = false);
+    // A WebP or AVIF picture, which only a platform that decodes them itself
+    // can draw (TextureLoader::SetPlatformImages); its header gives the size.
+    static std::shared_ptr<Texture> LoadBrowserPicture(const std::filesystem::path& file,
+                                                       bool readable = false);
+    // Whether a file is a picture only such a platform decodes, by its name.
+    static bool IsBrowserPicture(const std::filesystem::path& file);
     // The size of a WebP file from its first bytes (30 are enough), and
     // whether it has no transparency; false when they are not a WebP picture.
     static bool ReadWebPHeader(std::string_view bytes, int& width, int& height, bool& opaque);
+    // The same for an AVIF file, from its first boxes up to the end of its
+    // "meta" box (the picture's properties: its size, and whether an alpha
+    // plane comes with it); false when they are not an AVIF picture or stop
+    // short of its size.
+    static bool ReadAvifHeader(std::string_view bytes, int& width, int& height, bool& opaque);
     // True when the bytes are a PNG whose every chunk lies inside them, up to
     // the end chunk; only such a file is handed to the decoder.
     static bool IsWholePng(std::string_view bytes);

@@ -41,9 +41,9 @@ TextureLoader::PlatformImages& Images() {
     return images;
 }
 
-// A file only the platform decodes (the browser's WebP).
+// A file only the platform decodes (the browser's WebP and AVIF).
 bool IsPlatformImage(const std::filesystem::path& file) {
-    return file.extension() == ".webp";
+    return Texture::IsBrowserPicture(file);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ public:
     // the result straight to the device. `upload` makes the device's texture
     // of `file` (the size its header gave) with the sampling asked; `pixels`
     // gives RGBA rows, top row first, for a texture the game reads. Only files
-    // ending in ".webp" go to them. Each answers Ready, Failed, or NotYet when
+    // ending in ".webp" or ".avif" go to them. Each answers Ready, Failed, or NotYet when
     // the platform is still decoding the file: the decode is then tried again
     // on a later frame, and a draw that needs it goes without it meanwhile.
     enum class PlatformResult { Ready, Failed, NotYet };

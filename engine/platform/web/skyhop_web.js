@@ -68,7 +68,7 @@
       showProgress(share);
   };
 
-  // The pictures, decoded by the browser from the WebP files: a decoded one
+  // The pictures, decoded by the browser from the WebP and AVIF files: a decoded one
   // waits here until its texture is made, and then goes (they are large). The
   // file's bytes stay, so a texture made again later decodes it again.
   var pictures = {};
@@ -78,7 +78,8 @@
       entry.bytes = bytes;
     if (entry.bitmap || entry.pending)
       return entry.pending || Promise.resolve();
-    entry.pending = createImageBitmap(new Blob([entry.bytes], { type: 'image/webp' }),
+    var type = /\.avif$/.test(file) ? 'image/avif' : 'image/webp';
+    entry.pending = createImageBitmap(new Blob([entry.bytes], { type: type }),
                                       { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
       .then(function (bitmap) {
         entry.bitmap = bitmap;
@@ -225,7 +226,7 @@
   function install(state, buffer) {
     var decodes = [];
     state.info.files.forEach(function (entry) {
-      if (/\.webp$/.test(entry[0]))
+      if (/\.(webp|avif)$/.test(entry[0]))
         decodes.push(decodePicture(entry[0], new Uint8Array(buffer, entry[1], entry[2] - entry[1])));
     });
     return Promise.all(decodes).then(function () {

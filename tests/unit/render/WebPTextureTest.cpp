@@ -1,10 +1,13 @@
-// The browser's package ships atlases as WebP: a load reads only the header
-// (size, transparency), and the pixels come from the platform's own decoder.
+// The browser's package ships atlases as WebP or AVIF: a load reads only the
+// header (size, transparency), and the pixels come from the platform's own
+// decoder.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,62 @@ TEST(WebPTextureTest, TheHeaderGivesSizeAndTransparencyOfEachForm) {
     }
 }
 
+namespace {
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A box of an ISO media file: size, type, body.
+std::string IsoBox(const char* type, const std::string& body) {
+    std::string s;
+    const auto size = static_cast<uint32_t>(body.size() + 8);
+    for (int i = 3; i >= 0; --i)
+        s.push_back(static_cast<char>((size >> (8 * i)) & 0xff));
+    return s + type + body;
+}
+
+}  // namespace
+
+// Pictures made by the build's encoder (avifenc), and hand-made boxes for
+// what it never writes.
+TEST(WebPTextureTest, AnAvifHeaderGivesSizeAndTransparency) {
+    const char* data = std::getenv("SKYHOP_TEST_DATA");
+    ASSERT_TRUE(data);
+    const std::string opaque = ReadAll(fs::path(data) / "images" / "opaque_5x3.avif");
+    const std::string alpha = ReadAll(fs::path(data) / "images" / "alpha_7x4.avif");
+    ASSERT_FALSE(opaque.empty());
+    ASSERT_FALSE(alpha.empty());
+    const std::string ispe = IsoBox("ispe", std::string(4, '\0') + std::string("\0\0\x01\0\0\0\0\x02", 8));
+    const std::string meta = IsoBox("meta", std::string(4, '\0') + IsoBox("iprp", IsoBox("ipco", ispe)));
+    const std::string avifBrand = IsoBox("ftyp", std::string("avif\0\0\0\0mif1", 12));
+    const std::vector<HeaderCase> cases = {
+        {"opaque", opaque, true, 5, 3, true},
+        {"with an alpha plane", alpha, true, 7, 4, false},
+        {"its header alone, cut where its pictures begin", alpha.substr(0, alpha.find("mdat") - 4), true, 7,
+         4, false},
+        {"hand-made, a large size", avifBrand + meta, true, 256, 2, true},
+        {"another brand", IsoBox("ftyp", std::string("heic\0\0\0\0mif1", 12)) + meta, false, 0, 0, false},
+        {"no size among its properties", avifBrand + IsoBox("meta", std::string(4, '\0')), false, 0, 0,
+         false},
+        {"cut inside its properties", alpha.substr(0, 60), false, 0, 0, false},
+        {"a box claiming more than there is", avifBrand + std::string("\0\0\x10\0meta\0\0\0\0", 12), false, 0,
+         0, false},
+        {"a WebP", Lossless(8, 8, true), false, 0, 0, false},
+    };
+    for (const HeaderCase& c : cases) {
+        int w = 0, h = 0;
+        bool isOpaque = false;
+        EXPECT_EQ(Texture::ReadAvifHeader(c.bytes, w, h, isOpaque), c.ok) << c.what;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(w, c.width) << c.what;
+        EXPECT_EQ(h, c.height) << c.what;
+        EXPECT_EQ(isOpaque, c.opaque) << c.what;
+    }
+}
+
 class WebPLoadTest : public ::testing::Test {
 protected:
     void TearDown() override { TextureLoader::SetPlatformImages({}); }
@@ -114,6 +173,19 @@ TEST_F(WebPLoadTest, AMissingPngIsLoadedFromTheWebPBesideIt) {
     EXPECT_EQ(texture->height(), 2);
     EXPECT_FALSE(Texture::LoadPNG(m_dir / "Other.png")) << "neither a PNG nor a WebP";
     Write("Broken.webp", "RIFF....WEBPnot a picture at all");
+    EXPECT_FALSE(Texture::LoadPNG(m_dir / "Broken.png"));
+}
+
+TEST_F(WebPLoadTest, AMissingPngIsLoadedFromTheAvifBesideIt) {
+    const char* data = std::getenv("SKYHOP_TEST_DATA");
+    ASSERT_TRUE(data);
+    Write("Atlas.avif", ReadAll(fs::path(data) / "images" / "alpha_7x4.avif"));
+    auto texture = Texture::LoadPNG(m_dir / "Atlas.png", true);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 7);
+    EXPECT_EQ(texture->height(), 4);
+    EXPECT_TRUE(Texture::IsBrowserPicture(m_dir / "Atlas.avif"));
+    Write("Broken.avif", "....ftypavif but nothing more");
     EXPECT_FALSE(Texture::LoadPNG(m_dir / "Broken.png"));
 }
 
