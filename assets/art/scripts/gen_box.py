@@ -205,4 +205,6 @@ def build():
                                         page="rest" if rest else "motion"))
                     names.append(name)
                 anims[skin][anim] = {"fps": fps, "frames": names}
-    return {"name": "Atlas_Box", "sprites": sprites, "animations": anims}
+    # Every frame shares one canvas wide enough for the widest crash, so most of
+    # each is clear: the pages keep only the drawn parts.
+    return {"name": "Atlas_Box", "sprites": sprites, "animations": anims, "pack_trim": True}
