@@ -249,7 +249,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromDocument(const json& doc,
             continue;  // the first of a repeated name wins
         atlas->m_byName.emplace(spriteName, atlas->m_sprites.size());
         atlas->m_sprites.push_back(
-            Sprite::Create(atlas->m_pages[page], rect, pivot, ppu, border, spriteName, trim));
+            Sprite::Create(atlas->m_pages[page], rect, pivot, ppu, border, spriteName, trim, tight));
         atlas->m_spritePage.push_back(page);
     }
     if (auto anims = doc.find("animations"); anims != doc.end() && anims->is_object()) {
