@@ -265,6 +265,14 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromDocument(const json& doc,
                     for (const json& f : *frames)
                         if (f.is_string())
                             a.frames.push_back(f.get<std::string>());
+                if (auto over = anim.find("overlay"); over != anim.end() && over->is_array()) {
+                    for (const json& f : *over)
+                        if (f.is_string())
+                            a.overlay.push_back(f.get<std::string>());
+                    // Half a badge is worse than none.
+                    if (a.overlay.size() != a.frames.size())
+                        a.overlay.clear();
+                }
                 atlas->m_animations[setName][animName] = std::move(a);
             }
         }

@@ -48,6 +48,12 @@ AnimationSets parseAnimations(const nlohmann::json& j) {
             if (anim.frames.empty()) {
                 fail("animation " + setName + "/" + animName + " has no frames");
             }
+            if (a.contains("overlay")) {
+                anim.overlay = a.at("overlay").get<std::vector<std::string>>();
+                if (anim.overlay.size() != anim.frames.size()) {
+                    fail("animation " + setName + "/" + animName + " needs one overlay a frame");
+                }
+            }
             sets[setName][animName] = std::move(anim);
         }
     }
@@ -66,9 +72,12 @@ void validateNames(const std::vector<SpriteSource>& sprites, const AnimationSets
     }
     for (const auto& [setName, anims] : sets) {
         for (const auto& [animName, anim] : anims) {
-            for (const auto& f : anim.frames) {
-                if (!names.count(f)) {
-                    fail("animation " + setName + "/" + animName + " names a missing sprite \"" + f + "\"");
+            for (const auto* list : {&anim.frames, &anim.overlay}) {
+                for (const auto& f : *list) {
+                    if (!names.count(f)) {
+                        fail("animation " + setName + "/" + animName + " names a missing sprite \"" + f +
+                             "\"");
+                    }
                 }
             }
         }
@@ -380,6 +389,9 @@ nlohmann::json toJson(const Atlas& atlas) {
     for (const auto& [setName, set] : atlas.animations) {
         for (const auto& [animName, a] : set) {
             anims[setName][animName] = {{"fps", a.fps}, {"frames", a.frames}};
+            if (!a.overlay.empty()) {
+                anims[setName][animName]["overlay"] = a.overlay;
+            }
         }
     }
     j["animations"] = std::move(anims);

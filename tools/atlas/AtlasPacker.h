@@ -39,6 +39,9 @@ struct SpriteSource {
 struct Animation {
     float fps = 12.0f;
     std::vector<std::string> frames;
+    // Optional: a sprite drawn over each frame, one a frame (a badge that
+    // moves with the body), so that a variant shares its base's frames.
+    std::vector<std::string> overlay;
 };
 
 // set name -> animation name -> frames

@@ -131,8 +131,8 @@ TEST(AtlasPacker, JsonRoundTripKeepsEverySpriteAndAnimation) {
     m.sprites[1].pivot = {0.25f, 0.0f};
     m.sprites[1].ppu = 37.5f;
     m.sprites[2].border = {4, 3, 2, 1};
-    m.animations["cubelet1_normal"]["idle"] = {6.0f, {"s0", "s1", "s0"}};
-    m.animations["cubelet1_normal"]["crash_left"] = {12.0f, {"s2"}};
+    m.animations["cubelet1_normal"]["idle"] = {6.0f, {"s0", "s1", "s0"}, {}};
+    m.animations["cubelet1_normal"]["crash_left"] = {12.0f, {"s2"}, {"s1"}};
     std::vector<Image> imgs{solid(10, 10, 1, 2, 3), solid(8, 4, 1, 2, 3), solid(20, 9, 1, 2, 3)};
     const auto r = pack(m, imgs, PackOptions{});
     const auto j = toJson(r.atlas);
@@ -157,6 +157,9 @@ TEST(AtlasPacker, JsonRoundTripKeepsEverySpriteAndAnimation) {
     const auto& idle = back.animations.at("cubelet1_normal").at("idle");
     EXPECT_FLOAT_EQ(idle.fps, 6.0f);
     EXPECT_EQ(idle.frames, (std::vector<std::string>{"s0", "s1", "s0"}));
+    EXPECT_TRUE(idle.overlay.empty());
+    EXPECT_EQ(back.animations.at("cubelet1_normal").at("crash_left").overlay,
+              (std::vector<std::string>{"s1"}));
 }
 
 TEST(AtlasPacker, TrimKeepsEveryPixelThatIsNotClearWithAPixelOfMargin) {
