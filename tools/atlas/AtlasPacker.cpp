@@ -288,15 +288,6 @@ PackResult pack(const Manifest& manifest, const std::vector<Image>& images, cons
         std::vector<std::pair<size_t, size_t>> copies;
         for (size_t i = 0; i < images.size(); ++i) {
             if (pageOf[i] == page) {
-                const auto same = std::find_if(members.begin(), members.end(), [&](size_t m) {
-                    return images[m].width == images[i].width && images[m].height == images[i].height &&
-                           images[m].rgba == images[i].rgba;
-                });
-                if (opt.packTrimmed && same != members.end()) {
-                    copies.emplace_back(i, *same);
-                    continue;
-                }
-                members.push_back(i);
                 trims[i] = trimOf(images[i]);
                 // Only a sprite that no quad draws whole keeps just its trim:
                 // nine-slice drawing reaches every pixel of the rectangle.
@@ -304,6 +295,16 @@ PackResult pack(const Manifest& manifest, const std::vector<Image>& images, cons
                 tight[i] = opt.packTrimmed && b == std::array<int, 4>{0, 0, 0, 0} && trims[i][2] > 0 &&
                            trims[i][3] > 0 &&
                            trims[i] != std::array<int, 4>{0, 0, images[i].width, images[i].height};
+                // A copy shares its original's place only where both keep the same part of it.
+                const auto same = std::find_if(members.begin(), members.end(), [&](size_t m) {
+                    return tight[m] == tight[i] && images[m].width == images[i].width &&
+                           images[m].height == images[i].height && images[m].rgba == images[i].rgba;
+                });
+                if (opt.packTrimmed && same != members.end()) {
+                    copies.emplace_back(i, *same);
+                    continue;
+                }
+                members.push_back(i);
                 sizes.push_back(tight[i] ? std::array<int, 2>{trims[i][2], trims[i][3]}
                                          : std::array<int, 2>{images[i].width, images[i].height});
             }
