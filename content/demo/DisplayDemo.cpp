@@ -63,7 +63,8 @@ void BuildRun() {
         const float y = kTop - kFloor * static_cast<float>(i) - 0.8f;
         Place(Find(boxes, name), "Box", {offsets[i], y, 0.f}, "Default", 100 - i);
     }
-    Place(Find(boxes, "cubelet2_puzzle_idle_0"), "Incoming", {-4.6f, kTop + 0.8f, 0.f}, "Default", 101);
+    Place(Find(boxes, "cubelet2_normal_idle_0"), "Incoming", {-4.6f, kTop + 0.8f, 0.f}, "Default", 101)
+        ->SetOverlay(Find(boxes, "cubelet2_puzzle_badge_idle_0"));
     Place(Find(unit, "skyhop_shadow"), "Shadow", {0.f, kTop + 0.02f, 0.f}, "Foreground", 0);
     Place(Find(unit, "skyhop_normal_idle0"), "Hero", {0.f, kTop, 0.f}, "Foreground", 1);
 }

@@ -61,15 +61,19 @@ void BuildWorld(const DemoAtlases& a) {
 
     // Default layer: a stack of boxes. The same order everywhere, so depth
     // (z) decides: the lower box is nearer and covers the one above it.
+    // The top one wears the puzzle badge, drawn over its body.
     const char* boxes[] = {"cubelet1_normal_idle_0", "cubelet2_normal_idle_0", "cubelet3_normal_idle_0",
-                           "cubelet4_puzzle_idle_0"};
+                           "cubelet4_normal_idle_0"};
     for (int i = 0; i < 4; ++i) {
-        Place(Find(a.boxes, boxes[i]), ("Box " + std::to_string(i)).c_str(),
-              {-2.6f + (i % 2) * 0.5f, -5.6f + i * 1.7f, 0.5f - i * 0.1f}, "Default", 0);
+        auto* box = Place(Find(a.boxes, boxes[i]), ("Box " + std::to_string(i)).c_str(),
+                          {-2.6f + (i % 2) * 0.5f, -5.6f + i * 1.7f, 0.5f - i * 0.1f}, "Default", 0);
+        if (i == 3)
+            box->SetOverlay(Find(a.boxes, "cubelet4_puzzle_badge_idle_0"));
     }
-    // A mirrored box on the next sorting order.
-    auto* flipped = Place(Find(a.boxes, "cubelet2_puzzle_landing_left_1"), "Box flipped", {2.4f, -6.2f, 0.f},
+    // A mirrored box on the next sorting order, its badge mirrored with it.
+    auto* flipped = Place(Find(a.boxes, "cubelet2_normal_landing_left_1"), "Box flipped", {2.4f, -6.2f, 0.f},
                           "Default", 1);
+    flipped->SetOverlay(Find(a.boxes, "cubelet2_puzzle_badge_landing_left_1"));
     flipped->SetFlipX(true);
 
     // The fever picture seen through a sprite mask at half cut-off: the

@@ -208,14 +208,32 @@ ParticleSystem::Quad ParticleSystem::QuadOf(const Particle& p, float scale) cons
         return Vector2(x * cs - y * sn, x * sn + y * cs);
     };
     Quad q;
-    q.corner[0] = corner(-1.f, -1.f);
-    q.corner[1] = corner(1.f, -1.f);
-    q.corner[2] = corner(1.f, 1.f);
-    q.corner[3] = corner(-1.f, 1.f);
-    q.uv[0] = {tl.x, br.y};
-    q.uv[1] = {br.x, br.y};
-    q.uv[2] = {br.x, tl.y};
-    q.uv[3] = {tl.x, tl.y};
+    if (sprite && sprite->tight()) {
+        // Only the drawn part is in the texture (the rest of the sprite is
+        // clear): the quad is cut to it, and so are its coordinates.
+        const Rect d = sprite->drawnPart();
+        const float x0 = 2.f * d.x - 1.f, x1 = 2.f * d.xMax() - 1.f;
+        const float y0 = 2.f * d.y - 1.f, y1 = 2.f * d.yMax() - 1.f;
+        const float u0 = tl.x + (br.x - tl.x) * d.x, u1 = tl.x + (br.x - tl.x) * d.xMax();
+        const float v0 = br.y + (tl.y - br.y) * d.y, v1 = br.y + (tl.y - br.y) * d.yMax();
+        q.corner[0] = corner(x0, y0);
+        q.corner[1] = corner(x1, y0);
+        q.corner[2] = corner(x1, y1);
+        q.corner[3] = corner(x0, y1);
+        q.uv[0] = {u0, v0};
+        q.uv[1] = {u1, v0};
+        q.uv[2] = {u1, v1};
+        q.uv[3] = {u0, v1};
+    } else {
+        q.corner[0] = corner(-1.f, -1.f);
+        q.corner[1] = corner(1.f, -1.f);
+        q.corner[2] = corner(1.f, 1.f);
+        q.corner[3] = corner(-1.f, 1.f);
+        q.uv[0] = {tl.x, br.y};
+        q.uv[1] = {br.x, br.y};
+        q.uv[2] = {br.x, tl.y};
+        q.uv[3] = {tl.x, tl.y};
+    }
     q.color = Color32::From(p.color * Color::Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, t));
     return q;
 }

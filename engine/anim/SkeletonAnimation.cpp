@@ -87,6 +87,8 @@ void SkeletonAnimation::Show() {
     const int count = static_cast<int>(anim->frames.size());
     const int frame = m_frame < count ? m_frame : count - 1;
     renderer->SetSprite(m_atlas->GetSprite(anim->frames[static_cast<size_t>(frame)]));
+    renderer->SetOverlay(
+        anim->overlay.empty() ? nullptr : m_atlas->GetSprite(anim->overlay[static_cast<size_t>(frame)]));
 }
 
 void SkeletonAnimation::AdvanceFrame(float dt, float) {

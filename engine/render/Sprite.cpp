@@ -9,7 +9,7 @@ namespace engine {
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot,
                                        float pixelsPerUnit, Vector4 border, std::string name,
-                                       std::optional<Rect> trim) {
+                                       std::optional<Rect> trim, bool tight) {
     std::shared_ptr<Sprite> s(new Sprite());
     s->m_texture = std::move(texture);
     s->m_rect = rect;
@@ -21,6 +21,7 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect re
         // Rows of the rect run from its top; fractions from its bottom.
         s->m_drawnPart = {(trim->x - rect.x) / rect.width, (rect.yMax() - trim->yMax()) / rect.height,
                           trim->width / rect.width, trim->height / rect.height};
+        s->m_tight = tight;
     }
     return s;
 }

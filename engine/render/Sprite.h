@@ -19,11 +19,13 @@ public:
     // records it; `pivot` 0..1 from the sprite's bottom-left; `border` the
     // nine-slice margins in pixels (left, bottom, right, top); `trim` the part
     // of `rect` outside which every pixel is clear, in the same pixels (the
-    // whole rect when not given).
+    // whole rect when not given). A `tight` sprite has only its trim in the
+    // texture: the rest of `rect` may hold other sprites, so every quad of it
+    // is cut to its drawn part.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect,
                                           Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.f,
                                           Vector4 border = {}, std::string name = "Sprite",
-                                          std::optional<Rect> trim = std::nullopt);
+                                          std::optional<Rect> trim = std::nullopt, bool tight = false);
 
     const std::string& name() const { return m_name; }
     Texture* texture() const { return m_texture.get(); }
@@ -47,6 +49,7 @@ public:
     // from its bottom-left: the rest is clear, so a quad cut to this part
     // draws the same picture over fewer pixels. {0, 0, 1, 1} for a whole sprite.
     Rect drawnPart() const { return m_drawnPart; }
+    bool tight() const { return m_tight; }
 
     // The sprite's pixels, RGBA rows top row first (width × height × 4 bytes),
     // copied from a readable texture; empty otherwise.
@@ -60,6 +63,7 @@ private:
     float m_pixelsPerUnit = 100.f;
     Vector4 m_border;
     Rect m_drawnPart{0.f, 0.f, 1.f, 1.f};
+    bool m_tight = false;
     std::string m_name;
 };
 

@@ -204,10 +204,17 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromDocument(const json& doc,
         }
         const Rect rect{Number(s, "x", 0.f), Number(s, "y", 0.f), Number(s, "w", 0.f), Number(s, "h", 0.f)};
         const bool bounded = atlas->m_pages[page] || paged;
-        if (rect.width <= 0.f || rect.height <= 0.f || rect.x < 0.f || rect.y < 0.f ||
-            (bounded && (rect.xMax() > pageSize[page].x || rect.yMax() > pageSize[page].y)))
-            return fail("sprite \"" + spriteName + "\" lies outside the texture" +
-                        (paged ? " of page " + std::to_string(page) : std::string()));
+        // A tight sprite has only its trim on the page: the rest of its
+        // rectangle is clear, and may reach past the page or over a neighbour.
+        const auto tightField = s.find("tight");
+        const bool tight = tightField != s.end() && tightField->is_boolean() && tightField->get<bool>();
+        const auto outside = [&](const Rect& r) {
+            return r.x < 0.f || r.y < 0.f ||
+                   (bounded && (r.xMax() > pageSize[page].x || r.yMax() > pageSize[page].y));
+        };
+        const std::string whereOnPage = paged ? " of page " + std::to_string(page) : std::string();
+        if (rect.width <= 0.f || rect.height <= 0.f || (!tight && outside(rect)))
+            return fail("sprite \"" + spriteName + "\" lies outside the texture" + whereOnPage);
         Vector2 pivot{0.5f, 0.5f};
         if (auto p = s.find("pivot");
             p != s.end() && p->is_array() && p->size() == 2 && (*p)[0].is_number() && (*p)[1].is_number())
@@ -234,12 +241,15 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromDocument(const json& doc,
                 return fail("sprite \"" + spriteName + "\" has a trim that is not a part of it");
             trim = Rect{rect.x + part.x, rect.y + part.y, part.width, part.height};
         }
+        if (tight && (!trim || outside(*trim)))
+            return fail("sprite \"" + spriteName + "\" keeps only its trim, which lies outside the texture" +
+                        whereOnPage);
         const float ppu = Number(s, "ppu", 100.f);
         if (atlas->m_byName.count(spriteName))
             continue;  // the first of a repeated name wins
         atlas->m_byName.emplace(spriteName, atlas->m_sprites.size());
         atlas->m_sprites.push_back(
-            Sprite::Create(atlas->m_pages[page], rect, pivot, ppu, border, spriteName, trim));
+            Sprite::Create(atlas->m_pages[page], rect, pivot, ppu, border, spriteName, trim, tight));
         atlas->m_spritePage.push_back(page);
     }
     if (auto anims = doc.find("animations"); anims != doc.end() && anims->is_object()) {
@@ -255,6 +265,14 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromDocument(const json& doc,
                     for (const json& f : *frames)
                         if (f.is_string())
                             a.frames.push_back(f.get<std::string>());
+                if (auto over = anim.find("overlay"); over != anim.end() && over->is_array()) {
+                    for (const json& f : *over)
+                        if (f.is_string())
+                            a.overlay.push_back(f.get<std::string>());
+                    // Half a badge is worse than none.
+                    if (a.overlay.size() != a.frames.size())
+                        a.overlay.clear();
+                }
                 atlas->m_animations[setName][animName] = std::move(a);
             }
         }

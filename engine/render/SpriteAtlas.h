@@ -29,6 +29,9 @@ public:
     struct Animation {
         float fps = 12.f;
         std::vector<std::string> frames;  // sprite names, in order
+        // Sprites drawn over the frames, one a frame, or none (a badge that
+        // moves with the body of a base skin's frames).
+        std::vector<std::string> overlay;
     };
     // Set name -> animation name -> animation.
     using AnimationSets = std::map<std::string, std::map<std::string, Animation>>;

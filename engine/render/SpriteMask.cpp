@@ -36,9 +36,19 @@ void SpriteMask::Submit(const RenderView& view, RenderQueue& queue) const {
     state.stencil = {StencilState::Mode::Write, 1, std::max(0.f, m_alphaCutoff)};
     SortKey key = MakeSortKey(view);
     key.bucket = SortKey::kMaskBucket;
-    const Rect b = m_sprite->bounds();
-    const Vector2 uv0 = m_sprite->uvMin();
-    const Vector2 uv1 = m_sprite->uvMax();
+    Rect b = m_sprite->bounds();
+    Vector2 uv0 = m_sprite->uvMin();
+    Vector2 uv1 = m_sprite->uvMax();
+    if (m_sprite->tight()) {
+        // Past its drawn part the sprite is clear, under any cut-off, and its
+        // texture holds other sprites there.
+        const Rect d = m_sprite->drawnPart();
+        const Vector2 top{uv0.x + (uv1.x - uv0.x) * d.x, uv1.y + (uv0.y - uv1.y) * d.yMax()};
+        const Vector2 bottom{uv0.x + (uv1.x - uv0.x) * d.xMax(), uv1.y + (uv0.y - uv1.y) * d.y};
+        b = {b.x + b.width * d.x, b.y + b.height * d.y, b.width * d.width, b.height * d.height};
+        uv0 = top;
+        uv1 = bottom;
+    }
     const Matrix4x4& m = transform()->localToWorldMatrix();
     const SpriteVertex quad[4] = {{m.MultiplyPoint({b.xMin(), b.yMin(), 0.f}), {uv0.x, uv1.y}, {}},
                                   {m.MultiplyPoint({b.xMax(), b.yMin(), 0.f}), {uv1.x, uv1.y}, {}},

@@ -68,12 +68,16 @@ bool SpriteRenderer::GetWorldBounds(Rect& out) const {
 }
 
 void SpriteRenderer::BuildQuad(SpriteVertex (&out)[4]) const {
-    Rect b = m_sprite ? m_sprite->bounds() : Rect{};
-    Vector2 uv0 = m_sprite ? m_sprite->uvMin() : Vector2{0.f, 0.f};
-    Vector2 uv1 = m_sprite ? m_sprite->uvMax() : Vector2{1.f, 1.f};
-    if (m_sprite) {
+    BuildQuadOf(m_sprite.get(), out);
+}
+
+void SpriteRenderer::BuildQuadOf(const Sprite* sprite, SpriteVertex (&out)[4]) const {
+    Rect b = sprite ? sprite->bounds() : Rect{};
+    Vector2 uv0 = sprite ? sprite->uvMin() : Vector2{0.f, 0.f};
+    Vector2 uv1 = sprite ? sprite->uvMax() : Vector2{1.f, 1.f};
+    if (sprite) {
         // Only the part that is not clear: the same picture, fewer pixels to fill.
-        const Rect d = m_sprite->drawnPart();
+        const Rect d = sprite->drawnPart();
         const Vector2 uvTop{uv0.x + (uv1.x - uv0.x) * d.x, uv1.y + (uv0.y - uv1.y) * d.yMax()};
         const Vector2 uvBottom{uv0.x + (uv1.x - uv0.x) * d.xMax(), uv1.y + (uv0.y - uv1.y) * d.y};
         b = {b.x + b.width * d.x, b.y + b.height * d.y, b.width * d.width, b.height * d.height};
@@ -106,6 +110,12 @@ void SpriteRenderer::Submit(const RenderView& view, RenderQueue& queue) const {
         SpriteVertex quad[4];
         BuildQuad(quad);
         queue.AddQuad(state, key, quad);
+        if (m_overlay) {
+            DrawState over = state;
+            over.texture = m_overlay->texture();
+            BuildQuadOf(m_overlay.get(), quad);
+            queue.AddQuad(over, key, quad);
+        }
         return;
     }
 

@@ -22,6 +22,11 @@ public:
 
     const std::shared_ptr<Sprite>& sprite() const { return m_sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { m_sprite = std::move(sprite); }
+    // A second sprite drawn over the first, just after it, as if its own
+    // renderer stood on the same object in the same place of the order (a
+    // badge over a body of the same size); none by default.
+    const std::shared_ptr<Sprite>& overlay() const { return m_overlay; }
+    void SetOverlay(std::shared_ptr<Sprite> sprite) { m_overlay = std::move(sprite); }
     Color color() const { return m_color; }
     void SetColor(Color c) { m_color = c; }
     float alpha() const { return m_color.a; }
@@ -49,7 +54,10 @@ public:
     void BuildQuad(SpriteVertex (&out)[4]) const;
 
 private:
+    void BuildQuadOf(const Sprite* sprite, SpriteVertex (&out)[4]) const;
+
     std::shared_ptr<Sprite> m_sprite;
+    std::shared_ptr<Sprite> m_overlay;
     Color m_color = Color::white();
     bool m_flipX = false;
     bool m_flipY = false;

@@ -21,6 +21,11 @@
 #include "content/ContentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/headless/HeadlessApp.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
 #include "game/base/GLOBAL.h"
 #include "game/base/UIPopupMgr.h"
 #include "game/play/BackgroundController.h"
@@ -28,6 +33,7 @@
 #include "game/play/BoxPattern.h"
 #include "game/play/InGameMgr.h"
 #include "game/play/UI_InGame.h"
+#include "game/profile/Account.h"
 #include "game/toolkit/AlphaMaskSet.h"
 #include "render/FrameCompare.h"
 #include "support/PlayState.h"
@@ -141,6 +147,94 @@ TEST_F(InGameFramesTest, ContinueOffer) {
     ASSERT_TRUE(popups->IsEnable(PopupType::Continue));
     ASSERT_GT(Mgr().m_nCurLandingBoxIndex, InGameMgr::kContinueMinFloor);
     ExpectReference(Draw(), "InGame_Continue");
+}
+
+// Runs of the automatic player for both looks, one that ends on a knock from
+// the side and one of perfect landings into fever and space: every texture a
+// frame draws from one of the game's atlases is a page something holds, so
+// nothing a run shows waits for a decode or comes from a page let go.
+TEST_F(InGameFramesTest, EveryPageARunDrawsIsOneTheRunHolds) {
+    struct Case {
+        const char* what;
+        bool special;  // the second look
+        bool perfect;  // every landing perfect, else the player lets go
+    };
+    const Case cases[] = {
+        {"the first look, knocked off", false, false},
+        {"the first look in fever", false, true},
+        {"the second look, knocked off", true, false},
+        {"the second look in fever", true, true},
+    };
+    // Each run on a game started afresh on the same data folder, as the play
+    // scene started on its own.
+    auto start = [this] {
+        m_app.reset();
+        StartGame(kSeed);
+        ASSERT_TRUE(m_app->LoadScene("InGame"));
+        ASSERT_TRUE(m_app->StepUntil(
+            [] {
+                return InGameMgr::HasInstance() && GLOBAL::eFlowState == ED::FlowState::InGame &&
+                       GLOBAL::eInGameState == ED::InGameState::Ready;
+            },
+            600));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.special && Account::Instance()->getCurSelectItem(ED::ItemType::Unit)->m_nUniqueIndex == 1) {
+            // Worn now and saved: the next start plays it.
+            ASSERT_TRUE(Account::Instance()->setItemChange(ED::ItemType::Unit, ED::ItemGrade::Special));
+        }
+        start();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(Account::Instance()->getCurSelectItem(ED::ItemType::Unit)->m_nUniqueIndex,
+                  c.special ? 2 : 1);
+        const auto box = GLOBAL::getAtlasLoaded("Atlas_Box");
+        ASSERT_TRUE(box);
+        ASSERT_GT(box->pages().size(), 1u);
+        PressPlayAuto();
+        if (c.perfect)
+            Mgr().m_scrUI->Event_Test_PerfectAuto();
+        bool fever = false, motion = false, knocked = false;
+        std::vector<std::string> unheld;
+        auto check = [&](const engine::RenderQueue& queue) {
+            for (size_t i = 0; i < queue.drawnCount(); ++i) {
+                const engine::Texture* texture = queue.drawnState(i).texture;
+                auto atlas = texture ? GLOBAL::getAtlasOf(texture) : nullptr;
+                if (!atlas)
+                    continue;  // the font's glyphs
+                const auto& pages = atlas->pages();
+                const size_t page =
+                    static_cast<size_t>(std::find_if(pages.begin(), pages.end(),
+                                                     [&](const auto& p) { return p.get() == texture; }) -
+                                        pages.begin());
+                // Held whole (the run asks for every page at its start), or that page on its own.
+                if (atlas->holdCount() == 0 && atlas->pageHoldCount(page) == 0)
+                    unheld.push_back(texture->name());
+                motion = motion || texture == box->pages()[1].get();
+            }
+        };
+        for (int frame = 0; frame < kMaxFrames && unheld.empty(); ++frame) {
+            // A quarter of the way the plain run's player lets go, and the next box knocks the character off.
+            if (!c.perfect && frame == kMaxFrames / 4 && Mgr().m_bIsAuto)
+                PressPlayAuto();
+            m_app->Step(1);
+            fever = fever || Mgr().m_bIsFever;
+            knocked = knocked || GLOBAL::eInGameState == ED::InGameState::Fail ||
+                      UIPopupMgr::Instance()->IsEnable(PopupType::Continue);
+            for (engine::Camera* camera : engine::Camera::allCameras())
+                check(engine::RenderPipeline::BuildCameraQueue(*camera));
+            if ((c.perfect && fever && Mgr().m_nCurLandingBoxIndex > 40) || (!c.perfect && knocked))
+                break;
+        }
+        EXPECT_TRUE(unheld.empty()) << "drawn from a page nobody holds: " << unheld.front();
+        EXPECT_TRUE(motion) << "no landing drawn from the box atlas's second page";
+        if (c.perfect) {
+            EXPECT_TRUE(fever) << "no fever in a run of perfect landings";
+        } else {
+            EXPECT_TRUE(knocked) << "the character was never knocked off";
+        }
+    }
 }
 
 }  // namespace

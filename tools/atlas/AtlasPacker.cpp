@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace skyhop::atlas {
 
@@ -47,6 +48,12 @@ AnimationSets parseAnimations(const nlohmann::json& j) {
             if (anim.frames.empty()) {
                 fail("animation " + setName + "/" + animName + " has no frames");
             }
+            if (a.contains("overlay")) {
+                anim.overlay = a.at("overlay").get<std::vector<std::string>>();
+                if (anim.overlay.size() != anim.frames.size()) {
+                    fail("animation " + setName + "/" + animName + " needs one overlay a frame");
+                }
+            }
             sets[setName][animName] = std::move(anim);
         }
     }
@@ -65,9 +72,12 @@ void validateNames(const std::vector<SpriteSource>& sprites, const AnimationSets
     }
     for (const auto& [setName, anims] : sets) {
         for (const auto& [animName, anim] : anims) {
-            for (const auto& f : anim.frames) {
-                if (!names.count(f)) {
-                    fail("animation " + setName + "/" + animName + " names a missing sprite \"" + f + "\"");
+            for (const auto* list : {&anim.frames, &anim.overlay}) {
+                for (const auto& f : *list) {
+                    if (!names.count(f)) {
+                        fail("animation " + setName + "/" + animName + " names a missing sprite \"" + f +
+                             "\"");
+                    }
                 }
             }
         }
@@ -105,6 +115,7 @@ Manifest parseManifest(const nlohmann::json& j) {
         m.padding = j.value("padding", 2);
         m.maxSize = j.value("max_size", 4096);
         m.powerOfTwo = j.value("pot", true);
+        m.packTrimmed = j.value("pack_trim", false);
         for (const auto& s : j.at("sprites")) {
             SpriteSource source;
             source.file = s.at("file").get<std::string>();
@@ -266,14 +277,36 @@ PackResult pack(const Manifest& manifest, const std::vector<Image>& images, cons
     out.atlas.animations = manifest.animations;
     out.atlas.sprites.resize(images.size());
     const int p = opt.padding;
+    std::vector<std::array<int, 4>> trims(images.size());
+    std::vector<bool> tight(images.size(), false);
     // Each page is packed on its own, as a single-page atlas of its sprites would be.
     for (int page = 0; page < static_cast<int>(std::max<size_t>(keys.size(), 1)); ++page) {
         std::vector<size_t> members;
         std::vector<std::array<int, 2>> sizes;
+        // Frames drawn alike (an animation ending on the resting pose) are
+        // kept once on a tight page and shared by every name.
+        std::vector<std::pair<size_t, size_t>> copies;
         for (size_t i = 0; i < images.size(); ++i) {
             if (pageOf[i] == page) {
+                trims[i] = trimOf(images[i]);
+                // Only a sprite that no quad draws whole keeps just its trim:
+                // nine-slice drawing reaches every pixel of the rectangle.
+                const auto& b = manifest.sprites[i].border;
+                tight[i] = opt.packTrimmed && b == std::array<int, 4>{0, 0, 0, 0} && trims[i][2] > 0 &&
+                           trims[i][3] > 0 &&
+                           trims[i] != std::array<int, 4>{0, 0, images[i].width, images[i].height};
+                // A copy shares its original's place only where both keep the same part of it.
+                const auto same = std::find_if(members.begin(), members.end(), [&](size_t m) {
+                    return tight[m] == tight[i] && images[m].width == images[i].width &&
+                           images[m].height == images[i].height && images[m].rgba == images[i].rgba;
+                });
+                if (opt.packTrimmed && same != members.end()) {
+                    copies.emplace_back(i, *same);
+                    continue;
+                }
                 members.push_back(i);
-                sizes.push_back({images[i].width, images[i].height});
+                sizes.push_back(tight[i] ? std::array<int, 2>{trims[i][2], trims[i][3]}
+                                         : std::array<int, 2>{images[i].width, images[i].height});
             }
         }
         auto layout = packRects(sizes, opt);
@@ -291,14 +324,23 @@ PackResult pack(const Manifest& manifest, const std::vector<Image>& images, cons
             const size_t i = members[m];
             const auto& img = images[i];
             const int x0 = layout->positions[m][0], y0 = layout->positions[m][1];
-            for (int y = -p; y < img.height + p; ++y) {
-                const int sy = std::clamp(y, 0, img.height - 1);
-                for (int x = -p; x < img.width + p; ++x) {
-                    const int sx = std::clamp(x, 0, img.width - 1);
+            // The stored part: the whole image, or its trim alone, ringed by
+            // copies of that part's own edge.
+            const std::array<int, 4> part =
+                tight[i] ? trims[i] : std::array<int, 4>{0, 0, img.width, img.height};
+            for (int y = -p; y < part[3] + p; ++y) {
+                const int sy = part[1] + std::clamp(y, 0, part[3] - 1);
+                for (int x = -p; x < part[2] + p; ++x) {
+                    const int sx = part[0] + std::clamp(x, 0, part[2] - 1);
                     std::copy_n(img.at(sx, sy), 4, tex.at(x0 + x, y0 + y));
                 }
             }
-            out.atlas.sprites[i] = {manifest.sprites[i], page, x0, y0, img.width, img.height, trimOf(img)};
+            out.atlas.sprites[i] = {manifest.sprites[i], page,       x0 - part[0], y0 - part[1],
+                                    img.width,           img.height, trims[i],     tight[i]};
+        }
+        for (const auto& [copy, original] : copies) {
+            out.atlas.sprites[copy] = out.atlas.sprites[original];
+            out.atlas.sprites[copy].source = manifest.sprites[copy];
         }
     }
     out.atlas.texture = out.atlas.pages.front().texture;
@@ -339,12 +381,18 @@ nlohmann::json toJson(const Atlas& atlas) {
         if (s.trimmed()) {
             sprites.back()["trim"] = {s.trim[0], s.trim[1], s.trim[2], s.trim[3]};
         }
+        if (s.tight) {
+            sprites.back()["tight"] = true;
+        }
     }
     j["sprites"] = std::move(sprites);
     auto anims = nlohmann::json::object();
     for (const auto& [setName, set] : atlas.animations) {
         for (const auto& [animName, a] : set) {
             anims[setName][animName] = {{"fps", a.fps}, {"frames", a.frames}};
+            if (!a.overlay.empty()) {
+                anims[setName][animName]["overlay"] = a.overlay;
+            }
         }
     }
     j["animations"] = std::move(anims);
@@ -378,6 +426,7 @@ Atlas atlasFromJson(const nlohmann::json& j) {
         p.source.border = readArray<int, 4>(s, "border", p.source.name);
         p.trim = s.contains("trim") ? readArray<int, 4>(s, "trim", p.source.name)
                                     : std::array<int, 4>{0, 0, p.w, p.h};
+        p.tight = s.value("tight", false);
         a.sprites.push_back(std::move(p));
     }
     if (j.contains("animations")) {
@@ -417,6 +466,7 @@ Atlas buildAtlas(const std::filesystem::path& manifestFile, const std::filesyste
     opt.padding = m.padding;
     opt.maxSize = m.maxSize;
     opt.powerOfTwo = m.powerOfTwo;
+    opt.packTrimmed = m.packTrimmed;
     auto result = pack(m, images, opt);
     std::filesystem::create_directories(outDir);
     // The pages an earlier build wrote, as its description lists them: any

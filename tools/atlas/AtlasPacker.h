@@ -39,6 +39,9 @@ struct SpriteSource {
 struct Animation {
     float fps = 12.0f;
     std::vector<std::string> frames;
+    // Optional: a sprite drawn over each frame, one a frame (a badge that
+    // moves with the body), so that a variant shares its base's frames.
+    std::vector<std::string> overlay;
 };
 
 // set name -> animation name -> frames
@@ -49,6 +52,9 @@ struct Manifest {
     int padding = 2;
     int maxSize = 4096;
     bool powerOfTwo = true;
+    // Each sprite keeps only the part of it that is not clear (its trim) on the
+    // page; sprites with nine-slice borders stay whole.
+    bool packTrimmed = false;
     std::vector<SpriteSource> sprites;
     AnimationSets animations;
 };
@@ -63,6 +69,9 @@ struct PlacedSprite {
     // to them samples the same texels. Beyond it the sprite is clear, so a
     // quad cut to it draws the same picture over fewer pixels. {x, y, w, h}.
     std::array<int, 4> trim{0, 0, 0, 0};
+    // Only the trim's pixels are on the page: x, y still place the whole
+    // rectangle, which may reach past the page or over its neighbours.
+    bool tight = false;
     bool trimmed() const { return trim != std::array<int, 4>{0, 0, w, h}; }
 };
 
@@ -95,6 +104,7 @@ struct PackOptions {
     int padding = 2;
     int maxSize = 4096;
     bool powerOfTwo = true;
+    bool packTrimmed = false;
 };
 
 // Finds a position for every rectangle (w, h) with `padding` pixels of room on each side,

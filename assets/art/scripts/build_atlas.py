@@ -86,6 +86,10 @@ def main():
     manifest = {"name": name, "padding": atlas.get("padding", 2), "max_size": 4096,
                 "pot": atlas.get("pot", False), "sprites": entries,
                 "animations": atlas.get("animations", {})}
+    # Only the drawn part of each sprite goes on the page where the atlas asks:
+    # a drawing on a big clear canvas then costs its drawing's memory alone.
+    if atlas.get("pack_trim"):
+        manifest["pack_trim"] = True
     os.makedirs(os.path.dirname(os.path.abspath(manifest_path)), exist_ok=True)
     write_if_changed(manifest_path, json.dumps(manifest, indent=1, ensure_ascii=False) + "\n")
     print(f"{name}: {len(entries)} sprites, {len(jobs)} rasterised")

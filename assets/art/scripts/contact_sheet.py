@@ -17,6 +17,17 @@ def esc(s):
     return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
 
 
+def tight_use(s):
+    """The sprite's page, cut to what the atlas keeps of it: a tight sprite has only its trim there,
+    and the rest of its rectangle would show its neighbours."""
+    use = f'<use xlink:href="#tex{s.get("page", 0)}"/>'
+    if not s.get("tight"):
+        return use
+    tx, ty, tw, th = s["trim"]
+    x, y = s["x"] + tx, s["y"] + ty
+    return f'<svg x="{x}" y="{y}" width="{tw}" height="{th}" viewBox="{x} {y} {tw} {th}">{use}</svg>'
+
+
 def main():
     atlas_json, out_png = sys.argv[1:3]
     cell = int(sys.argv[3]) if len(sys.argv) > 3 else 170
@@ -54,7 +65,7 @@ def main():
         dx, dy = x0 + (cell - w) / 2, y0 + (cell - h) / 2
         parts.append(f'<svg x="{dx:.1f}" y="{dy:.1f}" width="{w:.1f}" height="{h:.1f}" '
                      f'viewBox="{s["x"]} {s["y"]} {s["w"]} {s["h"]}" preserveAspectRatio="none">'
-                     f'<use xlink:href="#tex{s.get("page", 0)}"/></svg>')
+                     + tight_use(s) + '</svg>')
         # pivot mark
         px, py = dx + s["pivot"][0] * w, dy + (1 - s["pivot"][1]) * h
         parts.append(f'<circle cx="{px:.1f}" cy="{py:.1f}" r="3" fill="#FF3B6B"/>')

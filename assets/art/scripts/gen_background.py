@@ -211,4 +211,6 @@ def build():
         far = s["name"].startswith(("bg_twinkle", "bg_planet", "bg_starfield", "bg_fever"))
         s["page"] = "space" if far else "beach"
     anims = {"background": {"bird": {"fps": 8, "frames": [f"bg_bird{i}" for i in range(4)]}}}
-    return {"name": "Background Atlas", "sprites": sprites, "animations": anims}
+    # The sky's clouds, birds and planets are small drawings on roomy canvases:
+    # the pages keep only the drawn parts.
+    return {"name": "Background Atlas", "sprites": sprites, "animations": anims, "pack_trim": True}

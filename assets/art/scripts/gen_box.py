@@ -2,7 +2,9 @@
 
 One creature per colour and personality: 1 red, bouncy and easy-going; 2 blue, upright and
 determined; 3 yellow, jumpy and always watching; 4 purple, smug with a little crown.
-Every skin has the same six frame animations; the _puzzle skins wear a puzzle-piece badge.
+Every skin has the same six frame animations; the _puzzle skins wear a puzzle-piece badge,
+drawn as an overlay of its own over the plain skin's frames (it moves with the body, frame by
+frame), so the atlas holds the creatures' frames once.
 """
 import math
 from svgkit import *
@@ -68,6 +70,14 @@ PERSONA = {
     3: dict(mouth="wavy", cheeks=True, brow=-16, look=(0.5, 0.0), pupil=0.34, top="sweat"),
     4: dict(mouth="smirk", cheeks=False, brow=None, look=(0.2, 0.1), pupil=0.52, top="crown", lid=0.42),
 }
+
+
+def badge(color, sx=1.0, sy=1.0, tilt=0.0, dx=0.0, **_):
+    """The puzzle badge alone, where the creature of the same frame wears it."""
+    bw, bh = BW * sx, BH * sy
+    x0, y0 = CX - bw / 2 + dx, GROUND - bh
+    return doc(W, H, group(puzzle_badge(x0 + bw - 40 * sx, y0 + bh - 40 * sy, BOX[color]),
+                           transform=rot(tilt, CX + dx, GROUND)))
 
 
 def creature(color, puzzle, sx=1.0, sy=1.0, tilt=0.0, dx=0.0, look=None, lid=None, mood=None,
@@ -191,18 +201,24 @@ def frames_for(color, puzzle):
 def build():
     sprites, anims = [], {}
     for color in (1, 2, 3, 4):
-        for puzzle in (False, True):
-            skin = f"cubelet{color}_{'puzzle' if puzzle else 'normal'}"
-            anims[skin] = {}
-            for anim, fps, frames in frames_for(color, puzzle):
-                names = []
-                for i, kw in enumerate(frames):
-                    name = f"{skin}_{anim}_{i}"
-                    # The plain skins' resting frames on a page of their own: the story
-                    # animates only those, and a run draws every page.
-                    rest = anim == "idle" and not puzzle
-                    sprites.append(dict(name=name, svg=creature(color, puzzle, uid=name, **kw), pivot=PIVOT,
-                                        page="rest" if rest else "motion"))
-                    names.append(name)
-                anims[skin][anim] = {"fps": fps, "frames": names}
-    return {"name": "Atlas_Box", "sprites": sprites, "animations": anims}
+        plain, puzzle = f"cubelet{color}_normal", f"cubelet{color}_puzzle"
+        anims[plain], anims[puzzle] = {}, {}
+        for anim, fps, frames in frames_for(color, False):
+            names, badges = [], []
+            for i, kw in enumerate(frames):
+                name = f"{plain}_{anim}_{i}"
+                # The plain skins' resting frames on a page of their own: the story
+                # animates only those, and a run draws every page.
+                rest = anim == "idle"
+                sprites.append(dict(name=name, svg=creature(color, False, uid=name, **kw), pivot=PIVOT,
+                                    page="rest" if rest else "motion"))
+                names.append(name)
+                # The badge rides on the body of the same frame; only a run shows it.
+                mark = f"{puzzle}_badge_{anim}_{i}"
+                sprites.append(dict(name=mark, svg=badge(color, **kw), pivot=PIVOT, page="motion"))
+                badges.append(mark)
+            anims[plain][anim] = {"fps": fps, "frames": names}
+            anims[puzzle][anim] = {"fps": fps, "frames": names, "overlay": badges}
+    # Every frame shares one canvas wide enough for the widest crash, so most of
+    # each is clear: the pages keep only the drawn parts.
+    return {"name": "Atlas_Box", "sprites": sprites, "animations": anims, "pack_trim": True}

@@ -150,4 +150,5 @@ def build():
                         "coin": {"fps": 12, "frames": names("eff_coin", 6)},
                         "gift_idle": {"fps": 6, "frames": names("gift_idle", 4)},
                         "gift_open": {"fps": 14, "frames": names("gift_open", 5)}}
-    return {"name": "Effect Atlas", "sprites": sprites, "animations": anims}
+    # Sparks and rings are mostly clear canvas: the page keeps only the drawn parts.
+    return {"name": "Effect Atlas", "sprites": sprites, "animations": anims, "pack_trim": True}

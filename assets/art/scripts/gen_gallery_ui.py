@@ -196,4 +196,6 @@ def build():
     S.append(dict(name="gal_rays", svg=rays()))
     S.append(dict(name="gal_piece_coin", svg=piece_coin()))
     S.append(dict(name="gal_ribbon", svg=title_ribbon()))
-    return {"name": "Atlas_Gallery", "sprites": S}
+    # The frames and ribbons sit on roomy canvases: the page keeps only the
+    # drawn parts (the nine-sliced panels stay whole).
+    return {"name": "Atlas_Gallery", "sprites": S, "pack_trim": True}

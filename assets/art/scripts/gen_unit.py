@@ -152,4 +152,6 @@ def build():
     # the shadow under the hero
     sprites.append(dict(name="skyhop_shadow", svg=doc(120, 30, ellipse(60, 15, 56, 12, fill=OUTLINE, opacity=0.28)),
                         pivot=(0.5, 0.5), page=next(iter(LOOKS))))
-    return {"name": "Unit Atlas", "sprites": sprites, "animations": anims}
+    # The blinks and tails are small drawings on the body's whole canvas, so they
+    # swap in place: the pages keep only the drawn parts.
+    return {"name": "Unit Atlas", "sprites": sprites, "animations": anims, "pack_trim": True}

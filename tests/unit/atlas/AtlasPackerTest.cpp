@@ -131,8 +131,8 @@ TEST(AtlasPacker, JsonRoundTripKeepsEverySpriteAndAnimation) {
     m.sprites[1].pivot = {0.25f, 0.0f};
     m.sprites[1].ppu = 37.5f;
     m.sprites[2].border = {4, 3, 2, 1};
-    m.animations["cubelet1_normal"]["idle"] = {6.0f, {"s0", "s1", "s0"}};
-    m.animations["cubelet1_normal"]["crash_left"] = {12.0f, {"s2"}};
+    m.animations["cubelet1_normal"]["idle"] = {6.0f, {"s0", "s1", "s0"}, {}};
+    m.animations["cubelet1_normal"]["crash_left"] = {12.0f, {"s2"}, {"s1"}};
     std::vector<Image> imgs{solid(10, 10, 1, 2, 3), solid(8, 4, 1, 2, 3), solid(20, 9, 1, 2, 3)};
     const auto r = pack(m, imgs, PackOptions{});
     const auto j = toJson(r.atlas);
@@ -157,6 +157,9 @@ TEST(AtlasPacker, JsonRoundTripKeepsEverySpriteAndAnimation) {
     const auto& idle = back.animations.at("cubelet1_normal").at("idle");
     EXPECT_FLOAT_EQ(idle.fps, 6.0f);
     EXPECT_EQ(idle.frames, (std::vector<std::string>{"s0", "s1", "s0"}));
+    EXPECT_TRUE(idle.overlay.empty());
+    EXPECT_EQ(back.animations.at("cubelet1_normal").at("crash_left").overlay,
+              (std::vector<std::string>{"s1"}));
 }
 
 TEST(AtlasPacker, TrimKeepsEveryPixelThatIsNotClearWithAPixelOfMargin) {
@@ -392,4 +395,65 @@ TEST(AtlasPacker, BuildsEveryPageOnDiskAndDropsPagesItNoLongerHas) {
     EXPECT_THROW(buildAtlas(dir / "m.json", out), std::runtime_error);
     EXPECT_EQ(loadPng(out / "Skins_1.png").width, 2);
     std::filesystem::remove_all(dir);
+}
+
+// Packed by trims, a page keeps each sprite's drawn part once: a drawing on a
+// roomy clear canvas costs its drawing, two frames drawn alike share one
+// place, and a nine-slice sprite stays whole. Every stored pixel reads back
+// where the sprite's rectangle puts it.
+TEST(AtlasPacker, PackedByTrimsAPageKeepsEachDrawnPartOnce) {
+    // A 40 x 30 clear canvas with a 6 x 4 drawing at (20, 10).
+    auto canvas = [](std::uint8_t shade) {
+        Image img(40, 30);
+        for (int y = 10; y < 14; ++y)
+            for (int x = 20; x < 26; ++x) {
+                auto* p = img.at(x, y);
+                p[0] = shade;
+                p[1] = static_cast<std::uint8_t>(x * 5);
+                p[2] = static_cast<std::uint8_t>(y * 7);
+                p[3] = 255;
+            }
+        return img;
+    };
+    const std::vector<Image> images{canvas(10), canvas(10), canvas(90), canvas(10)};
+    Manifest m = fixtureManifest(4);
+    m.sprites[3].border = {2, 2, 2, 2};  // nine-sliced: drawn whole
+    PackOptions opt;
+    opt.powerOfTwo = false;
+    opt.packTrimmed = true;
+    const auto r = pack(m, images, opt);
+    const auto& s = r.atlas.sprites;
+    const std::array<int, 4> trim{19, 9, 8, 6};  // the drawing with a pixel of margin
+    for (int i : {0, 1, 2}) {
+        EXPECT_TRUE(s[i].tight) << i;
+        EXPECT_EQ(s[i].trim, trim) << i;
+        EXPECT_EQ(std::tie(s[i].w, s[i].h), std::tie(images[0].width, images[0].height)) << i;
+    }
+    EXPECT_FALSE(s[3].tight);
+    EXPECT_EQ(std::tie(s[0].x, s[0].y), std::tie(s[1].x, s[1].y)) << "frames drawn alike share one place";
+    EXPECT_NE(std::tie(s[0].x, s[0].y), std::tie(s[2].x, s[2].y));
+    // Each tight sprite's trim, and the whole nine-slice sprite, read back from the page.
+    const Image& page = r.textures[0];
+    for (int i = 0; i < 4; ++i) {
+        const auto part = s[i].tight ? s[i].trim : std::array<int, 4>{0, 0, s[i].w, s[i].h};
+        for (int y = part[1]; y < part[1] + part[3]; ++y)
+            for (int x = part[0]; x < part[0] + part[2]; ++x)
+                ASSERT_TRUE(
+                    std::equal(images[i].at(x, y), images[i].at(x, y) + 4, page.at(s[i].x + x, s[i].y + y)))
+                    << "sprite " << i << " at " << x << "," << y;
+    }
+    // Two trims and one whole canvas, with their rings: far less than four canvases.
+    EXPECT_LT(page.width * page.height, 2 * 44 * 34);
+    const auto j = toJson(r.atlas);
+    EXPECT_TRUE(j.at("sprites")[0].value("tight", false));
+    EXPECT_FALSE(j.at("sprites")[3].contains("tight"));
+    EXPECT_TRUE(atlasFromJson(nlohmann::json::parse(j.dump())).sprites[1].tight);
+
+    // Without the option nothing changes: every sprite whole, none shared.
+    opt.packTrimmed = false;
+    const auto plain = pack(m, images, opt);
+    for (const auto& p : plain.atlas.sprites)
+        EXPECT_FALSE(p.tight);
+    EXPECT_NE(std::tie(plain.atlas.sprites[0].x, plain.atlas.sprites[0].y),
+              std::tie(plain.atlas.sprites[1].x, plain.atlas.sprites[1].y));
 }

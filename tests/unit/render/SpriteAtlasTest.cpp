@@ -132,6 +132,34 @@ TEST_F(SpriteAtlasTest, ATrimIsThePartOfTheSpriteAQuadDraws) {
     }
 }
 
+// A tight sprite keeps only its trim on the page: its rectangle may reach
+// past the page, its trim may not, and every quad of it covers the trim.
+TEST_F(SpriteAtlasTest, ATightSpriteNeedsOnlyItsTrimOnThePage) {
+    auto tex = Texture::FromPixels(8, 4, TinyPixels());
+    const auto atlas = SpriteAtlas::FromJson(
+        R"({"sprites":[{"name":"t","x":-2,"y":-1,"w":12,"h":6,"trim":[3,1,4,3],"tight":true}]})", tex, "t");
+    ASSERT_TRUE(atlas);
+    const auto sprite = atlas->GetSprite("t");
+    EXPECT_TRUE(sprite->tight());
+    EXPECT_EQ(sprite->textureRect(), (Rect{-2.f, -1.f, 12.f, 6.f}));
+    EXPECT_EQ(sprite->drawnPart(), (Rect{0.25f, 1.f / 3.f, 1.f / 3.f, 0.5f}));
+
+    const char* refused[] = {
+        R"({"sprites":[{"name":"t","x":-2,"y":0,"w":12,"h":6,"trim":[0,0,4,3],"tight":true}]})",  // trim left
+                                                                                                  // of the
+                                                                                                  // page
+        R"({"sprites":[{"name":"t","x":2,"y":0,"w":12,"h":6,"trim":[5,0,4,3],"tight":true}]})",   // past its
+                                                                                                 // right edge
+        R"({"sprites":[{"name":"t","x":-2,"y":0,"w":12,"h":6,"tight":true}]})",      // no trim at all
+        R"({"sprites":[{"name":"t","x":-2,"y":0,"w":12,"h":6,"trim":[3,0,4,3]}]})",  // not tight: whole
+    };
+    for (const char* json : refused) {
+        std::string error;
+        EXPECT_EQ(SpriteAtlas::FromJson(json, tex, "t", &error), nullptr) << json;
+        EXPECT_NE(error.find("outside the texture"), std::string::npos) << json << ": " << error;
+    }
+}
+
 TEST_F(SpriteAtlasTest, TheShippedAtlasesLoadWhenBuilt) {
     const char* built = std::getenv("SKYHOP_ASSETS");
     if (!built)
