@@ -641,8 +641,13 @@ export async function buildSite(assets, webBuild, out, work) {
   html = html.replace(tag, `<script>var skyhopSite = ${JSON.stringify(site)};</script>\n` +
                            `<script async src="${files['skyhop.js']}"></script>`);
   const appleIcon = iconFiles.find((icon) => icon.purpose === 'any' && icon.size === 192).file;
+  // The code and the boot's package are asked for with the page itself, not
+  // once the script that fetches them has come and run: a round trip sooner.
+  const boot = packages.find((p) => p.name === 'boot');
+  const preloads = [files['skyhop.wasm'], ...(boot ? [boot.url] : [])]
+    .map((file) => `<link rel="preload" href="${file}" as="fetch" crossorigin>\n`).join('');
   html = html.replace('</head>', `<link rel="manifest" href="manifest.webmanifest">\n` +
-                                 `<link rel="apple-touch-icon" href="${appleIcon}">\n</head>`);
+                                 `<link rel="apple-touch-icon" href="${appleIcon}">\n${preloads}</head>`);
   fs.writeFileSync(path.join(out, 'skyhop.html'), html);
   // The service worker keeps this version's files; its text changes with
   // them, which is what makes a browser install the next version.
